@@ -1,0 +1,99 @@
+// tilegame: the game runner.
+//   tilegame --headless --frames N [--data DIR]
+// Headless runs N frames on the real clock at the target frame rate and quits through the
+// quit notification. The client log goes to standard error.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "engine/Application.h"
+#include "engine/Runtime.h"
+#include "engine/SceneObject.h"
+#include "game/frame/context/ContextEntranceUtils.h"
+#include "game/frame/context/GameRoot.h"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    long frames = -1;
+    std::string dataDir;
+};
+
+int Usage() {
+    std::fprintf(stderr, "usage: tilegame --headless --frames N [--data DIR]\n");
+    return 2;
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tilegame";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/tilegame";
+    return (std::filesystem::temp_directory_path() / "tilegame").string();
+}
+
+bool Parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames" && i + 1 < argc) {
+            char* end = nullptr;
+            o.frames = std::strtol(argv[++i], &end, 10);
+            if (!end || *end || o.frames < 0) return false;
+        } else if (a == "--data" && i + 1 < argc) {
+            o.dataDir = argv[++i];
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// What the start-up shell does before it hands over: the UI canvas, then the game root
+// carrying it.
+void StartLikeTheShell() {
+    engine::SceneObject* canvas = engine::SceneObject::Create("UICanvas");
+    canvas->SetTag(TagName(Tag::UIRoot));
+    engine::SceneObject* root = engine::SceneObject::Create("GameRoot");
+    root->AddComponent<GameRoot>();
+    canvas->GetTransform()->SetParent(root->GetTransform(), false);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!Parse(argc, argv, options)) return Usage();
+    if (!options.headless) {
+        std::fprintf(stderr, "tilegame: the window runner is not built yet; use --headless\n");
+        return 2;
+    }
+    std::string data = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(data, ec);
+    if (ec) {
+        std::fprintf(stderr, "tilegame: cannot create the data folder %s: %s\n", data.c_str(), ec.message().c_str());
+        return 1;
+    }
+    engine::Application::SetPersistentDataPath(data);
+    engine::Application::SetTemporaryCachePath((std::filesystem::temp_directory_path() / "tilegame-cache").string());
+
+    engine::Runtime& runtime = engine::Runtime::Get();
+    runtime.SetClock(std::make_unique<engine::RealClock>());
+    StartLikeTheShell();
+
+    auto next = std::chrono::steady_clock::now();
+    for (long frame = 0; (options.frames < 0 || frame < options.frames) && !engine::Application::IsQuitRequested(); ++frame) {
+        int fps = engine::Application::TargetFrameRate();
+        if (fps > 0) {
+            next += std::chrono::microseconds(1000000 / fps);
+            std::this_thread::sleep_until(next);
+        }
+        runtime.Step();
+    }
+    runtime.Quit();
+    return 0;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Rotations. Euler angles are degrees applied z, then x, then y (the engine's order).
+#include "engine/Vector.h"
+
+namespace engine {
+
+struct Quaternion {
+    float x = 0, y = 0, z = 0, w = 1;
+    constexpr Quaternion() = default;
+    constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+
+    static constexpr Quaternion identity() { return {0, 0, 0, 1}; }
+    static Quaternion Euler(float xDeg, float yDeg, float zDeg);
+    static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
+    static Quaternion AngleAxis(float deg, Vector3 axis);
+    // Rotation whose forward is the direction and whose up is as close to `up` as it can be.
+    static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up());
+    static Quaternion Inverse(Quaternion q) { return {-q.x, -q.y, -q.z, q.w}; }
+    static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static float Angle(Quaternion a, Quaternion b);
+    static Quaternion Slerp(Quaternion a, Quaternion b, float t);
+
+    // Euler angles in degrees, each in [0, 360).
+    Vector3 eulerAngles() const;
+    Quaternion normalized() const;
+
+    Quaternion operator*(Quaternion o) const {
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
+                w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
+    }
+    Vector3 operator*(Vector3 v) const;
+    // Equal when the rotations are the same within the engine's tolerance.
+    bool operator==(Quaternion o) const { return Dot(*this, o) > 0.999999f; }
+};
+
+}  // namespace engine

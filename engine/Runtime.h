@@ -1,0 +1,42 @@
+#pragma once
+// The frame loop. One Step: input hooks, fixed steps (accumulated), pending starts,
+// per-frame calls, routines waiting for a frame or time, late calls, drawing hooks,
+// end-of-frame routines, deferred destroys. Pause, focus and quit enter here too.
+#include <functional>
+#include <memory>
+
+#include "engine/Clock.h"
+
+namespace engine {
+
+enum class FramePhase { Input, Draw };
+
+class Runtime {
+public:
+    static Runtime& Get();
+
+    // Uses a manual clock until told otherwise.
+    void SetClock(std::unique_ptr<Clock> clock);
+    // Advances the manual clock by `seconds` (or reads the real clock) and runs one frame.
+    void Step(float seconds);
+    void Step();
+    void StepFrames(int frames, float secondsPerFrame);
+
+    void SendPause(bool paused);
+    void SendFocus(bool focused);
+    // The quit notification to every live script (once), then every object is destroyed.
+    void Quit();
+    bool HasQuit() const { return _quit; }
+
+    // Hooks run in a phase of every frame; the id removes the hook.
+    int AddHook(FramePhase phase, std::function<void()> hook);
+    void RemoveHook(int id);
+
+private:
+    friend class World;
+    std::unique_ptr<Clock> _clock;
+    double _last = 0;
+    bool _quit = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#include "engine/SceneObject.h"
+
+#include "engine/World.h"
+
+namespace engine {
+
+SceneObject::SceneObject(std::string name) : Object(std::move(name)) {}
+SceneObject::~SceneObject() = default;
+
+SceneObject* SceneObject::Create(std::string name) { return World::Get().CreateObject(std::move(name)); }
+
+void SceneObject::SetActive(bool active) { World::Get().SetActive(this, active); }
+
+Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    Attach(std::move(component));
+    return raw;
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component) {
+    World::Get().AttachComponent(this, std::move(component));
+}
+
+SceneObject* SceneObject::Find(std::string_view nameOrPath) {
+    if (nameOrPath.empty()) return nullptr;
+    bool rooted = nameOrPath.front() == '/';
+    std::string_view path = rooted ? nameOrPath.substr(1) : nameOrPath;
+    auto slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    SceneObject* found = nullptr;
+    World::Get().ForEachObject([&](SceneObject* o) {
+        if (!o->ActiveInHierarchy() || o->_destroying) return true;
+        if (rooted && o->GetTransform()->Parent()) return true;
+        if (o->Name() != first) return true;
+        if (rest.empty()) { found = o; return false; }
+        if (Transform* t = o->GetTransform()->Find(rest); t && t->GetSceneObject()->ActiveInHierarchy()) {
+            found = t->GetSceneObject();
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+SceneObject* SceneObject::FindWithTag(std::string_view tag) {
+    SceneObject* found = nullptr;
+    World::Get().ForEachObject([&](SceneObject* o) {
+        if (o->ActiveInHierarchy() && !o->_destroying && o->_tag == tag) { found = o; return false; }
+        return true;
+    });
+    return found;
+}
+
+std::vector<SceneObject*> SceneObject::FindObjectsWithTag(std::string_view tag) {
+    std::vector<SceneObject*> out;
+    World::Get().ForEachObject([&](SceneObject* o) {
+        if (o->ActiveInHierarchy() && !o->_destroying && o->_tag == tag) out.push_back(o);
+        return true;
+    });
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#pragma once
+// A named object in a scene: tag, layer, active flags, a transform and ordered components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+class Scene;
+
+class SceneObject final : public Object {
+public:
+    // Use Create; the world owns every scene object.
+    explicit SceneObject(std::string name);
+    ~SceneObject() override;
+
+    // A new root object in the active scene.
+    static SceneObject* Create(std::string name = "New Object");
+    // The first active object with this name in the loaded scenes, or a "/" path from a root.
+    static SceneObject* Find(std::string_view nameOrPath);
+    static SceneObject* FindWithTag(std::string_view tag);
+    static std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag);
+
+    Transform* GetTransform() const { return _transform; }
+    Scene* GetScene() const { return _scene; }
+
+    const std::string& Tag() const { return _tag; }
+    void SetTag(std::string tag) { _tag = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return _tag == tag; }
+    int Layer() const { return _layer; }
+    void SetLayer(int layer) { _layer = layer; }
+
+    bool ActiveSelf() const { return _activeSelf; }
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
+    // Runs enable or disable hooks below when the active state in the hierarchy changes.
+    void SetActive(bool active);
+
+    template <class T>
+    T* AddComponent() {
+        auto c = std::make_unique<T>();
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+    // Takes a component built elsewhere (by a factory) and runs its lifecycle.
+    Component* AddComponent(std::unique_ptr<Component> component);
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroying) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroying) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+
+    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+private:
+    friend class World;
+    friend class Transform;
+    void Attach(std::unique_ptr<Component> component);
+
+    Transform* _transform = nullptr;
+    Scene* _scene = nullptr;
+    std::string _tag = "Untagged";
+    int _layer = 0;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = true;
+    bool _destroying = false;
+    std::vector<std::unique_ptr<Component>> _components;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return _owner ? _owner->GetComponent<T>() : nullptr;
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !_activeInHierarchy) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (Transform* child : _transform->Children())
+        if (T* t = child->GetSceneObject()->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !_activeInHierarchy) return out;
+    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (Transform* child : _transform->Children())
+        for (T* t : child->GetSceneObject()->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* SceneObject::GetComponentInParent(bool includeInactive) const {
+    for (Transform* t = _transform; t; t = t->Parent()) {
+        SceneObject* o = t->GetSceneObject();
+        if (!includeInactive && !o->_activeInHierarchy) continue;
+        if (T* c = o->GetComponent<T>()) return c;
+    }
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#include "game/frame/context/GameRoot.h"
+
+#include <chrono>
+#include <cstdint>
+
+#include "engine/Application.h"
+#include "engine/Clock.h"
+#include "engine/Random.h"
+#include "engine/Screen.h"
+#include "engine/SceneObject.h"
+#include "engine/Time.h"
+#include "game/frame/context/ContextEntranceUtils.h"
+#include "game/frame/log/LogManager.h"
+#include "game/level/models/GameModel.h"
+#include "game/services/ads/GameADManager.h"
+
+namespace {
+
+// The current UTC time in 100-nanosecond ticks since 0001-01-01.
+std::int64_t UtcTicks() {
+    constexpr std::int64_t kUnixEpochTicks = 621355968000000000LL;
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(engine::WallClock::Now().time_since_epoch()).count();
+    return kUnixEpochTicks + ns / 100;
+}
+
+}  // namespace
+
+void GameRoot::Awake() {
+    s_Instance = this;
+    ContextEntranceUtils::SetEntrance(Entrance::Game);
+    ContextEntranceUtils::SetEntranceRoot(this);
+    engine::Object::DontDestroyOnLoad(GetSceneObject());
+    if (auto* camera = engine::SceneObject::FindWithTag(TagName(Tag::MainCamera)))
+        engine::Object::DontDestroyOnLoad(camera);
+    engine::Application::SetTargetFrameRate(60);
+    engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
+    Init();
+}
+
+void GameRoot::Init() { ContextEntranceUtils::StaticStartRoutine(InitAsync(), "InitAsync"); }
+
+engine::Routine GameRoot::InitAsync() {
+    // The code patch, the service hub and the game context join this routine as they land.
+    engine::SceneObject* canvas = engine::SceneObject::FindWithTag(TagName(Tag::UIRoot));
+    if (!canvas) {
+        LogManager::LogError("无法找到UICanvasGo");
+        co_return;
+    }
+    engine::Random::InitState(static_cast<std::int32_t>(static_cast<std::uint32_t>(UtcTicks() & 0xFFFFFFFF)));
+    co_return;
+}
+
+void GameRoot::OnClickEscape() { engine::Application::Quit(); }
+
+void GameRoot::OnEnable() {
+    _isPause = false;
+    _isFocus = false;
+}
+
+void GameRoot::Update() {
+    if (!UpdateEvent.Empty()) UpdateEvent.Invoke(engine::Time::DeltaTime());
+}
+
+void GameRoot::FixedUpdate() { FixedUpdateEvent.Invoke(engine::Time::FixedDeltaTime()); }
+
+void GameRoot::LateUpdate() { LateUpdateEvent.Invoke(engine::Time::DeltaTime()); }
+
+void GameRoot::OnDestroy() {
+    if (!DestroyEvent.Empty()) DestroyEvent.Invoke();
+}
+
+void GameRoot::LogPauseFlags() const {
+    LogManager::Log("OnApplicationPause isPause ", _isPause, " isFocus ", _isFocus);
+}
+
+void GameRoot::OnApplicationPause(bool paused) {
+    if (!engine::Application::IsMobilePlatform()) return;
+    GameModel::Instance()->TryShowAd(paused);
+    LogPauseFlags();
+    auto* ads = com::quenn::game::GameADManager::Instance();
+    if (_isPause) {
+        // The language reminder is scheduled here once notifications exist.
+        _isFocus = true;
+    } else {
+        if (!WhenAppActive.Empty()) WhenAppActive.Invoke();
+        // Closing the language screen joins here with the screen manager.
+        if (ads->MrecIsClicked) ads->MrecIsClicked = false;
+    }
+    _isPause = true;
+}
+
+void GameRoot::OnApplicationFocus(bool /*focused*/) {
+    if (!engine::Application::IsMobilePlatform()) return;
+    LogPauseFlags();
+    if (_isFocus) {
+        if (_isPause) {
+            if (!WhenAppInactive.Empty()) WhenAppInactive.Invoke();
+            _isPause = false;
+            _isFocus = false;
+        }
+    } else if (_isPause) {
+        _isFocus = true;
+    }
+}
+
+void GameRoot::OnApplicationQuit() {
+    if (!_isApplicationQuited) LogManager::LogInfo("OnApplicationQuit!");
+    _isApplicationQuited = true;
+}
+
+void GameRoot::ResetForTests() {
+    _isApplicationQuited = false;
+    s_Instance = nullptr;
+}

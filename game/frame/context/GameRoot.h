@@ -1,0 +1,49 @@
+#pragma once
+// The one component that lives for the whole run: it takes over the entrance root, starts the
+// framework's start-up routine and turns the engine's per-frame, fixed-step, after-update,
+// destroy, pause, focus and quit callbacks into events and flags.
+#include "engine/Component.h"
+#include "engine/Delegate.h"
+#include "engine/Routine.h"
+
+class GameRoot : public engine::Script {
+public:
+    engine::Event<float> UpdateEvent;
+    engine::Event<float> FixedUpdateEvent;
+    engine::Event<float> LateUpdateEvent;
+    engine::Event<> DestroyEvent;
+    engine::Event<> WhenAppActive;
+    engine::Event<> WhenAppInactive;
+
+    // The game root from its creation on.
+    static GameRoot* Instance() { return s_Instance.Get(); }
+    static bool IsApplicationQuited() { return _isApplicationQuited; }
+
+    void Init();
+    engine::Routine InitAsync();
+    void OnClickEscape();
+
+    bool IsPauseFlag() const { return _isPause; }
+    bool IsFocusFlag() const { return _isFocus; }
+
+    static void ResetForTests();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
+    void OnApplicationQuit() override;
+
+private:
+    void LogPauseFlags() const;
+
+    bool _isPause = false;
+    bool _isFocus = false;
+    static inline bool _isApplicationQuited = false;
+    static inline engine::Ref<GameRoot> s_Instance;
+};

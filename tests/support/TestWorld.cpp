@@ -1,0 +1,13 @@
+#include "tests/support/TestWorld.h"
+
+#include "engine/World.h"
+#include "game/core/Singleton.h"
+#include "game/frame/context/ContextEntranceUtils.h"
+#include "game/frame/context/GameRoot.h"
+
+void ResetWorld() {
+    engine::World::Reset();
+    SingletonSupport::ResetAllForTests();
+    ContextEntranceUtils::ResetForTests();
+    GameRoot::ResetForTests();
+}
