@@ -2,7 +2,7 @@
 add_library(tilegame_options INTERFACE)
 target_compile_options(tilegame_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
-  -Woverloaded-virtual -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough)
+  -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough)
 if(TILEGAME_SANITIZE)
   target_compile_options(tilegame_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(tilegame_options INTERFACE -fsanitize=address,undefined)

@@ -18,7 +18,7 @@ const std::string& Component::Tag() const {
 bool Component::CompareTag(std::string_view tag) const { return Tag() == tag; }
 
 bool Component::IsActiveAndEnabled() const {
-    return _owner && _awake && !_destroying && _owner->ActiveInHierarchy() && IsEnabled();
+    return _owner && _awake && !_destroying && !_owner->IsDestroying() && _owner->ActiveInHierarchy() && IsEnabled();
 }
 
 void Behaviour::SetEnabled(bool enabled) {

@@ -1,6 +1,6 @@
 #pragma once
-// The frame loop. One Step: input hooks, fixed steps (accumulated), pending starts,
-// per-frame calls, routines waiting for a frame or time, late calls, drawing hooks,
+// The frame loop. One Step: input hooks, pending starts, fixed steps (accumulated), starts
+// queued by them, per-frame calls, routines waiting for a frame or time, late calls, drawing hooks,
 // end-of-frame routines, deferred destroys. Pause, focus and quit enter here too.
 #include <functional>
 #include <memory>

@@ -35,6 +35,8 @@ public:
     int Layer() const { return _layer; }
     void SetLayer(int layer) { _layer = layer; }
 
+    // Destroy was called on it or a parent; it goes at the end of the frame.
+    bool IsDestroying() const { return _destroying; }
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
     // Runs enable or disable hooks below when the active state in the hierarchy changes.

@@ -14,10 +14,13 @@ constexpr std::string_view RawTypeName() {
     return p.substr(start, end - start);
 }
 
-// The type's name with its namespaces, joined with "." ("shell.Shell").
+// The type's name with its namespaces, joined with "." ("shell.Shell"); anonymous
+// namespaces leave no trace.
 template <class T>
 std::string FullTypeName() {
     std::string s(RawTypeName<T>());
+    for (std::string_view anon : {std::string_view("(anonymous namespace)::"), std::string_view("{anonymous}::")})
+        for (auto at = s.find(anon); at != std::string::npos; at = s.find(anon)) s.erase(at, anon.size());
     std::string out;
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] == ':' && i + 1 < s.size() && s[i + 1] == ':') {

@@ -350,8 +350,10 @@ void World::DestroyNow(SceneObject* o) {
         for (auto& ref : SnapshotComponents(s))
             if (Component* c = ref.Get(); c && c->_awake) Guard("OnDestroy", [c] { c->OnDestroy(); });
     if (!self) return;
-    // Children added by the hooks go too.
-    for (SceneObject* child : Children(o)) DestroyNow(child);
+    // Children that the hooks added get their own hooks before everything is released.
+    for (SceneObject* s : subtree)
+        for (SceneObject* child : Children(s))
+            if (std::find(subtree.begin(), subtree.end(), child) == subtree.end()) DestroyNow(child);
     if (Transform* parent = o->_transform->Parent()) {
         auto& siblings = parent->_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), o->_transform), siblings.end());
@@ -461,6 +463,8 @@ void World::RunFrame(double unscaledDelta) {
     t.time += t.delta;
 
     RunHooks(FramePhase::Input);
+    // Starts run before the first fixed step too, so no component gets a fixed update first.
+    RunStarts();
 
     t.accumulator += t.delta;
     int steps = 0;

@@ -38,9 +38,17 @@ std::string Exception(const std::exception& e) {
     const char* mangled = typeid(e).name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-    std::string type = status == 0 && demangled ? demangled.get() : mangled;
-    for (std::size_t i; (i = type.find("::")) != std::string::npos;) type.replace(i, 2, ".");
-    return type + ": " + e.what();
+    std::string_view raw = status == 0 && demangled ? demangled.get() : mangled;
+    std::string out;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == ':' && i + 1 < raw.size() && raw[i + 1] == ':') {
+            out += '.';
+            ++i;
+        } else {
+            out += raw[i];
+        }
+    }
+    return out + ": " + e.what();
 }
 
 void Append(std::string& out, const engine::Object* o) {
