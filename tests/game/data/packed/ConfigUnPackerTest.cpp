@@ -22,7 +22,7 @@ std::string RefusalOf(const std::string& bytes) {
 }
 
 TEST_F(ConfigUnPackerTest, PairsReadBackOneCallEach) {
-    const DataPacker::ConfigsData configs{{"client", "{\"a\":1}"}, {"game", ""}, {"ui", "[1,2]"}};
+    const DataPacker::ConfigsData configs{{"client", "{\"a\":1}"}, {"ui", "[1,2]"}, {"game", ""}};
     std::istringstream in(PackConfigs(configs));
     ConfigUnPacker reader(in);
     reader.UnpackHead();

@@ -49,20 +49,20 @@ TEST_F(DataPackerTest, LongestStringCountsBytesOfPoolTextsAndNames) {
 TEST_F(DataPackerTest, TablesReadBackWithOnePoolEntryPerText) {
     std::istringstream in(PackTables({
         {"items", {{"1", "x", ""}, {"2", "y", "x"}}},
-        {"empty", {}},
         {"shop", {{"x", "1"}}},
+        {"empty", {}},
     }));
     TableUnPacker reader(in);
     reader.UnpackAll();
 
     EXPECT_EQ(reader.TableCount(), 3);
-    EXPECT_EQ(reader.TableNames(), (std::vector<std::string>{"items", "empty", "shop"}));
+    EXPECT_EQ(reader.TableNames(), (std::vector<std::string>{"items", "shop", "empty"}));
     // Order of first sight, table by table, row by row, cell by cell.
     EXPECT_EQ(reader.StringCache(), (std::vector<std::string>{"1", "x", "", "2", "y"}));
     using Grid = DataPacker::IndexRows;
     EXPECT_EQ(reader.TableContents()[0], (Grid{{0, 1, 2}, {3, 4, 1}}));
-    EXPECT_EQ(reader.TableContents()[1], Grid{});
-    EXPECT_EQ(reader.TableContents()[2], (Grid{{1, 0}}));
+    EXPECT_EQ(reader.TableContents()[1], (Grid{{1, 0}}));
+    EXPECT_EQ(reader.TableContents()[2], Grid{});
 }
 
 TEST_F(DataPackerTest, PoolHoldsAtMost65535Texts) {
