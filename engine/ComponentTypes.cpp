@@ -34,4 +34,12 @@ const ComponentType* ComponentTypes::Of(const Component& component) {
     return it == r.types.end() || !it->second->create ? nullptr : it->second.get();
 }
 
+const ComponentType* ComponentTypes::Find(std::string_view name) {
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    for (const auto& [index, type] : r.types)
+        if (type->create && type->name == name) return type.get();
+    return nullptr;
+}
+
 }  // namespace engine

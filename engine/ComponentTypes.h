@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 
@@ -35,8 +36,11 @@ private:
 struct ComponentType {
     using Create = std::function<std::unique_ptr<Component>()>;
     using Copy = std::function<void(const Component& original, Component& copy, const CloneMap& map)>;
+    using IsA = std::function<bool(const Component& component)>;
     std::string name;
     Create create;
+    // True for a component of this type or of a type derived from it.
+    IsA isA;
     // Unset: the copy is a fresh component with its default fields.
     Copy copy;
 };
@@ -49,6 +53,7 @@ public:
         if (type.create) return type;
         type.name = SimpleTypeName<T>();
         type.create = [] { return std::make_unique<T>(); };
+        type.isA = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
         if constexpr (requires(T& t, const T& o, const CloneMap& m) { t.CopyFrom(o, m); }) {
             type.copy = [](const Component& original, Component& copy, const CloneMap& map) {
                 static_cast<T&>(copy).CopyFrom(static_cast<const T&>(original), map);
@@ -66,6 +71,8 @@ public:
 
     // The entry of the component's own (most derived) type; null when it was never registered.
     static const ComponentType* Of(const Component& component);
+    // The registered type of that name without namespace; null when there is none.
+    static const ComponentType* Find(std::string_view name);
 
 private:
     static ComponentType& Entry(std::type_index type);

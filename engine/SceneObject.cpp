@@ -17,6 +17,17 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
     return raw;
 }
 
+Component* SceneObject::AddComponent(const ComponentType& type) {
+    return type.create ? AddComponent(type.create()) : nullptr;
+}
+
+Component* SceneObject::GetComponent(const ComponentType& type) const {
+    if (!type.isA) return nullptr;
+    for (const auto& c : _components)
+        if (!c->_destroying && type.isA(*c)) return c.get();
+    return nullptr;
+}
+
 void SceneObject::Attach(std::unique_ptr<Component> component) {
     World::Get().AttachComponent(this, std::move(component));
 }

@@ -63,6 +63,10 @@ public:
     }
     // Takes a component built elsewhere (by a factory) and runs its lifecycle.
     Component* AddComponent(std::unique_ptr<Component> component);
+    // By type value: a new component of the registered type, and the first of that type
+    // (derived types count).
+    Component* AddComponent(const ComponentType& type);
+    Component* GetComponent(const ComponentType& type) const;
 
     template <class T>
     T* GetComponent() const {
