@@ -144,6 +144,9 @@ TEST_F(TransformTest, LookRotationFacesTheDirectionWithUpKeptUp) {
         EXPECT_TRUE(Near(q * Vector3::forward(), d.normalized())) << d.ToString();
         EXPECT_GE((q * Vector3::up()).y, -1e-4f) << d.ToString();
     }
+    // Straight up or down is a pure pitch.
+    EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::up()).eulerAngles(), {270, 0, 0}));
+    EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::down()).eulerAngles(), {90, 0, 0}));
     Transform* t = SceneObject::Create("eye")->GetTransform();
     t->SetPosition({1, 0, 1});
     t->LookAt({1, 0, -5});
