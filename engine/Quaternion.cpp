@@ -34,8 +34,10 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
     if (f.sqrMagnitude() < 1e-10f) return identity();
     Vector3 r = Vector3::Cross(up, f).normalized();
     if (r.sqrMagnitude() < 1e-10f) {
-        // Forward parallel to up: any right axis perpendicular to forward will do.
-        r = Vector3::Cross(std::fabs(f.y) < 0.99f ? Vector3::up() : Vector3::right(), f).normalized();
+        // Forward parallel to up: keep the world's right axis where it can stay, so that looking
+        // straight up or down is a pure pitch (270 or 90 degrees about x).
+        Vector3 axis = std::fabs(f.x) < 0.99f ? Vector3::right() : Vector3::forward();
+        r = (axis - f * Vector3::Dot(axis, f)).normalized();
     }
     Vector3 u = Vector3::Cross(f, r);
     // Columns r, u, f form the rotation matrix.

@@ -18,6 +18,7 @@ public:
 
 private:
     friend class World;
+    friend class Transform;
     std::string _name;
     int _handle;
     std::vector<SceneObject*> _roots;

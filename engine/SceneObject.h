@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/ComponentTypes.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
 
@@ -21,10 +22,21 @@ public:
 
     // A new root object in the active scene.
     static SceneObject* Create(std::string name = "New Object");
-    // The first active object with this name in the loaded scenes, or a "/" path from a root.
-    static SceneObject* Find(std::string_view nameOrPath);
-    static SceneObject* FindWithTag(std::string_view tag);
-    static std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag);
+    // The first active object with this name in the loaded scenes, or a "/" path from a root
+    // ("/A/B" only from a root, "A/B" from any object named A); inactive ones on request.
+    static SceneObject* Find(std::string_view nameOrPath, bool includeInactive = false);
+    static SceneObject* FindWithTag(std::string_view tag, bool includeInactive = false);
+    static std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag, bool includeInactive = false);
+
+    // A deep copy of `original` and its children, named after it with "(Clone)". Without a
+    // parent the copy takes the original's world position and rotation in the active scene;
+    // under a parent it keeps the original's local placement, or its world placement when
+    // `instantiateInWorldSpace`. The copy's hooks run once the whole copy stands.
+    static SceneObject* Instantiate(const SceneObject* original, Transform* parent = nullptr,
+                                    bool instantiateInWorldSpace = false);
+    // The copy placed at a world position and rotation under the parent (null: the scene root).
+    static SceneObject* Instantiate(const SceneObject* original, Vector3 position, Quaternion rotation,
+                                    Transform* parent = nullptr);
 
     Transform* GetTransform() const { return _transform; }
     Scene* GetScene() const { return _scene; }
@@ -44,6 +56,8 @@ public:
 
     template <class T>
     T* AddComponent() {
+        static const bool registered = (ComponentTypes::Register<T>(), true);
+        (void)registered;
         auto c = std::make_unique<T>();
         T* raw = c.get();
         Attach(std::move(c));
@@ -51,6 +65,10 @@ public:
     }
     // Takes a component built elsewhere (by a factory) and runs its lifecycle.
     Component* AddComponent(std::unique_ptr<Component> component);
+    // By type value: a new component of the registered type, and the first of that type
+    // (derived types count).
+    Component* AddComponent(const ComponentType& type);
+    Component* GetComponent(const ComponentType& type) const;
 
     template <class T>
     T* GetComponent() const {

@@ -1,6 +1,7 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
@@ -52,16 +53,33 @@ int Transform::GetSiblingIndex() const {
     return static_cast<int>(it - _parent->_children.begin());
 }
 
-void Transform::SetSiblingIndex(int index) {
-    if (!_parent) return;
-    auto& list = _parent->_children;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+namespace {
+
+template <class T>
+void MoveTo(std::vector<T*>& list, T* item, int index) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end()) return;
+    list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
-    list.insert(list.begin() + index, this);
+    list.insert(list.begin() + index, item);
 }
 
-void Transform::SetAsLastSibling() {
-    if (_parent) SetSiblingIndex(_parent->ChildCount());
+}  // namespace
+
+void Transform::SetSiblingIndex(int index) {
+    if (_parent) {
+        MoveTo(_parent->_children, this, index);
+    } else if (Scene* scene = GetSceneObject()->GetScene()) {
+        MoveTo(scene->_roots, GetSceneObject(), index);
+    }
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
+
+void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo) {
+    Quaternion q = Quaternion::Euler(eulerDegrees);
+    if (relativeTo == Space::Self) _localRotation = (_localRotation * q).normalized();
+    else SetRotation(q * Rotation());
 }
 
 bool Transform::IsChildOf(const Transform* other) const {

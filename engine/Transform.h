@@ -8,6 +8,9 @@
 
 namespace engine {
 
+// The frame a rotation or move is given in.
+enum class Space { World, Self };
+
 class Transform : public Component {
 public:
     Transform* Parent() const { return _parent; }
@@ -19,6 +22,7 @@ public:
     int ChildCount() const { return static_cast<int>(_children.size()); }
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& Children() const { return _children; }
+    // The place among the parent's children, or among the scene's roots for a root.
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -55,7 +59,8 @@ public:
     Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
     Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(Rotation()) * world; }
     void Translate(Vector3 delta) { SetPosition(Position() + Rotation() * delta); }
-    void Rotate(Vector3 eulerDegrees) { _localRotation = (_localRotation * Quaternion::Euler(eulerDegrees)).normalized(); }
+    // Rotates by Euler angles about the own axes (Self) or the world axes (World).
+    void Rotate(Vector3 eulerDegrees, Space relativeTo = Space::Self);
     void LookAt(Vector3 worldPoint, Vector3 up = Vector3::up());
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 // Vector2, Vector3 and Vector4 in single precision; left-handed, y up.
 #include <cmath>
+#include <string>
 
 #include "engine/Mathf.h"
 
@@ -29,6 +30,8 @@ struct Vector2 {
     Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
     // Equality within the engine's tolerance (squared distance below 1e-10).
     bool operator==(Vector2 o) const { return (*this - o).sqrMagnitude() < 9.99999944e-11f; }
+    // The engine's default text: "(1.0, 2.0)", one decimal.
+    std::string ToString() const;
 };
 
 struct Vector3 {
@@ -68,6 +71,8 @@ struct Vector3 {
     Vector3& operator-=(Vector3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
     Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
     bool operator==(Vector3 o) const { return (*this - o).sqrMagnitude() < 9.99999944e-11f; }
+    // The engine's default text: "(1.0, 2.0, 3.0)", one decimal.
+    std::string ToString() const;
 };
 
 constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }

@@ -85,15 +85,85 @@ void World::Guard(const char* what, F&& f) {
 // ---------------------------------------------------------------------------------------------
 // Objects and scenes
 
-SceneObject* World::CreateObject(std::string name) {
+SceneObject* World::CreateObject(std::string name) { return NewObject(std::move(name), true, nullptr); }
+
+SceneObject* World::NewObject(std::string name, bool active, SceneObject* parent) {
     auto owned = std::make_unique<SceneObject>(std::move(name));
     SceneObject* o = owned.get();
     _objects.emplace(o, std::move(owned));
-    o->_scene = _active;
-    _active->_roots.push_back(o);
+    o->_activeSelf = o->_activeInHierarchy = active;
     auto transform = std::make_unique<Transform>();
     o->_transform = transform.get();
+    if (parent) {
+        o->_scene = parent->_scene;
+        o->_transform->_parent = parent->_transform;
+        parent->_transform->_children.push_back(o->_transform);
+    } else {
+        o->_scene = _active;
+        _active->_roots.push_back(o);
+    }
     AttachComponent(o, std::move(transform));
+    return o;
+}
+
+SceneObject* World::Instantiate(const SceneObject* original, Vector3 position, Quaternion rotation, Transform* parent,
+                                bool worldPose) {
+    if (!IsLive(original)) return nullptr;
+    if (!IsLive(parent)) parent = nullptr;
+    // Built inactive at the scene root, so that no hook sees a half-made copy and a parent
+    // inside the original's own subtree does not get walked into.
+    CloneMap map;
+    std::vector<std::pair<const Component*, Component*>> copies;
+    SceneObject* root = CopyTree(original, nullptr, map, copies);
+    root->SetName(original->Name() + "(Clone)");
+    Ref<SceneObject> self(root);
+    for (auto& [from, to] : copies) {
+        const ComponentType* type = ComponentTypes::Of(*from);
+        if (type && type->copy) Guard("Instantiate", [&, from = from, to = to] { type->copy(*from, *to, map); });
+    }
+    if (!self) return nullptr;
+    if (parent) Reparent(root->_transform, parent);
+    Transform* t = root->_transform;
+    t->_localScale = original->_transform->_localScale;
+    if (worldPose) {
+        t->SetPosition(position);
+        t->SetRotation(rotation);
+    } else {
+        t->_localPosition = position;
+        t->_localRotation = rotation.normalized();
+    }
+    root->_activeSelf = original->_activeSelf;
+    UpdateActiveInHierarchy(root, parent ? parent->GetSceneObject()->_activeInHierarchy : true);
+    return self.Get();
+}
+
+SceneObject* World::CopyTree(const SceneObject* from, SceneObject* parent, CloneMap& map,
+                             std::vector<std::pair<const Component*, Component*>>& copies) {
+    SceneObject* o = NewObject(from->Name(), false, parent);
+    if (parent) o->_activeSelf = from->_activeSelf;
+    o->_tag = from->_tag;
+    o->_layer = from->_layer;
+    Transform* t = o->_transform;
+    t->_localPosition = from->_transform->_localPosition;
+    t->_localRotation = from->_transform->_localRotation;
+    t->_localScale = from->_transform->_localScale;
+    map.Add(from, o);
+    map.Add(from->_transform, t);
+    for (const auto& c : from->_components) {
+        if (c.get() == from->_transform || c->_destroying) continue;
+        const ComponentType* type = ComponentTypes::Of(*c);
+        if (!type) {
+            Log::Error("Instantiate: a component of '" + from->Name() + "' has no registered type and is not copied.");
+            continue;
+        }
+        std::unique_ptr<Component> copy = type->create();
+        if (auto* b = dynamic_cast<Behaviour*>(copy.get())) b->SetEnabled(c->IsEnabled());
+        Component* raw = copy.get();
+        AttachComponent(o, std::move(copy));
+        map.Add(c.get(), raw);
+        copies.emplace_back(c.get(), raw);
+    }
+    for (SceneObject* child : Children(from)) CopyTree(child, o, map, copies);
     return o;
 }
 

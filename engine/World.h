@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -12,10 +13,14 @@
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Component.h"
+#include "engine/ComponentTypes.h"
+#include "engine/Quaternion.h"
 #include "engine/Routine.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
+#include "engine/SystemInfo.h"
+#include "engine/Vector.h"
 
 namespace engine {
 
@@ -41,6 +46,10 @@ public:
 
     // Objects and scenes.
     SceneObject* CreateObject(std::string name);
+    // A deep copy of `original` (see SceneObject::Instantiate); the pose is a world one when
+    // `worldPose`, else a local one below `parent`.
+    SceneObject* Instantiate(const SceneObject* original, Vector3 position, Quaternion rotation, Transform* parent,
+                             bool worldPose);
     void AttachComponent(SceneObject* owner, std::unique_ptr<Component> component);
     void SetActive(SceneObject* object, bool active);
     void SetEnabled(Behaviour* behaviour, bool enabled);
@@ -99,11 +108,21 @@ public:
         float dpi = 320;
     } screen;
 
+    struct DeviceState {
+        std::string model, name, operatingSystem;
+        SystemInfo::InterfaceSource interfaces;
+        std::optional<bool> ipv6;
+        static DeviceState FromSystem();
+    } device = DeviceState::FromSystem();
+
     Runtime runtime;
 
 private:
     World();
     ~World();
+    SceneObject* NewObject(std::string name, bool active, SceneObject* parent);
+    SceneObject* CopyTree(const SceneObject* from, SceneObject* parent, CloneMap& map,
+                          std::vector<std::pair<const Component*, Component*>>& copies);
     void Awake(Component* c);
     void Enable(Component* c);
     void Disable(Component* c);

@@ -10,6 +10,7 @@
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "game/frame/context/ContextEntranceUtils.h"
+#include "game/frame/device/PlatformDevice.h"
 #include "game/frame/log/LogManager.h"
 #include "game/level/models/GameModel.h"
 #include "game/services/ads/GameADManager.h"
@@ -50,7 +51,9 @@ engine::Routine GameRoot::InitAsync() {
     co_return;
 }
 
-void GameRoot::OnClickEscape() { engine::Application::Quit(); }
+void GameRoot::OnClickEscape() {
+    if (auto* device = PlatformDevice::Instance()) device->QuitApp();
+}
 
 void GameRoot::OnEnable() {
     _isPause = false;

@@ -1,0 +1,270 @@
+#include "game/core/TransformHelper.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "engine/Quaternion.h"
+#include "game/frame/log/LogManager.h"
+
+namespace {
+
+constexpr std::array<const char*, 21> kBodyPointNames = {
+    "UI_Height",    "Part_Turret",      "Part_Base",        "FX_Muzzle",       "FX_Center",      "FX_MoveSmoke_L",
+    "FX_MoveSmoke_R", "FX_GasVent",     "FX_BulletBorn",    "FX_DeathWeak",    "FX_DeathStrong_1", "FX_DeathStrong_2",
+    "FX_MuzzleGround", "Buff_OilBox",   "Buff_Motor",       "CloseUp",         "LookAt",         "Shadow_Base",
+    "Shadow_Turret", "Other_OilDrum_Up", "Other_OilDrum_Down",
+};
+constexpr std::array<const char*, 6> kHitPointNames = {
+    "AP_MissGround", "AP_Hit_1", "AP_Hit_2", "AP_MissSky", "JiaoFei_Hit_1", "JiaoFei_Hit_2",
+};
+
+template <std::size_t N>
+std::string MemberName(const std::array<const char*, N>& names, int value) {
+    return value >= 0 && static_cast<std::size_t>(value) < N ? names[static_cast<std::size_t>(value)] : "";
+}
+
+// The numbered points "Point" + prefix + i found in the subtree, in order of i.
+std::vector<engine::Transform*> NumberedPoints(engine::Transform* transform, const char* prefix, int start, int count) {
+    std::vector<engine::Transform*> out;
+    for (int i = start; i < start + count; ++i) {
+        std::string name = std::string(TransformHelper::BodyPointNamePrefix) + prefix + std::to_string(i);
+        if (auto* t = TransformHelper::GetComponentByName<engine::Transform>(transform, name, true)) out.push_back(t);
+    }
+    return out;
+}
+
+// The pieces of an index path split at "_"; an empty piece reads as 0 with a logged error,
+// a piece that is no number as -1 (it then selects no child).
+std::vector<int> ToIndexArray(std::string_view text) {
+    std::vector<int> out;
+    if (text.empty()) return out;
+    bool reported = false;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = text.find('_', start);
+        std::string_view piece = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        int value = -1;
+        if (piece.empty()) {
+            value = 0;
+            if (!reported) LogManager::LogError("Can't convert [", text, "] to int array");
+            reported = true;
+        } else if (auto r = std::from_chars(piece.data(), piece.data() + piece.size(), value);
+                   r.ec != std::errc() || r.ptr != piece.data() + piece.size()) {
+            value = -1;
+        }
+        out.push_back(value);
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+TransformHelper::TransformData TransformHelper::TransformData::Save(engine::Transform* transform) {
+    if (!transform) return TransformData();
+    Position = transform->LocalPosition();
+    Rotation = transform->LocalEulerAngles();
+    Scale = transform->LocalScale();
+    return *this;
+}
+
+engine::Transform* TransformHelper::TransformData::Load(engine::Transform* transform) const {
+    if (!transform) return nullptr;
+    transform->SetLocalPosition(Position);
+    transform->SetLocalEulerAngles(Rotation);
+    transform->SetLocalScale(Scale);
+    return transform;
+}
+
+bool TransformHelper::Matches(const engine::Transform* transform, std::string_view name, bool isSearchPart) {
+    const std::string& own = transform->GetSceneObject()->Name();
+    return isSearchPart ? own.starts_with(name) : own == name;
+}
+
+void TransformHelper::NotFoundError(const engine::Transform* transform, std::string_view name) {
+    LogManager::LogError("Can not get ", name, " from ", transform->GetSceneObject()->Name());
+}
+
+void TransformHelper::SetParentSilent(engine::Transform* transform, engine::Transform* parent) {
+    SetParentSilent(transform, parent, true);
+}
+
+void TransformHelper::SetParentSilent(engine::Transform* transform, engine::Transform* parent, bool worldPositionStays) {
+    if (transform && transform->Parent() != parent) transform->SetParent(parent, worldPositionStays);
+}
+
+void TransformHelper::MoveAllChildrenToParent(engine::Transform* transform, engine::Transform* parent) {
+    if (!transform) return;
+    if (!parent) parent = transform->Parent();
+    // A copy of the list: each move takes the child out of it.
+    for (engine::Transform* child : std::vector<engine::Transform*>(transform->Children())) child->SetParent(parent);
+}
+
+void TransformHelper::Reset(engine::Transform* transform) {
+    if (!transform) return;
+    transform->SetLocalPosition(engine::Vector3::zero());
+    transform->SetLocalEulerAngles(engine::Vector3::zero());
+    transform->SetLocalScale(engine::Vector3::one());
+}
+
+void TransformHelper::CopyTo(engine::Transform* source, engine::Transform* target) {
+    if (!source || !target) return;
+    target->SetLocalPosition(source->LocalPosition());
+    target->SetLocalRotation(source->LocalRotation());
+    target->SetLocalScale(source->LocalScale());
+}
+
+void TransformHelper::Swap(engine::Transform* from, engine::Transform* to) {
+    if (!from || !to) return;
+    engine::Vector3 position = from->Position();
+    engine::Quaternion rotation = from->Rotation();
+    engine::Vector3 scale = from->LocalScale();
+    from->SetPosition(to->Position());
+    from->SetRotation(to->Rotation());
+    from->SetLocalScale(to->LocalScale());
+    to->SetPosition(position);
+    to->SetRotation(rotation);
+    to->SetLocalScale(scale);
+}
+
+engine::Transform* TransformHelper::GetBodyPointTransform(engine::Transform* transform, BodyPoint point) {
+    if (!transform) return nullptr;
+    std::string name = GetBodyPointName(point);
+    if (name.empty()) return transform;
+    return GetComponentByName<engine::Transform>(transform, name, true);
+}
+
+std::string TransformHelper::GetBodyPointName(BodyPoint point) {
+    std::string member = MemberName(kBodyPointNames, static_cast<int>(point));
+    return member.empty() ? member : BodyPointNamePrefix + member;
+}
+
+engine::Transform* TransformHelper::GetHitPointTransform(engine::Transform* transform, HitPoint point) {
+    if (!transform) return nullptr;
+    std::string name = GetHitPointName(point);
+    if (name.empty()) return transform;
+    return GetComponentByName<engine::Transform>(transform, name, true);
+}
+
+std::string TransformHelper::GetHitPointName(HitPoint point) {
+    std::string member = MemberName(kHitPointNames, static_cast<int>(point));
+    return member.empty() ? member : HitPointNamePrefix + member;
+}
+
+std::vector<engine::Transform*> TransformHelper::GetGasVentBodyPointName(engine::Transform* transform) {
+    return NumberedPoints(transform, GasVentBodyPointNamePrefix, GasVentBodyPointStartIndex, GasVentBodyPointMaxCount);
+}
+
+std::vector<engine::Transform*> TransformHelper::GetBulletBornBodyPointTransform(engine::Transform* transform) {
+    return NumberedPoints(transform, BulletBornBodyPointNamePrefix, BulletBornBodyPointStartIndex,
+                          BulletBornBodyPointMaxCount);
+}
+
+std::string TransformHelper::GetGasVentBodyPointName(int index) { return GasVentBodyPointNamePrefix + std::to_string(index); }
+
+std::string TransformHelper::GetBulletBornBodyPointName(int index) {
+    return BulletBornBodyPointNamePrefix + std::to_string(index);
+}
+
+std::vector<engine::Transform*> TransformHelper::GetHierarchyStructureFromChild(engine::Transform* child,
+                                                                                engine::Transform* root) {
+    std::vector<engine::Transform*> chain;
+    for (engine::Transform* t = child; t; t = t->Parent()) {
+        chain.push_back(t);
+        if (t == root) break;
+    }
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+}
+
+engine::Transform* TransformHelper::GetTopParentOfTransform(engine::Transform* transform) {
+    if (!transform) return nullptr;
+    engine::Transform* t = transform;
+    for (int step = 0; step < MaxTransformHierarchy && t->Parent(); ++step) t = t->Parent();
+    return t;
+}
+
+std::string TransformHelper::GetInternalPath(engine::Transform* transform, engine::Transform* root) {
+    std::string path;
+    for (engine::Transform* t = transform; t && t != root; t = t->Parent())
+        path = path.empty() ? t->GetSceneObject()->Name() : t->GetSceneObject()->Name() + "/" + path;
+    return path;
+}
+
+engine::Transform* TransformHelper::FindByInternalPath(engine::Transform* transform, std::string_view internalPath) {
+    if (!transform || internalPath.empty()) return transform;
+    return transform->Find(internalPath);
+}
+
+std::string TransformHelper::GetInternalChildIndexPath(engine::Transform* transform, engine::Transform* root) {
+    std::string path;
+    for (engine::Transform* t = transform; t && t != root; t = t->Parent()) {
+        std::string index = std::to_string(GetChildIndexOfParent(t));
+        path = path.empty() ? index : index + "_" + path;
+    }
+    return path;
+}
+
+int TransformHelper::GetChildIndexOfParent(engine::Transform* transform) {
+    if (!transform || !transform->Parent()) return -1;
+    const auto& siblings = transform->Parent()->Children();
+    auto it = std::find(siblings.begin(), siblings.end(), transform);
+    return it == siblings.end() ? -1 : static_cast<int>(it - siblings.begin());
+}
+
+engine::Transform* TransformHelper::FindByInternalChildIndexPath(engine::Transform* transform,
+                                                                 std::string_view indexPath) {
+    if (!transform || indexPath.empty()) return transform;
+    std::vector<int> indices = ToIndexArray(indexPath);
+    if (indices.empty()) return transform;
+    engine::Transform* t = transform;
+    for (int index : indices) {
+        if (index < 0 || index >= t->ChildCount()) return nullptr;
+        t = t->Children()[static_cast<std::size_t>(index)];
+    }
+    return t;
+}
+
+engine::Vector3 TransformHelper::LimitToSmallRotation(engine::Vector3 from, engine::Vector3 to) {
+    auto axis = [](float f, float t) {
+        if (t - f > 180) t -= 360;
+        if (t - f < -180) t += 360;
+        return t;
+    };
+    return {axis(from.x, to.x), axis(from.y, to.y), axis(from.z, to.z)};
+}
+
+void TransformHelper::AlignChildByMoveParent(engine::Transform* child, engine::Transform* alignTarget) {
+    if (!child || !child->Parent() || !alignTarget) return;
+    engine::Transform* parent = child->Parent();
+    parent->SetRotation(engine::Quaternion::Inverse(child->Rotation()));
+    parent->Rotate(alignTarget->EulerAngles(), engine::Space::World);
+    parent->SetPosition(alignTarget->Position() - child->Position());
+}
+
+void TransformHelper::AlignToOffsetOfTransform(engine::Transform* transform, engine::Transform* parent,
+                                               engine::Vector3 positionOffset, engine::Vector3 eulerOffset) {
+    if (!transform || !parent) return;
+    transform->SetPosition(positionOffset);
+    transform->SetEulerAngles(eulerOffset);
+    transform->Rotate(parent->EulerAngles(), engine::Space::World);
+    transform->SetPosition(transform->Position() + parent->Position());
+}
+
+engine::Vector3 TransformHelper::GetLookAtEuler(engine::Transform* transform, engine::Vector3 target) {
+    if (!transform) return engine::Vector3::zero();
+    engine::Vector3 e = engine::Quaternion::LookRotation(target - transform->Position()).eulerAngles();
+    auto nonNegative = [](float a) { return a < 0 ? a + 360.0f : a; };
+    return {nonNegative(e.x), nonNegative(e.y), nonNegative(e.z)};
+}
+
+float TransformHelper::LookAtTargetAngleY(engine::Transform* transform, engine::Transform* target) {
+    if (!transform || !target) return 0;
+    engine::Vector3 direction = (target->Position() - transform->Position()).normalized();
+    float y = engine::Quaternion::LookRotation(direction).eulerAngles().y;
+    float d = std::fabs(y - transform->EulerAngles().y);
+    return d > 180 ? 360 - d : d;
+}

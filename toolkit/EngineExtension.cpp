@@ -1,0 +1,52 @@
+#include "toolkit/EngineExtension.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/Mathf.h"
+
+namespace Halvex {
+
+engine::Transform* EngineExtension::FindChild(engine::Transform* transform, std::string_view childName) {
+    if (!transform) return nullptr;
+    for (engine::Transform* child : transform->Children()) {
+        if (child->GetSceneObject()->Name() == childName) return child;
+        if (engine::Transform* found = FindChild(child, childName)) return found;
+    }
+    return nullptr;
+}
+
+void EngineExtension::SetEulerAngles_Z(engine::Transform* transform, float y) {
+    if (!transform) return;
+    engine::Vector3 e = transform->EulerAngles();
+    transform->SetEulerAngles({e.x, y, e.z});
+}
+
+int EngineExtension::getIntX(engine::Vector3 position) { return engine::Mathf::RoundToInt(position.x); }
+
+int EngineExtension::getIntY(engine::Vector3 position) { return engine::Mathf::RoundToInt(position.y); }
+
+void EngineExtension::MySetActive(engine::SceneObject* go, bool isActive) {
+    if (engine::IsLive(go) && go->ActiveSelf() != isActive) go->SetActive(isActive);
+}
+
+void EngineExtension::SetSelfActive(engine::SceneObject* go, bool isActive) { MySetActive(go, isActive); }
+
+void EngineExtension::DestroyChildren(engine::Transform* transform) {
+    if (!transform) return;
+    for (engine::Transform* child : std::vector<engine::Transform*>(transform->Children()))
+        engine::Object::Destroy(child->GetSceneObject());
+}
+
+void EngineExtension::RemoveAllChildren(engine::Transform* transform) { DestroyChildren(transform); }
+
+engine::Transform* EngineExtension::AddChildFromTemplate(engine::Transform* parent, engine::SceneObject* objTemplate,
+                                                         std::string_view name) {
+    engine::SceneObject* go = engine::SceneObject::Instantiate(objTemplate);
+    if (!go) return nullptr;
+    go->GetTransform()->SetParent(parent, false);
+    if (!name.empty()) go->SetName(std::string(name));
+    return go->GetTransform();
+}
+
+}  // namespace Halvex
