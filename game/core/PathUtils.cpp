@@ -27,8 +27,8 @@ std::mutex g_tableLock;
 std::unique_ptr<Table> g_table;
 std::string g_guangBoDownloadUrl = "http://localhost/guangbo.json";
 
-// Computed in the order the fields depend on one another; the archive folder is made as soon
-// as its path is known.
+// Computed in the order the fields depend on one another. Pure: nothing here logs, so a log hook
+// that reads a path cannot re-enter the computation.
 std::unique_ptr<Table> ComputeTable() {
     auto t = std::make_unique<Table>();
     const std::string& version = engine::Application::Version();
@@ -44,11 +44,6 @@ std::unique_ptr<Table> ComputeTable() {
     t->languageTableFileResourcePath = PathUtils::CombinePath(PathUtils::BytesResourcePath, "LanguageTableData.bytes");
     t->allConfigFileResourcePath = PathUtils::CombinePath(PathUtils::BytesResourcePath, "AllConfigData.bytes");
     t->archivePath = PathUtils::CombinePath(t->persistentDataPath, "archive");
-    // Without a data folder the archive would land in the file-system root.
-    if (t->persistentDataPath.empty())
-        LogManager::LogError("PersistentDataPath is empty, archive folder not created");
-    else
-        PathUtils::DirectoryCreate(t->archivePath, true);
     t->patchVersionPath = PathUtils::CombinePath(t->archivePath, PathUtils::PatchVersionName);
     t->downloadArchivePath = PathUtils::CombinePath(t->archivePath, version);
     t->appInfoFilePath = PathUtils::CombinePath(t->archivePath, PathUtils::AppInfoName);
@@ -63,10 +58,24 @@ std::unique_ptr<Table> ComputeTable() {
     return t;
 }
 
+void CreateArchiveFolder(const Table& t) {
+    // Without a data folder the archive would land in the file-system root.
+    if (t.persistentDataPath.empty())
+        LogManager::LogError("PersistentDataPath is empty, archive folder not created");
+    else
+        PathUtils::DirectoryCreate(t.archivePath, true);
+}
+
+// The table is published first and the archive folder made after the lock is let go, so the
+// folder's log lines may read paths again.
 const Table& T() {
-    std::lock_guard lock(g_tableLock);
-    if (!g_table) g_table = ComputeTable();
-    return *g_table;
+    std::unique_lock lock(g_tableLock);
+    if (g_table) return *g_table;
+    g_table = ComputeTable();
+    const Table& table = *g_table;
+    lock.unlock();
+    CreateArchiveFolder(table);
+    return table;
 }
 
 std::string Slashed(std::string_view s) {

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "engine/Application.h"
+#include "game/frame/log/LogManager.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
@@ -140,6 +141,16 @@ TEST_F(PathUtilsTest, NoDataFolderCreatesNoArchive) {
     PathUtils::ResetForTests();
     EXPECT_EQ(PathUtils::ArchivePath(), "/archive");
     EXPECT_EQ(log.Count(engine::LogType::Error, "PersistentDataPath is empty"), 1);
+}
+
+TEST_F(PathUtilsTest, AnArchiveThatCannotBeMadeIsLoggedAndALogHookMayReadPaths) {
+    Touch(folder / "data");  // a regular file where the data folder should be
+    std::string seenByHook;
+    LogManager::Instance()->SetAddLogInConsoleDelegate(
+        [&](const LogManager::ConsoleLogData&) { seenByHook = PathUtils::ArchivePath(); });
+    EXPECT_EQ(PathUtils::ArchivePath(), folder / "data/archive");
+    EXPECT_EQ(log.Count(engine::LogType::Error, "DirectoryCreate fail : " + (folder / "data/archive")), 1);
+    EXPECT_EQ(seenByHook, folder / "data/archive");
 }
 
 TEST_F(PathUtilsTest, ArchiveAndStreamingPaths) {
