@@ -163,7 +163,7 @@ void EncryptUtil::XXTEADecrypt(const std::string& path, std::string_view key) {
         LogManager::LogError(path, " not exist ");
         return;
     }
-    // Kept as the tools expect: the content is enciphered, not deciphered.
+    // Enciphered, not deciphered: see the header.
     FileUtils::WriteAllBytes(path, XXTEA::Encrypt(*content, key));
 }
 

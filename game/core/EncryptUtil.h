@@ -34,8 +34,8 @@ public:
     static std::string HOT_UPDATE_LIBRARY_ENCRYPT_KEY();
     static void SetHotUpdateLibraryEncryptKey(std::string key);
 
-    // Named for decryption but, as the hot-update tools expect, it replaces the file's content
-    // with its XXTEA *encryption* under the key. A missing file is logged.
+    // Named for decryption, but it replaces the file's content with its XXTEA *encryption* under
+    // the key; kept as it has always worked, under its old name. A missing file is logged.
     static void XXTEADecrypt(const std::string& path, std::string_view key);
     // The text-asset loader's decryption step: no cipher is wired in, so every buffer answers
     // null and the loader treats it as a failed decryption.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -13,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Application.h"
 #include "game/core/FileUtils.h"
 #include "game/core/PathUtils.h"
 #include "game/frame/log/LogManager.h"

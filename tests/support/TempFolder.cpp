@@ -1,5 +1,6 @@
 #include "tests/support/TempFolder.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <system_error>
