@@ -1,5 +1,6 @@
 // tilegame: the game runner.
 //   tilegame --headless --frames N [--data DIR]
+// The data folder is --data, else the setting TILEGAME_DATA_DIR, else a per-user folder.
 // Headless runs N frames on the real clock at the target frame rate and quits through the
 // quit notification. The client log goes to standard error.
 #include <chrono>
@@ -12,6 +13,7 @@
 #include "engine/Application.h"
 #include "engine/Runtime.h"
 #include "engine/SceneObject.h"
+#include "game/core/PathUtils.h"
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/context/GameRoot.h"
 
@@ -71,7 +73,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tilegame: the window runner is not built yet; use --headless\n");
         return 2;
     }
-    std::string data = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    std::string data = options.dataDir;
+    if (const char* setting = std::getenv("TILEGAME_DATA_DIR"); data.empty() && setting && *setting) data = setting;
+    if (data.empty()) data = DefaultDataDir();
     std::error_code ec;
     std::filesystem::create_directories(data, ec);
     if (ec) {
@@ -80,6 +84,7 @@ int main(int argc, char** argv) {
     }
     engine::Application::SetPersistentDataPath(data);
     engine::Application::SetTemporaryCachePath((std::filesystem::temp_directory_path() / "tilegame-cache").string());
+    PathUtils::Initialize();
 
     engine::Runtime& runtime = engine::Runtime::Get();
     runtime.SetClock(std::make_unique<engine::RealClock>());

@@ -1,6 +1,8 @@
 #include "tests/support/TestWorld.h"
 
 #include "engine/World.h"
+#include "game/core/EncryptUtil.h"
+#include "game/core/PathUtils.h"
 #include "game/core/Singleton.h"
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/context/GameRoot.h"
@@ -10,4 +12,6 @@ void ResetWorld() {
     SingletonSupport::ResetAllForTests();
     ContextEntranceUtils::ResetForTests();
     GameRoot::ResetForTests();
+    PathUtils::ResetForTests();
+    EncryptUtil::ResetForTests();
 }

@@ -1,0 +1,332 @@
+#include "game/core/FileUtils.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <openssl/evp.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <system_error>
+
+#include "engine/Application.h"
+#include "game/core/PathUtils.h"
+#include "game/frame/log/LogManager.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+
+bool IsFile(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(fs::path(path), ec);
+}
+
+std::string FolderOf(const std::string& path) { return fs::path(path).parent_path().generic_string(); }
+
+// Creates the folder a file is about to be written into; a path without folder needs none.
+bool CreateFolderOf(const std::string& path) {
+    std::string folder = FolderOf(path);
+    return folder.empty() || PathUtils::DirectoryCreate(folder, true);
+}
+
+void AppendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+std::string FromUtf16(const std::uint8_t* p, std::size_t n, bool bigEndian) {
+    std::string out;
+    auto unit = [&](std::size_t i) -> std::uint32_t {
+        return bigEndian ? (p[i] << 8 | p[i + 1]) : (p[i + 1] << 8 | p[i]);
+    };
+    for (std::size_t i = 0; i + 1 < n; i += 2) {
+        std::uint32_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 3 < n) {
+            std::uint32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        AppendUtf8(out, u);
+    }
+    return out;
+}
+
+std::string FromUtf32(const std::uint8_t* p, std::size_t n, bool bigEndian) {
+    std::string out;
+    for (std::size_t i = 0; i + 3 < n; i += 4) {
+        std::uint32_t cp = bigEndian ? (std::uint32_t(p[i]) << 24 | p[i + 1] << 16 | p[i + 2] << 8 | p[i + 3])
+                                     : (std::uint32_t(p[i + 3]) << 24 | p[i + 2] << 16 | p[i + 1] << 8 | p[i]);
+        AppendUtf8(out, cp);
+    }
+    return out;
+}
+
+// The text of the file's bytes by its byte-order mark.
+std::string DecodeText(const FileUtils::Bytes& b) {
+    const std::uint8_t* p = b.data();
+    std::size_t n = b.size();
+    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) return std::string(b.begin() + 3, b.end());
+    if (n >= 4 && p[0] == 0xFF && p[1] == 0xFE && p[2] == 0 && p[3] == 0) return FromUtf32(p + 4, n - 4, false);
+    if (n >= 4 && p[0] == 0 && p[1] == 0 && p[2] == 0xFE && p[3] == 0xFF) return FromUtf32(p + 4, n - 4, true);
+    if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) return FromUtf16(p + 2, n - 2, false);
+    if (n >= 2 && p[0] == 0xFE && p[1] == 0xFF) return FromUtf16(p + 2, n - 2, true);
+    return std::string(b.begin(), b.end());
+}
+
+// Copies a file to a temporary sibling of the target, then renames it over the target.
+bool CopyReplace(const std::string& source, const std::string& dest) {
+    std::string temp = FileUtils::SiblingTempPath(dest);
+    std::error_code ec;
+    fs::copy_file(fs::path(source), fs::path(temp), fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::rename(fs::path(temp), fs::path(dest), ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(fs::path(temp), ignored);
+        LogManager::LogError("FileCopy fail : ", source, " -> ", dest, " ", ec.message());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<FileUtils::Bytes> FileUtils::ReadAllBytes(const std::string& path) {
+    if (!IsFile(path)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    Bytes bytes;
+    if (in) {
+        in.seekg(0, std::ios::end);
+        std::streamoff size = in.tellg();
+        in.seekg(0, std::ios::beg);
+        if (size > 0) {
+            bytes.resize(static_cast<std::size_t>(size));
+            in.read(reinterpret_cast<char*>(bytes.data()), size);
+        }
+    }
+    if (!in) {
+        LogManager::LogError("ReadAllBytes fail : ", path, " ", std::strerror(errno));
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::string FileUtils::ReadAllText(const std::string& path) {
+    std::optional<Bytes> bytes = ReadAllBytes(path);
+    return bytes ? DecodeText(*bytes) : std::string();
+}
+
+std::optional<std::vector<std::string>> FileUtils::ReadAllLines(const std::string& path) {
+    std::optional<Bytes> bytes = ReadAllBytes(path);
+    if (!bytes) return std::nullopt;
+    std::string text = DecodeText(*bytes);
+    std::vector<std::string> lines;
+    std::size_t start = 0, i = 0;
+    while (i < text.size()) {
+        char c = text[i];
+        if (c == '\n' || c == '\r') {
+            lines.push_back(text.substr(start, i - start));
+            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+bool FileUtils::WriteAllText(const std::string& path, const std::string& text) {
+    std::string content = kUtf8Bom + text;
+    return CreateFolderOf(path) && ReplaceFile(path, content.data(), content.size());
+}
+
+bool FileUtils::WriteAllLines(const std::string& path, const std::vector<std::string>& lines) {
+    std::string content;
+    for (const std::string& line : lines) {
+        content += line;
+        content += '\n';
+    }
+    return CreateFolderOf(path) && ReplaceFile(path, content.data(), content.size());
+}
+
+bool FileUtils::WriteAllBytes(const std::string& path, const Bytes& bytes) {
+    return CreateFolderOf(path) && ReplaceFile(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+void FileUtils::FileCopy(const std::string& sourceFileName, const std::string& destFileName) {
+    if (!IsFile(sourceFileName)) return;
+    if (!CreateFolderOf(destFileName)) return;
+    CopyReplace(sourceFileName, destFileName);
+}
+
+void FileUtils::FileMove(const std::string& sourceFileName, const std::string& destFileName) {
+    if (!IsFile(sourceFileName) || FolderOf(destFileName).empty()) return;
+    if (!CreateFolderOf(destFileName)) return;
+    std::error_code ec;
+    fs::rename(fs::path(sourceFileName), fs::path(destFileName), ec);
+    if (ec == std::errc::cross_device_link) {
+        // Another file system: copy beside the target, then drop the source.
+        if (CopyReplace(sourceFileName, destFileName)) FileDelete(sourceFileName);
+        return;
+    }
+    if (ec) LogManager::LogError("FileMove fail : ", sourceFileName, " -> ", destFileName, " ", ec.message());
+}
+
+void FileUtils::FileRename(const std::string& filePath, const std::string& newFileName) {
+    if (!IsFile(filePath)) return;
+    fs::path p(filePath);
+    std::string name = p.filename().string();
+    if (name.empty() || name == newFileName) return;
+    FileMove(filePath, PathUtils::CombinePath(p.parent_path().generic_string(), newFileName));
+}
+
+void FileUtils::FileDelete(const std::string& filePath) {
+    if (!IsFile(filePath)) return;
+    std::error_code ec;
+    if (!fs::remove(fs::path(filePath), ec) && ec) LogManager::LogError("FileDelete fail : ", filePath, " ", ec.message());
+}
+
+void FileUtils::FileReplaceContent(const std::string& filePath, const std::string& oldContent,
+                                   const std::string& newContent) {
+    if (!IsFile(filePath) || oldContent.empty()) return;
+    std::string text = ReadAllText(filePath);
+    if (text.empty()) return;
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(oldContent, from)) != std::string::npos; from = at + oldContent.size()) {
+        out.append(text, from, at - from);
+        out += newContent;
+    }
+    out.append(text, from, std::string::npos);
+    WriteAllText(filePath, out);
+}
+
+void FileUtils::DeleteAssetFile(const std::string& filePath) {
+    FileDelete(filePath);
+    FileDelete(PathUtils::GetPathWithoutExtension(filePath) + "." + MetaFileExtension);
+    std::string folder = FolderOf(filePath);
+    if (!folder.empty() && PathUtils::IsEmptyDirectory(folder)) PathUtils::DeleteAssetDirectory(folder);
+}
+
+std::string FileUtils::GetFileMD5(const std::string& filePath) {
+    std::ifstream in(filePath, std::ios::binary);
+    if (!IsFile(filePath) || !in) {
+        LogManager::LogError("GetFileMD5 fail : ", filePath, " ", std::strerror(errno));
+        return {};
+    }
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1) return {};
+    char buffer[64 * 1024];
+    while (in) {
+        in.read(buffer, sizeof buffer);
+        if (in.gcount() > 0) EVP_DigestUpdate(ctx.get(), buffer, static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        LogManager::LogError("GetFileMD5 fail : ", filePath);
+        return {};
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(ctx.get(), digest, &length);
+    static const char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        hex.push_back(kHex[digest[i] >> 4]);
+        hex.push_back(kHex[digest[i] & 0xF]);
+    }
+    return hex;
+}
+
+std::string FileUtils::GetTempFileName() {
+    const std::string& cache = engine::Application::TemporaryCachePath();
+    if (cache.empty()) {
+        LogManager::LogError("GetTempFileName fail : TemporaryCachePath is empty");
+        return {};
+    }
+    if (!PathUtils::DirectoryCreate(cache, true)) return {};
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::string path = PathUtils::CombinePath(cache, NewGuidText());
+        int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            return path;
+        }
+        if (errno != EEXIST) {
+            LogManager::LogError("GetTempFileName fail : ", path, " ", std::strerror(errno));
+            return {};
+        }
+    }
+    LogManager::LogError("GetTempFileName fail : ", cache);
+    return {};
+}
+
+void FileUtils::InternalCopyTo(std::istream& source, std::ostream& destination, std::size_t bufferSize) {
+    if (bufferSize == 0) bufferSize = 4096;
+    std::vector<char> buffer(bufferSize);
+    while (source) {
+        source.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        std::streamsize n = source.gcount();
+        if (n <= 0) break;
+        destination.write(buffer.data(), n);
+    }
+}
+
+bool FileUtils::ReplaceFile(const std::string& path, const char* data, std::size_t size) {
+    std::string temp = SiblingTempPath(path);
+    int fd = ::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+    int error = fd < 0 ? errno : 0;
+    for (std::size_t done = 0; !error && done < size;) {
+        ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) error = n < 0 ? errno : EIO;
+        else done += static_cast<std::size_t>(n);
+    }
+    // On disk before the rename, so the new name never points at a half-written file.
+    if (!error && ::fsync(fd) != 0) error = errno;
+    if (fd >= 0 && ::close(fd) != 0 && !error) error = errno;
+    if (!error && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (error) {
+        if (fd >= 0) ::unlink(temp.c_str());
+        LogManager::LogError("WriteFile fail : ", path, " ", std::strerror(error));
+        return false;
+    }
+    return true;
+}
+
+std::string FileUtils::SiblingTempPath(const std::string& path) { return path + "." + NewGuidText() + ".tmp"; }
+
+std::string FileUtils::NewGuidText() {
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (int i = 0; i < 32; ++i) {
+        if (i == 8 || i == 12 || i == 16 || i == 20) out.push_back('-');
+        out.push_back(kHex[random() & 0xF]);
+    }
+    return out;
+}
