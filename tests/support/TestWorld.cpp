@@ -3,11 +3,15 @@
 #include "engine/World.h"
 #include "game/core/Singleton.h"
 #include "game/frame/context/ContextEntranceUtils.h"
+#include "game/frame/context/ContextUtils.h"
 #include "game/frame/context/GameRoot.h"
+#include "platform/patch/PatchRuntime.h"
 
 void ResetWorld() {
     engine::World::Reset();
     SingletonSupport::ResetAllForTests();
     ContextEntranceUtils::ResetForTests();
     GameRoot::ResetForTests();
+    ContextUtils::ResetForTests();
+    patch::PatchRuntime::ResetForTests();
 }
