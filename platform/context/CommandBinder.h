@@ -129,7 +129,7 @@ private:
         raw->signal = &signal;
         raw->signalLife = signal.Lifetime();
         raw->typed = &signal;
-        signal.AddListener(Signal<A...>::Listener::WithToken(raw, [this, raw](A... args) { Fire(raw, args...); }));
+        signal.AddListener(Signal<A...>::Listener::WithToken(raw, [this, raw](A... args) { Fire<A...>(raw, args...); }));
         _bindings.push_back(std::move(binding));
         return Binding<A...>(raw, _injection);
     }

@@ -71,18 +71,14 @@ TEST_F(ContextUtilsTest, ModelsTickOnceEachAndOneThatThrowsIsLogged) {
     DemoModel failing, other;
     failing.throws = true;
     ContextUtils::TickModel(0.05f);  // no models: nothing
-    ContextUtils::StartContext<DemoRoot>(parent, &g_model);
-    // Registered twice through later starts of other modules' objects: kept once.
-    for (IModelSingleton* m : {static_cast<IModelSingleton*>(&failing), static_cast<IModelSingleton*>(&g_model),
-                               static_cast<IModelSingleton*>(&other)}) {
-        auto* child = engine::SceneObject::Create("DemoRoot");
-        child->GetTransform()->SetParent(entrance->GetTransform());
+    // Each start makes a new module object (the last one moved away from the entrance root);
+    // g_model comes twice and is kept once.
+    for (IModelSingleton* m : std::vector<IModelSingleton*>{&g_model, &failing, &g_model, &other})
         ContextUtils::StartContext<DemoRoot>(parent, m);
-    }
     ASSERT_EQ(ContextUtils::AllModelSingletons().size(), 3u);
     ContextUtils::TickModel(0.05f);
     EXPECT_EQ(g_model.ticks, (std::vector<float>{0.05f}));
-    EXPECT_EQ(other.ticks, (std::vector<float>{0.05f}));
+    EXPECT_EQ(other.ticks, (std::vector<float>{0.05f}));  // ticked after the one that threw
     EXPECT_EQ(log.Count(engine::LogType::Exception, "model tick failed"), 1);
 }
 

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "engine/SceneObject.h"
+#include "platform/context/CommandBinder.h"
 #include "game/frame/context/ZiYuanKuangBuilder.h"
 #include "tests/support/TestWorld.h"
 
@@ -62,6 +63,20 @@ TEST_F(GameSignalManagerTest, SignalsCarryTheirPayloadsToTheirOwnListenersOnly) 
     signals.ShowCoinEffectSignal.Dispatch(nullptr, 5, [&] { heard.push_back("landed"); }, GameItem::Coin);
     signals.Finish3DGameSignal.Dispatch();  // without listeners: nothing
     EXPECT_EQ(heard, (std::vector<std::string>{"start 12", "hearts 10000 3000000000", "coins 5 item 1", "landed"}));
+}
+
+TEST_F(GameSignalManagerTest, SendCGMessageSignalRunsItsCommandWhichDoesNothing) {
+    auto& signal = GameSignalManager::Instance()->ServiceSignalManager.SendCGMessageSignal;
+    context::InjectionBinder injection;
+    context::CommandBinder commands(injection);
+    commands.Bind(signal).To<SendCGMessageCommand>();
+    bool answered = false;
+    SendCGMessageCommand::CommandParam param;
+    param.ResponseCallback = [&] { answered = true; };
+    signal.Dispatch(param);
+    signal.Dispatch(param);
+    EXPECT_FALSE(answered);
+    EXPECT_TRUE(commands.IsBound(signal));  // not once-only
 }
 
 TEST_F(GameSignalManagerTest, ZiYuanKuangBuilderInitOnlyCreatesItsObject) {
