@@ -8,6 +8,7 @@
 #include "engine/Routine.h"
 #include "game/frame/context/ContextRoot.h"
 
+// The root module context; the start-up routine creates it.
 class GameContext;
 
 class GameRoot : public ContextRoot<GameRoot, GameContext> {

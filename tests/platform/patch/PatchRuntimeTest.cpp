@@ -39,7 +39,7 @@ protected:
     }
     // Writes the bytes to a patch file and hands the runtime a stream over it.
     void LoadFile(const Bytes& bytes) {
-        auto path = dir / "assembly-csharp.patch.bytes";
+        auto path = dir / "code.patch.bytes";
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                     static_cast<std::streamsize>(bytes.size()));
         std::ifstream in(path, std::ios::binary);
