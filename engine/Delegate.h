@@ -61,8 +61,7 @@ public:
         requires(!std::is_convertible_v<F, R (*)(A...)> && std::is_invocable_r_v<R, F, A...> &&
                  !std::is_same_v<std::decay_t<F>, Delegate>)
     Delegate(F&& fn) : _fn(std::forward<F>(fn)), _kind(Kind::Unique) {
-        static std::atomic<std::uintptr_t> next{1};
-        _unique = next.fetch_add(1, std::memory_order_relaxed);
+        _unique = s_nextUnique.fetch_add(1, std::memory_order_relaxed);
     }
 
     R operator()(A... a) const { return _fn(std::forward<A>(a)...); }
@@ -94,6 +93,9 @@ private:
         _target = target;
         std::memcpy(_method, &method, sizeof method);
     }
+
+    // One counter for every callable type, so lambdas of different types never compare equal.
+    static inline std::atomic<std::uintptr_t> s_nextUnique{1};
 
     std::function<R(A...)> _fn;
     Kind _kind = Kind::None;

@@ -37,6 +37,11 @@ TEST_F(DelegateTest, EqualityByFunctionTargetAndToken) {
     Handler copy = lambda;
     EXPECT_EQ(lambda, copy);
     EXPECT_NE(lambda, Handler([](int) {}));
+    // Capturing lambdas of different types each have an identity of their own.
+    int n = 0;
+    Handler up([&n](int) { ++n; });
+    Handler down([&n](int) { --n; });
+    EXPECT_NE(up, down);
 }
 
 TEST_F(DelegateTest, AddTwiceCallsTwiceRemoveTakesTheLastEqualOne) {

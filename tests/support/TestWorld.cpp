@@ -5,7 +5,9 @@
 #include "game/core/PathUtils.h"
 #include "game/core/Singleton.h"
 #include "game/frame/context/ContextEntranceUtils.h"
+#include "game/frame/context/ContextUtils.h"
 #include "game/frame/context/GameRoot.h"
+#include "platform/patch/PatchRuntime.h"
 
 void ResetWorld() {
     engine::World::Reset();
@@ -14,4 +16,6 @@ void ResetWorld() {
     GameRoot::ResetForTests();
     PathUtils::ResetForTests();
     EncryptUtil::ResetForTests();
+    ContextUtils::ResetForTests();
+    patch::PatchRuntime::ResetForTests();
 }

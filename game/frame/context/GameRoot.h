@@ -1,12 +1,17 @@
 #pragma once
 // The one component that lives for the whole run: it takes over the entrance root, starts the
 // framework's start-up routine and turns the engine's per-frame, fixed-step, after-update,
-// destroy, pause, focus and quit callbacks into events and flags.
+// destroy, pause, focus and quit callbacks into events and flags. It is the context view of
+// the root module context.
 #include "engine/Component.h"
 #include "engine/Delegate.h"
 #include "engine/Routine.h"
+#include "game/frame/context/ContextRoot.h"
 
-class GameRoot : public engine::Script {
+// The root module context; the start-up routine creates it.
+class GameContext;
+
+class GameRoot : public ContextRoot<GameRoot, GameContext> {
 public:
     engine::Event<float> UpdateEvent;
     engine::Event<float> FixedUpdateEvent;
@@ -15,8 +20,6 @@ public:
     engine::Event<> WhenAppActive;
     engine::Event<> WhenAppInactive;
 
-    // The game root from its creation on.
-    static GameRoot* Instance() { return s_Instance.Get(); }
     static bool IsApplicationQuited() { return _isApplicationQuited; }
 
     void Init();
@@ -45,5 +48,4 @@ private:
     bool _isPause = false;
     bool _isFocus = false;
     static inline bool _isApplicationQuited = false;
-    static inline engine::Ref<GameRoot> s_Instance;
 };

@@ -1,0 +1,39 @@
+#pragma once
+// The module context: its start signal, bound once to the module's start command, is
+// dispatched as soon as the context has started, so a module runs from its creation on.
+#include "platform/context/Context.h"
+
+template <class TStartSignal>
+class SignalMVCSContext : public context::Context {
+public:
+    explicit SignalMVCSContext(context::ContextView* view) : context::Context(view) {}
+
+    // The framework's start, then the start signal.
+    context::Context& Start() override {
+        if (IsStarted()) return *this;
+        context::Context::Start();
+        if (auto signal = GetInjectionBinder().template GetInstance<TStartSignal>()) signal->Dispatch();
+        return *this;
+    }
+
+protected:
+    // Each module maps its bindings here, beginning with the form below.
+    void MapBindings() override = 0;
+
+    // The signal manager and the model become values shared with every context; the start
+    // signal runs the start command once.
+    template <class TSignalManager, class TModel, class TStartCommand>
+    void MapBindings(TSignalManager* signalManager, TModel* model) {
+        GetInjectionBinder().template Bind<TSignalManager>().ToValue(signalManager).CrossContext();
+        GetInjectionBinder().template Bind<TModel>().ToValue(model).CrossContext();
+        GetCommandBinder().template Bind<TStartSignal>().template To<TStartCommand>().Once();
+    }
+
+    // The screen's view gets its mediator. Recording the screen under its name in the screen
+    // registry (and the error for a view type the registry does not know) joins here with the
+    // registry.
+    template <class TView, class TMediator>
+    void BindUIView() {
+        GetMediationBinder().template Bind<TView, TMediator>();
+    }
+};
