@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "game/core/TransformHelper.h"
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/log/LogManager.h"
 
@@ -30,9 +31,7 @@ engine::SceneObject* ContextUtils::FindModuleObject(const std::string& name) {
 void ContextUtils::AlreadyStarted(const std::string& name) { LogManager::LogError(name, "模块已经启动过"); }
 
 void ContextUtils::Place(engine::SceneObject* go, engine::Transform* parent) {
-    // TransformHelper::SetParentSilent takes this over once it lands.
-    engine::Transform* t = go->GetTransform();
-    if (t->Parent() != parent) t->SetParent(parent);
+    TransformHelper::SetParentSilent(go->GetTransform(), parent);
 }
 
 void ContextUtils::AddModel(IModelSingleton* model) {
