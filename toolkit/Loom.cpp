@@ -20,12 +20,12 @@ std::string Describe(const std::exception_ptr& error) {
     }
 }
 
+// Statics are initialised on the thread that runs main, which is the engine's main thread.
+std::atomic<std::thread::id> g_mainThread{std::this_thread::get_id()};
+
 }  // namespace
 
-bool Loom::OnMainThread() {
-    std::thread::id main = s_mainThread.load();
-    return main == std::thread::id{} || main == std::this_thread::get_id();
-}
+bool Loom::OnMainThread() { return g_mainThread.load() == std::this_thread::get_id(); }
 
 Loom* Loom::Current() {
     // Only the main thread may create the component; others find it or nothing.
@@ -66,7 +66,7 @@ void Loom::StartUp() {
 }
 
 void Loom::Awake() {
-    s_mainThread.store(std::this_thread::get_id());
+    g_mainThread.store(std::this_thread::get_id());  // components are created on the main thread
     _gameTime.store(engine::Time::SecondsAsDouble());
     ComponentSingleton<Loom>::Awake();
 }

@@ -54,7 +54,6 @@ private:
     // must not read the engine's clock.
     std::atomic<double> _gameTime{0};
 
-    static inline std::atomic<std::thread::id> s_mainThread{};
 };
 
 }  // namespace Halvex
