@@ -7,6 +7,7 @@
 #include "game/frame/context/GameRoot.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/sdk/NativeStandIns.h"
+#include "toolkit/IntPreferences.h"
 #include "toolkit/Singleton.h"
 
 void ResetWorld() {
@@ -17,6 +18,7 @@ void ResetWorld() {
     engine::World::Reset();
     SingletonSupport::ResetAllForTests();
     Halvex::SingletonSupport::ResetAllForTests();
+    Halvex::IntPreferences::ResetForTests();
     ContextEntranceUtils::ResetForTests();
     GameRoot::ResetForTests();
 }
