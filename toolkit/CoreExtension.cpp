@@ -141,7 +141,7 @@ bool CoreExtension::deepEqual(const std::vector<std::vector<int>>& array, const 
 
 std::string CoreExtension::VampZero(int value) {
     if (value < 0) return "00";
-    if (value < 10) return "0" + std::to_string(value);
+    if (value < 10) return std::string(1, '0') += static_cast<char>('0' + value);
     return std::to_string(value);
 }
 
