@@ -1,5 +1,7 @@
 #include "platform/sdk/SecuritStandIn.h"
 
+#include <thread>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/sdk/NativeStandIns.h"
@@ -43,6 +45,11 @@ void SecuritStandIn::SetOperator(std::string name, std::string code) {
     _operatorCode = std::move(code);
 }
 
+void SecuritStandIn::SetAnswerDelay(std::chrono::milliseconds delay) {
+    std::lock_guard lock(_mutex);
+    _delay = delay;
+}
+
 int SecuritStandIn::ReferrerQueries() const {
     std::lock_guard lock(_mutex);
     return _queries;
@@ -67,9 +74,11 @@ engine::JavaValue SecuritStandIn::GetReferrerUrl(const engine::JavaArgs& args) {
         throw engine::JavaException(std::string("java.lang.IllegalArgumentException: GetReferrerUrl needs a ") +
                                     WithStringInterface);
     std::string answer;
+    std::chrono::milliseconds delay{};
     {
         std::lock_guard lock(_mutex);
         ++_queries;
+        delay = _delay;
         if (_mode == StandInMode::NeverAnswer) {
             _unanswered.push_back(proxy);
             return {};
@@ -84,7 +93,10 @@ engine::JavaValue SecuritStandIn::GetReferrerUrl(const engine::JavaArgs& args) {
         // A failed query answers with the empty text, as the SDK does when the referrer
         // service cannot be reached.
     }
-    _worker.Post([proxy, answer] { proxy->Invoke(WithStringMethod, {engine::JavaValue(answer)}); });
+    _worker.Post([proxy, answer, delay] {
+        std::this_thread::sleep_for(delay);
+        proxy->Invoke(WithStringMethod, {engine::JavaValue(answer)});
+    });
     return {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Desktop stand-in of the maker's security SDK class: the install referrer, answered once on
 // the SDK's own thread through a callback proxy, and the mobile operator's name and code.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -33,6 +34,8 @@ public:
     void SetMode(StandInMode mode);
     void SetReferrer(Referrer referrer);
     void SetOperator(std::string name, std::string code);
+    // How long the referrer service takes to answer, on the SDK's thread.
+    void SetAnswerDelay(std::chrono::milliseconds delay);
 
     // Blocks until every answer sent so far has been delivered.
     void Drain() { _worker.Drain(); }
@@ -52,6 +55,7 @@ private:
     Referrer _referrer;
     std::string _operatorName = "Desktop Mobile";
     std::string _operatorCode = "00101";
+    std::chrono::milliseconds _delay{20};
     int _queries = 0;
     std::vector<std::shared_ptr<engine::JavaProxy>> _unanswered;
     std::shared_ptr<engine::NativeClass> _class;
