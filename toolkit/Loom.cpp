@@ -39,9 +39,9 @@ void Loom::QueueOnMainThread(Action action, float time) {
     Loom* loom = Current();
     if (!loom) return;  // gone after quit: dropped
     if (time != 0.0f) {
-        double now = OnMainThread() ? engine::Time::SecondsAsDouble() : loom->_gameTime.load();
+        float now = OnMainThread() ? engine::Time::Seconds() : loom->_gameTime.load();
         std::lock_guard lock(loom->_delayedLock);
-        loom->_delayed.push_back({static_cast<float>(now + time), std::move(action)});
+        loom->_delayed.push_back({now + time, std::move(action)});
     } else {
         std::lock_guard lock(loom->_actionsLock);
         loom->_actions.push_back(std::move(action));
@@ -67,7 +67,7 @@ void Loom::StartUp() {
 
 void Loom::Awake() {
     g_mainThread.store(std::this_thread::get_id());  // components are created on the main thread
-    _gameTime.store(engine::Time::SecondsAsDouble());
+    _gameTime.store(engine::Time::Seconds());
     ComponentSingleton<Loom>::Awake();
 }
 
@@ -83,7 +83,7 @@ void Loom::RunAll(std::vector<Action>& actions) {
 }
 
 void Loom::Update() {
-    _gameTime.store(engine::Time::SecondsAsDouble());
+    _gameTime.store(engine::Time::Seconds());
     {
         std::lock_guard lock(_actionsLock);
         _currentActions.clear();

@@ -52,7 +52,7 @@ private:
     std::vector<DelayedQueueItem> _currentDelayed;
     // The game time of the running frame, for delayed queueing from other threads, which
     // must not read the engine's clock.
-    std::atomic<double> _gameTime{0};
+    std::atomic<float> _gameTime{0};
 
 };
 
