@@ -16,6 +16,7 @@
 #include "game/core/PathUtils.h"
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/context/GameRoot.h"
+#include "platform/sdk/NativeStandIns.h"
 
 namespace {
 
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
 
     engine::Runtime& runtime = engine::Runtime::Get();
     runtime.SetClock(std::make_unique<engine::RealClock>());
+    // The desktop has no Java side; the stand-ins answer for the classes the game names.
+    sdk::NativeStandIns::RegisterAll();
     StartLikeTheShell();
 
     auto next = std::chrono::steady_clock::now();
