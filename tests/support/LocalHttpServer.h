@@ -39,6 +39,25 @@ private:
     bool _stopping = false;
 };
 
+// Answers one request with a fixed reply and keeps the request's raw text, for what the
+// server library hides (headers with empty values).
+class RawHttpServer {
+public:
+    explicit RawHttpServer(std::string reply);
+    ~RawHttpServer();
+    std::string Url(const std::string& path) const;
+    // The request as it came, once it has.
+    std::string Request();
+
+private:
+    int _listener = -1;
+    int _port = 0;
+    std::string _reply;
+    std::thread _thread;
+    std::mutex _mutex;
+    std::string _request;
+};
+
 // Steps frames of 0.05 s until `done` holds or `maxFrames` ran; between frames it waits up to
 // `waitSeconds` for the web worker to finish something. True when `done` held.
 bool PumpFrames(const std::function<bool()>& done, int maxFrames = 4000, double waitSeconds = 0.05);
