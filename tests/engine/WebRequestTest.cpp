@@ -1,6 +1,9 @@
 #include "engine/WebRequest.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 
 #include <filesystem>
 #include <fstream>
@@ -325,6 +328,68 @@ TEST_F(WebRequestTest, ACallbackThatThrowsIsLogged) {
     ASSERT_TRUE(PumpFrames([&] { return first->IsDone() && second->IsDone(); }));
     EXPECT_TRUE(secondCalled);
     EXPECT_EQ(log.Count(engine::LogType::Exception, "boom"), 1);
+}
+
+TEST_F(WebRequestTest, ProcessExitEndsTheWorker) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The exit stops the transfer in flight and joins the worker instead of hanging on it.
+    EXPECT_EXIT(
+        {
+            auto request = WebRequest::Get(server.Url("/silent"));
+            request->Send();
+            Runtime().Step(0.05f);
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(3), "");
+}
+
+// A self-signed certificate for 127.0.0.1, written as PEM files.
+void WriteSelfSignedCertificate(const fs::path& certPath, const fs::path& keyPath) {
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* cert = X509_new();
+    X509_set_version(cert, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -60);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_set_issuer_name(cert, name);
+    X509_sign(cert, key, EVP_sha256());
+    FILE* c = std::fopen(certPath.c_str(), "wb");
+    PEM_write_X509(c, cert);
+    std::fclose(c);
+    FILE* k = std::fopen(keyPath.c_str(), "wb");
+    PEM_write_PrivateKey(k, key, nullptr, nullptr, 0, nullptr, nullptr);
+    std::fclose(k);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+}
+
+TEST_F(WebRequestTest, AnUntrustedCertificateIsRefused) {
+    auto cert = folder / "cert.pem", key = folder / "key.pem";
+    WriteSelfSignedCertificate(cert, key);
+    httplib::SSLServer tls(cert.c_str(), key.c_str());
+    ASSERT_TRUE(tls.is_valid());
+    bool reached = false;
+    tls.Get("/secret", [&](const httplib::Request&, httplib::Response& res) {
+        reached = true;
+        res.set_content("secret", "text/plain");
+    });
+    int port = tls.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { tls.listen_after_bind(); });
+    while (!tls.is_running()) std::this_thread::yield();
+
+    auto request = WebRequest::Get("https://127.0.0.1:" + std::to_string(port) + "/secret");
+    request->Send();
+    bool finished = Finish(request);
+    tls.stop();
+    thread.join();
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
+    EXPECT_EQ(request->Error(), "Unable to complete SSL connection");
+    EXPECT_EQ(request->Text(), "");
+    EXPECT_FALSE(reached);
 }
 
 }  // namespace
