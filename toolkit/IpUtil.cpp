@@ -35,7 +35,10 @@ std::optional<std::string> IpUtil::GetIP(ADDRESSFAM family) {
             auto* in6 = reinterpret_cast<sockaddr_in6*>(it->ifa_addr);
             if (::inet_ntop(AF_INET6, &in6->sin6_addr, text, sizeof(text))) {
                 result = text;
-                if (in6->sin6_scope_id != 0) result += "%" + std::to_string(in6->sin6_scope_id);
+                if (in6->sin6_scope_id != 0) {
+                    result.push_back('%');
+                    result += std::to_string(in6->sin6_scope_id);
+                }
             }
         }
     }
