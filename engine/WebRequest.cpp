@@ -145,6 +145,9 @@ private:
             finished.swap(_finished);
         }
         for (auto& request : finished) {
+            request->_result = request->_outcome.result;
+            request->_code = request->_outcome.code;
+            request->_error = request->_outcome.error;
             // The last pieces; a handler that refuses them fails a transfer that got through.
             if (request->_handler && !request->_refused && !Deliver(*request)) request->_refused = true;
             if (request->_refused && request->_result == WebRequestResult::Success) {
@@ -329,7 +332,7 @@ private:
 
     void Finish(const std::shared_ptr<WebRequest>& request, CURLcode code) {
         WebRequest& r = *request;
-        if (r._easy) curl_easy_getinfo(static_cast<CURL*>(r._easy), CURLINFO_RESPONSE_CODE, &r._code);
+        if (r._easy) curl_easy_getinfo(static_cast<CURL*>(r._easy), CURLINFO_RESPONSE_CODE, &r._outcome.code);
         auto stop = static_cast<WebRequest::Stop>(r._stop.load());
         if (code == CURLE_OK) Begin(r);
         bool complete = code == CURLE_OK && !r._handlerFailed;
@@ -341,26 +344,26 @@ private:
             }
         }
         if (stop == WebRequest::Stop::TimedOut) {
-            r._result = WebRequestResult::ConnectionError;
-            r._error = "Request timeout";
+            r._outcome.result = WebRequestResult::ConnectionError;
+            r._outcome.error = "Request timeout";
         } else if (stop == WebRequest::Stop::Aborted) {
-            r._result = WebRequestResult::ConnectionError;
-            r._error = "Request aborted";
+            r._outcome.result = WebRequestResult::ConnectionError;
+            r._outcome.error = "Request aborted";
         } else if (r._handlerFailed || stop == WebRequest::Stop::Handler) {
-            r._result = WebRequestResult::DataProcessingError;
-            r._error = r._handler ? r._handler->Failure() : "Download handler failed";
+            r._outcome.result = WebRequestResult::DataProcessingError;
+            r._outcome.error = r._handler ? r._handler->Failure() : "Download handler failed";
         } else if (code == CURLE_FAILED_INIT && !r._easy) {
-            r._result = WebRequestResult::ConnectionError;
-            r._error = "Cannot start the request";
+            r._outcome.result = WebRequestResult::ConnectionError;
+            r._outcome.error = "Cannot start the request";
         } else if (code != CURLE_OK) {
-            r._result = WebRequestResult::ConnectionError;
-            r._error = ConnectionErrorText(code, r._curlError);
-        } else if (r._code >= 400) {
-            r._result = WebRequestResult::ProtocolError;
-            r._error = r._statusLine.empty() ? "HTTP/1.1 " + std::to_string(r._code) : r._statusLine;
+            r._outcome.result = WebRequestResult::ConnectionError;
+            r._outcome.error = ConnectionErrorText(code, r._curlError);
+        } else if (r._outcome.code >= 400) {
+            r._outcome.result = WebRequestResult::ProtocolError;
+            r._outcome.error = r._statusLine.empty() ? "HTTP/1.1 " + std::to_string(r._outcome.code) : r._statusLine;
         } else {
-            r._result = WebRequestResult::Success;
-            r._error.clear();
+            r._outcome.result = WebRequestResult::Success;
+            r._outcome.error.clear();
         }
         Release(r);
         {
@@ -489,12 +492,14 @@ std::shared_ptr<WebRequest> WebRequest::Resume(std::string url, std::string path
 }
 
 void WebRequest::SetRequestHeader(std::string name, std::string value) {
+    if (_sent) return;
     for (auto& [n, v] : _headers)
         if (SameName(n, name)) { v = std::move(value); return; }
     _headers.emplace_back(std::move(name), std::move(value));
 }
 
 void WebRequest::SetRange(std::int64_t from, std::int64_t to) {
+    if (_sent) return;
     if (from < 0) { _range.clear(); return; }
     _range = std::to_string(from) + "-" + (to >= from ? std::to_string(to) : std::string());
 }

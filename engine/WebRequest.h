@@ -111,15 +111,15 @@ public:
     // holds and appends them (or rewrites the file when the server sends it whole).
     static std::shared_ptr<WebRequest> Resume(std::string url, std::string path);
 
-    // Settings; they count only before Send.
+    // Settings; after Send they are ignored.
     void SetRequestHeader(std::string name, std::string value);
     // Seconds of real time from Send to completion; 0 waits for ever.
-    void SetTimeout(double seconds) { _timeout = seconds; }
-    void SetDownloadHandler(std::shared_ptr<DownloadHandler> handler) { _handler = std::move(handler); }
+    void SetTimeout(double seconds) { if (!_sent) _timeout = seconds; }
+    void SetDownloadHandler(std::shared_ptr<DownloadHandler> handler) { if (!_sent) _handler = std::move(handler); }
     // Asks for bytes from `from` to `to` (inclusive; -1: to the end).
     void SetRange(std::int64_t from, std::int64_t to = -1);
     // Off: no "Expect: 100-continue" round trip before a body.
-    void SetUseHttpContinue(bool use) { _useContinue = use; }
+    void SetUseHttpContinue(bool use) { if (!_sent) _useContinue = use; }
 
     // Starts the request (once); `onCompleted` runs on the main thread when it is done.
     void Send(std::function<void(WebRequest&)> onCompleted = {});
@@ -182,6 +182,11 @@ private:
     std::string _error;
 
     // Worker thread until completion is handed over.
+    struct Outcome {
+        WebRequestResult result = WebRequestResult::InProgress;
+        long code = 0;
+        std::string error;
+    } _outcome;
     std::atomic<int> _stop{0};
     std::atomic<std::int64_t> _downloaded{0};
     void* _easy = nullptr;

@@ -17,7 +17,7 @@ std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
 // The key is the digest of the key text; an empty key text has none.
 std::vector<std::uint8_t> KeyOf(const std::optional<std::string>& key) {
     auto digest = MD5Util::MD5Byte(key ? *key : AesUtil::KEY(), TextEncoding::UTF8);
-    if (!digest) throw std::invalid_argument("Value cannot be null. (Parameter 'key')");
+    if (!digest) throw std::invalid_argument("An empty key text gives no key.");
     return *digest;
 }
 
@@ -32,7 +32,7 @@ std::string AesUtil::AESEncrypt(std::string_view text, const std::vector<std::ui
 
 std::string AesUtil::AESDecrypt(std::string_view base64, const std::vector<std::uint8_t>& key, std::string_view iv) {
     auto bytes = Base64::Decode(base64);
-    if (!bytes) throw std::runtime_error("The input is not a valid Base-64 string.");
+    if (!bytes) throw std::runtime_error("The text is not Base64.");
     return detail::RunCipher(detail::BlockCipher::Aes128Cbc, AsText(key), iv, *bytes, false);
 }
 

@@ -46,9 +46,9 @@ std::string RunCipher(BlockCipher cipher, std::string_view key, std::string_view
     const EVP_CIPHER* evp = cipher == BlockCipher::Aes128Cbc ? EVP_aes_128_cbc() : Des();
     if (!evp) throw std::runtime_error("The cipher is not available.");
     if (key.size() != static_cast<std::size_t>(EVP_CIPHER_get_key_length(evp)))
-        throw std::invalid_argument("Specified key is not a valid size for this algorithm.");
+        throw std::invalid_argument("The key is not the size this cipher needs.");
     if (iv.size() != static_cast<std::size_t>(EVP_CIPHER_get_iv_length(evp)))
-        throw std::invalid_argument("Specified initialization vector (IV) does not match the block size for this algorithm.");
+        throw std::invalid_argument("The IV is not the size of the cipher's block.");
     std::unique_ptr<EVP_CIPHER_CTX, ContextFree> ctx(EVP_CIPHER_CTX_new());
     if (!ctx) throw std::runtime_error("The cipher could not start.");
     auto* k = reinterpret_cast<const unsigned char*>(key.data());
@@ -60,9 +60,9 @@ std::string RunCipher(BlockCipher cipher, std::string_view key, std::string_view
     auto* o = reinterpret_cast<unsigned char*>(out.data());
     if (EVP_CipherUpdate(ctx.get(), o, &written, reinterpret_cast<const unsigned char*>(data.data()),
                          static_cast<int>(data.size())) != 1)
-        throw std::runtime_error("The input data is not a complete block.");
+        throw std::runtime_error("The cipher refused the data.");
     if (EVP_CipherFinal_ex(ctx.get(), o + written, &tail) != 1)
-        throw std::runtime_error(encrypt ? "The cipher failed." : "Padding is invalid and cannot be removed.");
+        throw std::runtime_error(encrypt ? "The cipher failed." : "The padding is wrong: a wrong key or damaged cipher text.");
     out.resize(static_cast<std::size_t>(written + tail));
     return out;
 }

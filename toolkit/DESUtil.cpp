@@ -22,7 +22,7 @@ std::string DESUtil::DESEncrypt(std::string_view inputString, const std::vector<
 std::string DESUtil::DESDecrypt(std::string_view inputString, const std::vector<std::uint8_t>& key,
                                 const std::vector<std::uint8_t>& iv) {
     auto bytes = Base64::Decode(inputString);
-    if (!bytes) throw std::runtime_error("The input is not a valid Base-64 string.");
+    if (!bytes) throw std::runtime_error("The text is not Base64.");
     return detail::RunCipher(detail::BlockCipher::DesCbc, AsText(key), AsText(iv), *bytes, false);
 }
 

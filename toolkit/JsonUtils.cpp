@@ -10,7 +10,7 @@ std::string JsonUtils::ConvertKeyValue2Json(const std::vector<std::string>& info
     if (infos.empty() || infos.size() % 2 != 0) return {};
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
     for (std::size_t i = 0; i < infos.size(); i += 2) {
-        if (object.contains(infos[i])) throw std::invalid_argument("An item with the same key has already been added. Key: " + infos[i]);
+        if (object.contains(infos[i])) throw std::invalid_argument("Repeated key: " + infos[i]);
         object[infos[i]] = infos[i + 1];
     }
     return object.dump();

@@ -54,7 +54,7 @@ std::string Fill(std::string_view format, const std::vector<std::string>& args) 
         char c = format[i];
         if (c == '}') {
             if (i + 1 < format.size() && format[i + 1] == '}') ++i;
-            else throw std::invalid_argument("Input string was not in a correct format.");
+            else throw std::invalid_argument("The format text is not well formed.");
             out.push_back('}');
             continue;
         }
@@ -68,16 +68,16 @@ std::string Fill(std::string_view format, const std::vector<std::string>& args) 
             continue;
         }
         std::size_t close = format.find('}', i);
-        if (close == std::string_view::npos) throw std::invalid_argument("Input string was not in a correct format.");
+        if (close == std::string_view::npos) throw std::invalid_argument("The format text is not well formed.");
         std::string_view item = format.substr(i + 1, close - i - 1);
         std::string_view spec = item.substr(0, item.find(':'));
         std::string_view index = spec.substr(0, spec.find(','));
         int alignment = 0;
         if (index.size() < spec.size()) alignment = std::stoi(std::string(spec.substr(index.size() + 1)));
         if (index.empty() || index.find_first_not_of("0123456789 ") != std::string_view::npos)
-            throw std::invalid_argument("Input string was not in a correct format.");
+            throw std::invalid_argument("The format text is not well formed.");
         std::size_t n = std::stoul(std::string(index));
-        if (n >= args.size()) throw std::invalid_argument("Index (zero based) must be greater than or equal to zero and less than the size of the argument list.");
+        if (n >= args.size()) throw std::invalid_argument("The format text asks for an argument that is not there.");
         std::string value = args[n];
         std::size_t width = static_cast<std::size_t>(alignment < 0 ? -alignment : alignment);
         if (value.size() < width) {
