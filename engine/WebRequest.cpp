@@ -71,6 +71,8 @@ public:
         curl_multi_wakeup(_multi);
     }
 
+    void Abort(WebRequest& request) { Stop(request, WebRequest::Stop::Aborted); }
+
     void Wake() {
         std::lock_guard lock(_mutex);
         if (_multi) curl_multi_wakeup(_multi);
@@ -184,10 +186,6 @@ private:
         if (request._stop.compare_exchange_strong(none, static_cast<int>(why))) Wake();
     }
 
-public:
-    void Abort(WebRequest& request) { Stop(request, WebRequest::Stop::Aborted); }
-
-private:
     // Worker thread.
     void Run() {
         std::vector<std::shared_ptr<WebRequest>> running;
