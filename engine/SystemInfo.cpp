@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
 #include <system_error>
+#include <thread>
 
 #include "engine/World.h"
 
@@ -47,23 +49,33 @@ std::vector<NetworkInterface> SystemInterfaces() {
 
 }  // namespace
 
-World::DeviceState World::DeviceState::FromSystem() {
-    DeviceState d;
+DeviceFacts DeviceFacts::FromHost() {
+    DeviceFacts f;
+    char host[256] = {};
+    if (gethostname(host, sizeof(host) - 1) == 0) f.deviceName = host;
+    // A stable id of this machine, as phones have one.
+    std::ifstream id("/etc/machine-id");
+    std::getline(id, f.deviceUniqueIdentifier);
     utsname u{};
     if (uname(&u) == 0) {
-        d.model = u.machine;
-        d.name = u.nodename;
-        d.operatingSystem = std::string(u.sysname) + " " + u.release;
+        f.operatingSystem = std::string(u.sysname) + " " + u.release;
+        f.deviceModel = u.machine;
+        f.processorType = u.machine;
     }
-    return d;
+    f.processorCount = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages > 0 && pageSize > 0) f.systemMemorySize = static_cast<int>(pages / 1024 * pageSize / 1024);
+    return f;
 }
 
-const std::string& SystemInfo::DeviceModel() { return D().model; }
-void SystemInfo::SetDeviceModel(std::string model) { D().model = std::move(model); }
-const std::string& SystemInfo::DeviceName() { return D().name; }
-void SystemInfo::SetDeviceName(std::string name) { D().name = std::move(name); }
-const std::string& SystemInfo::OperatingSystem() { return D().operatingSystem; }
-void SystemInfo::SetOperatingSystem(std::string os) { D().operatingSystem = std::move(os); }
+World::DeviceState World::DeviceState::FromSystem() { return DeviceState{DeviceFacts::FromHost(), {}, {}}; }
+
+const DeviceFacts& SystemInfo::Facts() { return D().facts; }
+void SystemInfo::SetFacts(DeviceFacts facts) { D().facts = std::move(facts); }
+void SystemInfo::Reset() { D().facts = DeviceFacts::FromHost(); }
+void SystemInfo::SetDeviceModel(std::string model) { D().facts.deviceModel = std::move(model); }
+void SystemInfo::SetDeviceName(std::string name) { D().facts.deviceName = std::move(name); }
+void SystemInfo::SetOperatingSystem(std::string os) { D().facts.operatingSystem = std::move(os); }
 
 std::vector<NetworkInterface> SystemInfo::NetworkInterfaces() {
     auto& source = D().interfaces;

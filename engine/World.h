@@ -109,7 +109,7 @@ public:
     } screen;
 
     struct DeviceState {
-        std::string model, name, operatingSystem;
+        DeviceFacts facts;
         SystemInfo::InterfaceSource interfaces;
         std::optional<bool> ipv6;
         static DeviceState FromSystem();

@@ -1,6 +1,7 @@
 #include "tests/support/TestWorld.h"
 
 #include "engine/NativeBridge.h"
+#include "engine/WebRequest.h"
 #include "engine/World.h"
 #include "game/core/EncryptUtil.h"
 #include "game/core/PathUtils.h"
@@ -15,7 +16,9 @@
 #include "toolkit/Singleton.h"
 
 void ResetWorld() {
-    // Stand-in threads first, so no answer arrives while the world is torn down.
+    // Stand-in threads and requests first, so no answer arrives while the world is torn down
+    // (the requests' frame hook lives in the world).
+    engine::WebRequest::ShutdownAll();
     engine::NativeBridge::ResetForTests();
     sdk::NativeStandIns::ResetForTests();
     sdk::Haptics::ResetForTests();

@@ -1,0 +1,35 @@
+#include "toolkit/JsonUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using Halvex::JsonUtils;
+
+namespace {
+
+TEST(JsonUtilsTest, KeyValuePairsKeepTheirOrder) {
+    EXPECT_EQ(JsonUtils::ConvertKeyValue2Json({"z", "1", "a", "two", "m", ""}), "{\"z\":\"1\",\"a\":\"two\",\"m\":\"\"}");
+    EXPECT_EQ(JsonUtils::ConvertKeyValue2Json({}), "");
+    EXPECT_EQ(JsonUtils::ConvertKeyValue2Json({"a", "1", "b"}), "");
+    EXPECT_THROW(JsonUtils::ConvertKeyValue2Json({"a", "1", "a", "2"}), std::invalid_argument);
+}
+
+TEST(JsonUtilsTest, ConvertStringToJsonIndentsByFour) {
+    EXPECT_EQ(JsonUtils::ConvertStringToJson("{\"b\":[1,{\"c\":\"\xE9\xBA\xBB\"}],\"a\":true}"),
+              "{\n    \"b\": [\n        1,\n        {\n            \"c\": \"\xE9\xBA\xBB\"\n        }\n    ],\n    \"a\": true\n}");
+    EXPECT_EQ(JsonUtils::ConvertStringToJson("  "), "  ");
+    EXPECT_EQ(JsonUtils::ConvertStringToJson("null"), "null");
+    EXPECT_ANY_THROW(JsonUtils::ConvertStringToJson("{\"a\":"));
+}
+
+TEST(JsonUtilsTest, IsJsonLooksAtTheEnds) {
+    const std::pair<const char*, bool> cases[] = {
+        {"\n{\"a\":1}\r\n", true}, {" [1,2] ", true}, {"{\"a\":1]", false}, {"[}", false},
+        {"\t{}", false},  // only blanks and line breaks are trimmed
+        {"", false},      {"{", false},   {"text", false},
+    };
+    for (auto [text, expected] : cases) EXPECT_EQ(JsonUtils::IsJson(text), expected) << text;
+}
+
+}  // namespace

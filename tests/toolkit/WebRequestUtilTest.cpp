@@ -1,0 +1,199 @@
+#include "toolkit/WebRequestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "engine/Time.h"
+#include "tests/support/LocalHttpServer.h"
+#include "tests/support/TestWorld.h"
+
+using Halvex::WebRequestUtil;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Known answers of the default key and IV (openssl enc -aes-128-cbc, key = MD5 of the key text).
+const char* kPlain = "{\"level\":12,\"name\":\"\xE9\xBA\xBB\xE5\xB0\x86\"}";
+const char* kCipher = "nvoiA5K+6u5qvcoX70NfdCDcdJYC5t7fDhiYa4UkX54=";
+
+class WebRequestUtilTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        folder = fs::temp_directory_path() / ("webrequestutil-" + std::to_string(::getpid()) + "-" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        server.Routes().Post("/api", [this](const httplib::Request& req, httplib::Response& res) {
+            {
+                std::lock_guard lock(mutex);
+                seen = req;
+            }
+            res.set_content(reply, "application/json");
+        });
+        server.Routes().Post("/fail", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+        server.Routes().Post("/silent", [this](const httplib::Request&, httplib::Response&) { server.Hold(); });
+        server.Routes().Get("/text", [](const httplib::Request&, httplib::Response& res) { res.set_content("plain text", "text/plain"); });
+        server.Routes().Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+        server.Start();
+    }
+    void TearDown() override {
+        WorldTest::TearDown();
+        server.Stop();
+        fs::remove_all(folder);
+    }
+
+    struct Outcome {
+        bool called = false, ok = false;
+        std::optional<std::string> text;
+    };
+    Outcome Post(const std::string& path, std::string body, bool postAes, bool respAes,
+                 std::optional<std::string> token = std::nullopt, double wait = 0.05) {
+        Outcome out;
+        WebRequestUtil::PostJson(server.Url(path), std::move(body), postAes, [&](bool ok, const std::optional<std::string>& text) {
+            out.called = true;
+            out.ok = ok;
+            out.text = text;
+        }, token, respAes);
+        EXPECT_TRUE(PumpFrames([&] { return out.called; }, 4000, wait));
+        return out;
+    }
+
+    LocalHttpServer server;
+    fs::path folder;
+    std::mutex mutex;
+    httplib::Request seen;
+    std::string reply;
+};
+
+TEST_F(WebRequestUtilTest, PostJsonWithAesBothWays) {
+    reply = "\"lZlJf2laJ6WUrpzRp++AsVQBKO+WWScy9LP/TIZ2R2o=\"";
+    auto out = Post("/api", kPlain, true, true, std::string("tok-1"));
+    EXPECT_TRUE(out.ok);
+    EXPECT_EQ(out.text, std::optional<std::string>("0123456789abcdef"));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(seen.body, kCipher);
+    EXPECT_EQ(seen.get_header_value("User-Agent"), "Android Client");
+    EXPECT_EQ(seen.get_header_value("Content-Type"), "application/json;charset=utf-8");
+    EXPECT_EQ(seen.get_header_value("token"), "tok-1");
+    EXPECT_FALSE(seen.has_header("Expect"));
+}
+
+TEST_F(WebRequestUtilTest, EmptyHeadersAreSent) {
+    // The server library drops empty header values, so this one reads the raw request.
+    RawHttpServer raw("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}");
+    bool called = false;
+    WebRequestUtil::PostJson(raw.Url("/api"), "{}", false, [&](bool ok, const std::optional<std::string>& text) {
+        called = true;
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(text, std::optional<std::string>("{}"));
+    });
+    ASSERT_TRUE(PumpFrames([&] { return called; }));
+    std::string request = raw.Request();
+    EXPECT_NE(request.find("\r\ntoken:\r\n"), std::string::npos) << request;
+    EXPECT_NE(request.find("\r\nsalt:\r\n"), std::string::npos) << request;
+}
+
+TEST_F(WebRequestUtilTest, PostJsonPlainKeepsTheTexts) {
+    reply = "{\"ok\":true}";
+    auto out = Post("/api", kPlain, false, false);
+    EXPECT_TRUE(out.ok);
+    EXPECT_EQ(out.text, std::optional<std::string>(reply));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(seen.body, kPlain);
+}
+
+TEST_F(WebRequestUtilTest, PostJsonFailures) {
+    // A reply that should be enciphered and is not is a failure, not the raw reply.
+    reply = "{\"ok\":true}";
+    auto undecipherable = Post("/api", "{}", false, true);
+    EXPECT_TRUE(undecipherable.called);
+    EXPECT_FALSE(undecipherable.ok);
+    EXPECT_NE(undecipherable.text, std::optional<std::string>("{ok:true}"));
+
+    auto broken = Post("/fail", "{}", false, false);
+    EXPECT_FALSE(broken.ok);
+    EXPECT_EQ(broken.text, std::optional<std::string>("HTTP/1.1 500 Internal Server Error"));
+
+    auto silent = Post("/silent", "{}", false, false, std::nullopt, 0.002);
+    EXPECT_FALSE(silent.ok);
+    EXPECT_EQ(silent.text, std::optional<std::string>("Request timeout"));
+    EXPECT_GE(engine::Time::RealtimeSinceStartupAsDouble(), WebRequestUtil::PostTimeoutSeconds - 1e-6);
+}
+
+TEST_F(WebRequestUtilTest, PostJsonToARefusingHost) {
+    bool called = false, ok = true;
+    std::optional<std::string> text;
+    WebRequestUtil::PostJson(LocalHttpServer::RefusingUrl("/api"), "{}", false, [&](bool o, const std::optional<std::string>& t) {
+        called = true;
+        ok = o;
+        text = t;
+    });
+    ASSERT_TRUE(PumpFrames([&] { return called; }));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(text, std::optional<std::string>("Cannot connect to destination host"));
+}
+
+TEST_F(WebRequestUtilTest, RequestTextGivesTheEmptyTextOnFailure) {
+    std::vector<std::string> got;
+    WebRequestUtil::RequestText(server.Url("/text"), [&](const std::string& t) { got.push_back("ok:" + t); });
+    WebRequestUtil::RequestText(server.Url("/missing"), [&](const std::string& t) { got.push_back("missing:" + t); });
+    WebRequestUtil::RequestText("", [&](const std::string& t) { got.push_back("empty:" + t); });
+    EXPECT_EQ(got, std::vector<std::string>{"empty:"});  // at once, the others in later frames
+    ASSERT_TRUE(PumpFrames([&] { return got.size() == 3; }));
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::string>{"empty:", "missing:", "ok:plain text"}));
+}
+
+TEST_F(WebRequestUtilTest, SendRequestWritesDownloadsButNotFileReads) {
+    int calls = 0;
+    engine::WebRequest* seenRequest = reinterpret_cast<engine::WebRequest*>(1);
+    WebRequestUtil::SendRequest(nullptr, std::nullopt, [&](bool ok, engine::WebRequest* r) {
+        ++calls;
+        EXPECT_FALSE(ok);
+        seenRequest = r;
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seenRequest, nullptr);
+
+    auto cache = folder / "cache" / "123";
+    bool done = false;
+    WebRequestUtil::SendRequest(engine::WebRequest::Get(server.Url("/text")), cache.string(), [&](bool ok, engine::WebRequest* r) {
+        EXPECT_TRUE(ok);
+        EXPECT_NE(r, nullptr);
+        done = true;
+    });
+    ASSERT_TRUE(PumpFrames([&] { return done; }));
+    std::ifstream in(cache);
+    std::stringstream s;
+    s << in.rdbuf();
+    EXPECT_EQ(s.str(), "plain text");
+
+    // A read of the cache itself is not written again.
+    auto copy = folder / "copy";
+    done = false;
+    std::string readBack;
+    WebRequestUtil::SendRequest(engine::WebRequest::Get("file://" + cache.string()), copy.string(), [&](bool ok, engine::WebRequest* r) {
+        EXPECT_TRUE(ok);
+        readBack = r->Text();
+        done = true;
+    });
+    ASSERT_TRUE(PumpFrames([&] { return done; }));
+    EXPECT_EQ(readBack, "plain text");
+    EXPECT_FALSE(fs::exists(copy));
+
+    // A failed download leaves the cache as it was.
+    done = false;
+    WebRequestUtil::SendRequest(engine::WebRequest::Get(server.Url("/missing")), cache.string(), [&](bool ok, engine::WebRequest*) {
+        EXPECT_FALSE(ok);
+        done = true;
+    });
+    ASSERT_TRUE(PumpFrames([&] { return done; }));
+    EXPECT_EQ(fs::file_size(cache), 10u);
+}
+
+}  // namespace
