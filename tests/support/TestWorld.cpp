@@ -4,10 +4,13 @@
 #include "game/core/Singleton.h"
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/context/GameRoot.h"
+#include "toolkit/Message.h"
 
 void ResetWorld() {
     engine::World::Reset();
     SingletonSupport::ResetAllForTests();
     ContextEntranceUtils::ResetForTests();
     GameRoot::ResetForTests();
+    Message::ResetForTests();
+    Halvex::Message::ResetForTests();
 }
