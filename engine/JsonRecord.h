@@ -14,7 +14,9 @@
 //
 // A derived record puts its base's table first: std::tuple_cat(Base::JsonFields(), ...).
 // Field kinds: bool, integers, enums (their number), float, double, std::string, records,
-// std::vector of any of these, and the math types (Vector2 as {"x":..,"y":..} and so on).
+// std::vector of any of these, the math types (Vector2 as {"x":..,"y":..} and so on), and
+// std::shared_ptr of any of these for storage that copies share (written as the value, a null
+// one as a fresh value; reading makes a new value and never writes through the old pointer).
 //
 // Writing gives compact text, fields in table order; floats are the shortest text that reads
 // back as the same single-precision value. Reading keeps a field as it was when its key is
@@ -24,6 +26,7 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -130,6 +133,13 @@ public:
             WriteDouble(out, v);
         } else if constexpr (std::is_same_v<U, std::string>) {
             WriteString(out, v);
+        } else if constexpr (IsSharedPtr<U>::value) {
+            if (v) {
+                Write(out, *v);
+            } else {
+                typename U::element_type fresh{};
+                Write(out, fresh);
+            }
         } else if constexpr (IsVector<U>::value) {
             out += '[';
             bool first = true;
@@ -175,6 +185,11 @@ public:
             if (n.kind != K::String) return false;
             v = n.text;
             return true;
+        } else if constexpr (IsSharedPtr<T>::value) {
+            auto fresh = std::make_shared<typename T::element_type>();
+            if (!Read(n, *fresh)) return false;
+            v = std::move(fresh);
+            return true;
         } else if constexpr (IsVector<T>::value) {
             if (n.kind != K::Array) return false;
             T list;
@@ -202,6 +217,10 @@ private:
     struct IsVector : std::false_type {};
     template <class E, class A>
     struct IsVector<std::vector<E, A>> : std::true_type {};
+    template <class T>
+    struct IsSharedPtr : std::false_type {};
+    template <class E>
+    struct IsSharedPtr<std::shared_ptr<E>> : std::true_type {};
 
     static void LogError(const std::string& error);
 
