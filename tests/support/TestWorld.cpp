@@ -1,6 +1,7 @@
 #include "tests/support/TestWorld.h"
 
 #include "engine/World.h"
+#include "game/core/ReflectionUtils.h"
 #include "game/core/Singleton.h"
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/context/GameRoot.h"
@@ -13,4 +14,5 @@ void ResetWorld() {
     GameRoot::ResetForTests();
     Message::ResetForTests();
     Halvex::Message::ResetForTests();
+    ReflectionUtils::ResetForTests();
 }
