@@ -124,6 +124,18 @@ std::string JsonUtil::RemoveCommentsAndTabs(std::string_view content) {
     return out;
 }
 
+std::shared_ptr<JsonData> JsonUtil::ImportFromJsonContent(std::string_view jsonFileContent, const TypeInfo* type) {
+    if (!type || !type->ReadJson || !type->Upcasts.contains(typeid(JsonData))) return nullptr;
+    auto record = ReflectionUtils::New<JsonData>(type);
+    if (!record) return nullptr;
+    std::string error;
+    if (!type->ReadJson(dynamic_cast<void*>(record.get()), RemoveCommentsAndTabs(jsonFileContent), error)) {
+        LogManager::LogError("JsonUtil ImportFromJsonContent error: ", error);
+        return nullptr;
+    }
+    return record;
+}
+
 std::string JsonUtil::LimitDecimals(std::string_view json, bool isFloatHighPrecision) {
     const int fractionDigits = isFloatHighPrecision ? 7 : 2;
     std::string out;

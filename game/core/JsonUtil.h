@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/JsonRecord.h"
+#include "game/core/ReflectionUtils.h"
 #include "game/data/JsonData.h"
 #include "game/frame/log/LogManager.h"
 
@@ -26,6 +27,11 @@ public:
     static std::shared_ptr<T> ImportFromJsonContent(std::string_view jsonFileContent) {
         return Import<T>(RemoveCommentsAndTabs(jsonFileContent), "ImportFromJsonContent");
     }
+
+    // The same by type value, for records chosen at run time (the type is registered with its
+    // JsonData base and as a JSON record). Null for a damaged text, and for a type that is no
+    // JSON record derived from JsonData.
+    static std::shared_ptr<JsonData> ImportFromJsonContent(std::string_view jsonFileContent, const TypeInfo* type);
 
     // The record read from a file, the text taken unchanged; null for a missing or empty file
     // and for a damaged text.

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/JsonRecord.h"
 #include "engine/TypeName.h"
 #include "game/core/PairKeyDictionary.h"
 #include "game/frame/log/LogManager.h"
@@ -72,6 +73,9 @@ public:
     std::vector<std::shared_ptr<const MemberInfo>> Members;
     // Turns a new object of this type into a shared pointer of a registered base, in an any.
     std::map<std::type_index, std::function<std::any(const std::shared_ptr<void>&)>> Upcasts;
+    // For JSON record types: reads a text into an object of this type (the most derived
+    // pointer); false with the parser's error for a damaged text.
+    std::function<bool(void* record, std::string_view text, std::string& error)> ReadJson;
 };
 
 template <class A>
@@ -106,6 +110,16 @@ public:
             static_assert(std::is_base_of_v<B, T>);
             _info.Upcasts[typeid(B)] = [](const std::shared_ptr<void>& p) {
                 return std::any(std::shared_ptr<B>(std::static_pointer_cast<T>(p)));
+            };
+            return *this;
+        }
+
+        // The type is a JSON record: texts can be read into it by type value.
+        Registration& JsonRecord()
+            requires engine::JsonRecordType<T>
+        {
+            _info.ReadJson = [](void* record, std::string_view text, std::string& error) {
+                return engine::JsonRecord::TryFromJson(text, *static_cast<T*>(record), error);
             };
             return *this;
         }

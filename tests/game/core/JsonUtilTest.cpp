@@ -20,6 +20,11 @@ struct Settings : JsonData {
     }
 };
 
+struct NotData {
+    int a = 0;
+    static auto JsonFields() { return std::make_tuple(engine::JsonField("a", &NotData::a)); }
+};
+
 class JsonUtilTest : public WorldTest {};
 
 TEST_F(JsonUtilTest, ImportDropsCommentLinesAndTabs) {
@@ -32,6 +37,19 @@ TEST_F(JsonUtilTest, ImportDropsCommentLinesAndTabs) {
     ASSERT_TRUE(s);
     EXPECT_EQ(s->text, "xy");
     EXPECT_EQ(s->a, 2);
+}
+
+TEST_F(JsonUtilTest, ImportByTypeValueGivesOnlyJsonData) {
+    ReflectionUtils::Register<Settings>("Settings").Constructor().Base<JsonData>().JsonRecord();
+    ReflectionUtils::Register<NotData>("NotData").Constructor().JsonRecord();
+    auto record = JsonUtil::ImportFromJsonContent("{\n\"#note\":\"x\",\n\"a\":4}", ReflectionUtils::TypeOf<Settings>());
+    auto* settings = dynamic_cast<Settings*>(record.get());
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->a, 4);
+    EXPECT_EQ(settings->note, "");
+    EXPECT_FALSE(JsonUtil::ImportFromJsonContent("{\"a\":4}", ReflectionUtils::TypeOf<NotData>()));
+    EXPECT_FALSE(JsonUtil::ImportFromJsonContent("{\"a\":", ReflectionUtils::TypeOf<Settings>()));
+    EXPECT_EQ(log.Count(engine::LogType::Error, "JsonUtil ImportFromJsonContent error: "), 1);
 }
 
 TEST_F(JsonUtilTest, BareCarriageReturnDoesNotEndALine) {
