@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "engine/JsonRecord.h"
+#include "engine/Object.h"
+#include "engine/Transform.h"
 #include "game/frame/log/LogManager.h"
 
 template <class K, class V>
@@ -184,6 +186,13 @@ protected:
 class ChatPrivateSerializableDictionary : public SerializableDictionary<std::int64_t, std::string> {
 public:
     ChatPrivateSerializableDictionary() = default;
+};
+
+// Model point name to scene node, held weakly; no stored form.
+class TransformPointDataSerializableDictionary
+    : public SerializableDictionary<std::string, engine::Ref<engine::Transform>> {
+public:
+    TransformPointDataSerializableDictionary() = default;
 };
 
 class StringSerializableTwoWayDictionary : public SerializableTwoWayDictionary<std::string, std::string> {
