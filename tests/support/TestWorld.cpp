@@ -5,6 +5,7 @@
 #include "engine/World.h"
 #include "game/core/EncryptUtil.h"
 #include "game/core/PathUtils.h"
+#include "game/core/ReflectionUtils.h"
 #include "game/core/Singleton.h"
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/context/ContextUtils.h"
@@ -13,6 +14,7 @@
 #include "platform/sdk/Haptics.h"
 #include "platform/sdk/NativeStandIns.h"
 #include "toolkit/IntPreferences.h"
+#include "toolkit/Message.h"
 #include "toolkit/Singleton.h"
 
 void ResetWorld() {
@@ -32,4 +34,7 @@ void ResetWorld() {
     EncryptUtil::ResetForTests();
     ContextUtils::ResetForTests();
     patch::PatchRuntime::ResetForTests();
+    Message::ResetForTests();
+    Halvex::Message::ResetForTests();
+    ReflectionUtils::ResetForTests();
 }

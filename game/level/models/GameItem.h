@@ -1,5 +1,5 @@
 #pragma once
-// The item ids; each value is also a key of the message bus.
+// Item ids and the payload of an item-count change on the message bus (one key per item).
 #include <cstdint>
 
 enum class GameItem : std::int32_t {
@@ -15,4 +15,11 @@ enum class GameItem : std::int32_t {
     Heart = 9,
     InfiniteHeart = 10,
     RevmoveAD = 99,
+};
+
+struct ItemChangeData {
+    GameItem gameItem = GameItem::NONE;
+    int changeBeforeValue = 0;
+    int changeValue = 0;  // the asked change, not the clamped one
+    int currentValue = 0;
 };

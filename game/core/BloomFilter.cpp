@@ -1,0 +1,93 @@
+#include "game/core/BloomFilter.h"
+
+#include <cmath>
+#include <limits>
+
+namespace BloomFilterMath {
+
+namespace {
+
+constexpr double kLn2 = 0.6931471805599453;
+
+// The text's UTF-16 units; a broken UTF-8 sequence counts as one replacement unit per byte.
+std::vector<std::uint16_t> Utf16Units(const std::string& text) {
+    std::vector<std::uint16_t> units;
+    units.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        auto c = static_cast<unsigned char>(text[i]);
+        std::uint32_t cp = 0;
+        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        bool ok = len > 0 && i + len <= text.size();
+        if (ok) {
+            cp = len == 1 ? c : c & (0xFF >> (len + 1));
+            for (std::size_t j = 1; j < len; ++j) {
+                auto cc = static_cast<unsigned char>(text[i + j]);
+                if ((cc & 0xC0) != 0x80) ok = false;
+                cp = (cp << 6) | (cc & 0x3F);
+            }
+        }
+        if (!ok) {
+            units.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            units.push_back(static_cast<std::uint16_t>(0xD800 + (cp >> 10)));
+            units.push_back(static_cast<std::uint16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            units.push_back(static_cast<std::uint16_t>(cp));
+        }
+        i += len;
+    }
+    return units;
+}
+
+std::int32_t Wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+
+}  // namespace
+
+int BestM(int capacity, float errorRate) {
+    double m = std::ceil(capacity * (std::log(static_cast<double>(errorRate)) / std::log(1.0 / std::pow(2.0, kLn2))));
+    if (!(m <= static_cast<double>(std::numeric_limits<int>::max())) ||
+        m < static_cast<double>(std::numeric_limits<int>::min()))
+        return -1;
+    return static_cast<int>(m);
+}
+
+int BestK(int capacity, float errorRate) {
+    if (capacity == 0) return 0;
+    return static_cast<int>(std::nearbyint(BestM(capacity, errorRate) * kLn2 / capacity));
+}
+
+float BestErrorRate(int capacity) {
+    float c = capacity == 0 ? std::numeric_limits<float>::infinity() : 1.0f / static_cast<float>(capacity);
+    if (std::fabs(c) <= std::numeric_limits<float>::denorm_min())
+        return static_cast<float>(std::pow(0.6185, 2147483648.0 / capacity));
+    return c;
+}
+
+std::int32_t HashString(const std::string& text) {
+    std::int32_t h = 0;
+    for (std::uint16_t c : Utf16Units(text)) {
+        h = Wrap((static_cast<std::int64_t>(h) + c) * 1025);
+        h ^= h >> 6;
+    }
+    h = Wrap(static_cast<std::int64_t>(h) * 9);
+    h ^= h >> 11;
+    h = Wrap(static_cast<std::int64_t>(h) * 32769);
+    return h;
+}
+
+std::int32_t HashInt32(std::int32_t value) {
+    auto x = static_cast<std::uint32_t>(value);
+    x = ~x + (x << 15);
+    x ^= x >> 12;
+    x += x << 2;
+    x ^= x >> 4;
+    x *= 2057;
+    x ^= x >> 16;
+    return static_cast<std::int32_t>(x);
+}
+
+}  // namespace BloomFilterMath
