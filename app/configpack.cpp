@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/FileUtils.h"
 #include "game/data/packed/ConfigUnPacker.h"
 #include "game/data/packed/DataPacker.h"
 
@@ -27,12 +28,10 @@ int Fail(const std::string& reason) {
 }
 
 bool ReadFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    text = std::move(bytes).str();
-    return !in.bad();
+    auto bytes = FileUtils::ReadAllBytes(path);
+    if (!bytes) return false;
+    text.assign(bytes->begin(), bytes->end());
+    return true;
 }
 
 int Pack(const std::string& out, const std::vector<std::string>& inputs) {
@@ -44,8 +43,8 @@ int Pack(const std::string& out, const std::vector<std::string>& inputs) {
     }
     std::stringstream bytes;
     DataPacker().PackConfig(bytes, configs);
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    if (!(file << bytes.rdbuf()) || !file.flush()) return Fail("cannot write " + out);
+    std::string packed = std::move(bytes).str();
+    if (!FileUtils::WriteAllBytes(out, FileUtils::Bytes(packed.begin(), packed.end()))) return Fail("cannot write " + out);
     return 0;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/FileUtils.h"
 #include "game/data/packed/DataPacker.h"
 #include "game/data/packed/TableUnPacker.h"
 
@@ -28,12 +29,10 @@ int Fail(const std::string& reason) {
 }
 
 bool ReadFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    text = std::move(bytes).str();
-    return !in.bad();
+    auto bytes = FileUtils::ReadAllBytes(path);
+    if (!bytes) return false;
+    text.assign(bytes->begin(), bytes->end());
+    return true;
 }
 
 // Spreadsheet exports may carry a byte-order mark and CRLF line ends; neither belongs to a cell.
@@ -66,8 +65,8 @@ int Pack(const std::string& out, const std::vector<std::string>& inputs) {
     // Packed in memory first: a refused table must not leave a half-written file behind.
     std::stringstream bytes;
     DataPacker().PackTable(bytes, tables);
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    if (!(file << bytes.rdbuf()) || !file.flush()) return Fail("cannot write " + out);
+    std::string packed = std::move(bytes).str();
+    if (!FileUtils::WriteAllBytes(out, FileUtils::Bytes(packed.begin(), packed.end()))) return Fail("cannot write " + out);
     return 0;
 }
 
