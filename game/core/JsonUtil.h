@@ -1,0 +1,66 @@
+#pragma once
+// The JSON front for the game's plain records (save records, the stored remote configuration,
+// the level catalogue). Import drops comment lines (entries whose key starts with "#") and tab
+// characters; export writes the record's JSON with its decimals shortened so stored records stay
+// small and stable.
+#include <concepts>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/JsonRecord.h"
+#include "game/data/JsonData.h"
+#include "game/frame/log/LogManager.h"
+
+template <class T>
+concept JsonDataRecord = std::derived_from<T, JsonData> && engine::JsonRecordType<T>;
+
+class JsonUtil {
+public:
+    // A line whose text after its leading white space starts with this is a comment line.
+    static constexpr std::string_view JsonCommentString = "\"#";
+
+    // The record read from the text after comment lines and tabs are dropped; null (with the
+    // parser's error logged) for a damaged text.
+    template <JsonDataRecord T>
+    static std::shared_ptr<T> ImportFromJsonContent(std::string_view jsonFileContent) {
+        return Import<T>(RemoveCommentsAndTabs(jsonFileContent), "ImportFromJsonContent");
+    }
+
+    // The record read from a file, the text taken unchanged; null for a missing or empty file
+    // and for a damaged text.
+    template <JsonDataRecord T>
+    static std::shared_ptr<T> ImportFromJsonFullPath(const std::string& path) {
+        std::string text = ReadFileText(path);
+        if (text.empty()) return nullptr;
+        return Import<T>(text, "ImportFromJsonFullPath");
+    }
+
+    // The record's JSON with decimals cut to 2 fraction digits (7 with high precision).
+    template <JsonDataRecord T>
+    static std::string ToJson(T& jsonObject, bool isFloatHighPrecision = false) {
+        return LimitDecimals(engine::JsonRecord::ToJson(jsonObject), isFloatHighPrecision);
+    }
+
+    // The import's pre-pass: lines split at "\n" and "\r\n", empty and comment lines dropped,
+    // tabs removed, the rest joined without separators.
+    static std::string RemoveCommentsAndTabs(std::string_view jsonFileContent);
+
+    // The export's pass: every decimal number that stands after ":" or "," and before ",", "}"
+    // or the end, outside string values, is shortened; array ends and exponent forms stay.
+    static std::string LimitDecimals(std::string_view json, bool isFloatHighPrecision);
+
+private:
+    template <class T>
+    static std::shared_ptr<T> Import(std::string_view text, const char* from) {
+        auto record = std::make_shared<T>();
+        std::string error;
+        if (!engine::JsonRecord::TryFromJson(text, *record, error)) {
+            LogManager::LogError("JsonUtil ", from, " error: ", error);
+            return nullptr;
+        }
+        return record;
+    }
+
+    static std::string ReadFileText(const std::string& path);
+};
