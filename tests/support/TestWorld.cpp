@@ -4,10 +4,12 @@
 #include "game/core/Singleton.h"
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/context/GameRoot.h"
+#include "game/frame/time/SystemTimeManager.h"
 
 void ResetWorld() {
     engine::World::Reset();
     SingletonSupport::ResetAllForTests();
     ContextEntranceUtils::ResetForTests();
     GameRoot::ResetForTests();
+    SystemTimeManager::ResetForTests();
 }
