@@ -4,6 +4,7 @@
 #include "game/core/Singleton.h"
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/context/GameRoot.h"
+#include "game/frame/time/CountDownTimeManager.h"
 #include "game/frame/time/SystemTimeManager.h"
 
 void ResetWorld() {
@@ -12,4 +13,5 @@ void ResetWorld() {
     ContextEntranceUtils::ResetForTests();
     GameRoot::ResetForTests();
     SystemTimeManager::ResetForTests();
+    CountDownTimeManager::TimeCalc::ResetForTests();
 }
