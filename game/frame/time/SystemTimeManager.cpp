@@ -25,6 +25,74 @@ std::string D2(std::int64_t v) {
 
 int Sign(std::int64_t v) { return (v > 0) - (v < 0); }
 
+std::string Padded(std::int64_t v, int width) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%0*lld", width, static_cast<long long>(v));
+    return buf;
+}
+
+// A custom date-and-time pattern in the invariant culture: d..dddd, M..MMMM, y..yyyyy, h, hh,
+// H, HH, m, mm, s, ss, f and F up to seven, t, tt, quoted text, "\" and "%"; anything else is
+// copied.
+std::string FormatDateTime(DateTime t, std::string_view format) {
+    static const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    static const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                          "July",    "August",   "September", "October", "November", "December"};
+    std::string out;
+    std::size_t i = 0;
+    while (i < format.size()) {
+        char c = format[i];
+        std::size_t run = 1;
+        while (i + run < format.size() && format[i + run] == c) ++run;
+        int n = static_cast<int>(run);
+        std::int64_t fraction = t.Ticks() % TimeSpan::TicksPerSecond;
+        if (fraction < 0) fraction += TimeSpan::TicksPerSecond;
+        switch (c) {
+            case 'd':
+                if (n <= 2) out += Padded(t.Day(), n);
+                else out += n == 3 ? std::string(kDays[t.DayOfWeek()], 3) : kDays[t.DayOfWeek()];
+                break;
+            case 'M':
+                if (n <= 2) out += Padded(t.Month(), n);
+                else out += n == 3 ? std::string(kMonths[t.Month() - 1], 3) : kMonths[t.Month() - 1];
+                break;
+            case 'y': out += n == 2 ? Padded(t.Year() % 100, 2) : Padded(n == 1 ? t.Year() % 100 : t.Year(), n); break;
+            case 'h': out += Padded(t.Hour() % 12 == 0 ? 12 : t.Hour() % 12, std::min(n, 2)); break;
+            case 'H': out += Padded(t.Hour(), std::min(n, 2)); break;
+            case 'm': out += Padded(t.Minute(), std::min(n, 2)); break;
+            case 's': out += Padded(t.Second(), std::min(n, 2)); break;
+            case 'f':
+            case 'F': {
+                n = std::min(n, 7);
+                std::string digits = Padded(fraction, 7).substr(0, n);
+                if (c == 'F') digits.erase(digits.find_last_not_of('0') + 1);
+                out += digits;
+                break;
+            }
+            case 't': out += n == 1 ? std::string(1, t.Hour() < 12 ? 'A' : 'P') : (t.Hour() < 12 ? "AM" : "PM"); break;
+            case '\\':
+            case '%':
+                run = 1;
+                if (c == '\\' && i + 1 < format.size()) {
+                    out += format[i + 1];
+                    run = 2;
+                }
+                break;
+            case '\'':
+            case '"': {
+                std::size_t end = format.find(c, i + 1);
+                if (end == std::string_view::npos) end = format.size();
+                out.append(format.substr(i + 1, end - i - 1));
+                run = std::min(end + 1, format.size()) - i;
+                break;
+            }
+            default: out.append(run, c); break;
+        }
+        i += run;
+    }
+    return out;
+}
+
 }  // namespace
 
 SystemTimeManager::SystemTimeManager() {
@@ -312,6 +380,11 @@ std::string SystemTimeManager::GetUniformedTimeString(int mTime) {
     int min = mTime / 60 % 60;
     if (mTime < 3600) return std::to_string(min) + ":" + std::to_string(sec);
     return std::to_string(mTime / 3600) + ":" + std::to_string(min) + ":" + std::to_string(sec);
+}
+
+std::string SystemTimeManager::GetTimeFormat(int seconds, std::string_view format) {
+    if (seconds < 0) return {};
+    return FormatDateTime(DateTime::FromFields(1, 1, 1).AddMilliseconds(seconds * MilliSecondsPerSecond), format);
 }
 
 std::string SystemTimeManager::GetTimeMinuteSecondFormat(std::int64_t timestamp) const {

@@ -118,6 +118,9 @@ public:
     static std::string GetTimeDayMinuteSecondFormat(int seconds);
     static std::string GetDayHourMinuteSecondFormat(int seconds);
     static std::string GetUniformedTimeString(int mTime);
+    // The moment `seconds` after midnight of day one in a custom date-and-time pattern, so
+    // "HH:mm:ss" wraps after a day; empty for a negative value.
+    static std::string GetTimeFormat(int seconds, std::string_view format);
     std::string GetTimeMinuteSecondFormat(std::int64_t timestamp) const;
     static std::string GetTimeMonthDayFormat(std::int64_t timestamp);
     static std::string GetTimeMonthDayHourMinuteFormat(std::int64_t timestamp);

@@ -204,6 +204,16 @@ TEST_F(SystemTimeManagerTest, DurationTexts) {
         {SystemTimeManager::GetUniformedTimeString, 3600 + 120 + 3, "1:2:3"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.format(c.seconds), c.text) << c.seconds;
+
+    struct Pattern {
+        int seconds;
+        const char* format;
+        const char* text;
+    };
+    for (Pattern p : {Pattern{3725, "HH:mm:ss", "01:02:05"}, Pattern{90000, "HH:mm:ss", "01:00:00"},
+                      Pattern{90000, "d'd' H\\h", "2d 1h"}, Pattern{46800, "h:mm tt", "1:00 PM"},
+                      Pattern{0, "yyyy-MM-dd dddd", "0001-01-01 Monday"}, Pattern{-1, "HH", ""}})
+        EXPECT_EQ(SystemTimeManager::GetTimeFormat(p.seconds, p.format), p.text) << p.format;
 }
 
 TEST_F(SystemTimeManagerTest, DateTexts) {
