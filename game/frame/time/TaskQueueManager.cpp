@@ -102,7 +102,12 @@ void TaskQueueManager::TickAction(TickFunc tick, Action end, Predicate isEnd, co
 }
 
 TaskQueueManager::Ptr TaskQueueManager::Create(const std::string& groupName) {
-    return Create(_guidGenerator.GenerateGUID(ObjectType::TaskQueue, 0), groupName);
+    // The kind's 16-bit counter wraps; ids still held by long-lived queues are passed over so
+    // that the registry does not refuse the newcomer.
+    std::uint64_t guid = _guidGenerator.GenerateGUID(ObjectType::TaskQueue, 0);
+    for (int tries = 0; tries < 65535 && GetObjectByGUID(guid); ++tries)
+        guid = _guidGenerator.GenerateGUID(ObjectType::TaskQueue, 0);
+    return Create(guid, groupName);
 }
 
 TaskQueueManager::Ptr TaskQueueManager::Create(std::uint64_t guid, const std::string& groupName) {

@@ -49,7 +49,7 @@ public:
     void TickAction(TickFunc tick, Action end, float totalTimeInSeconds, const std::string& groupName = {});
     void TickAction(TickFunc tick, Action end, Predicate isEnd, const std::string& groupName = {});
 
-    // A registered queue, not started, with a fresh id.
+    // A registered queue, not started, with a fresh id that no registered queue holds.
     Ptr Create(const std::string& groupName = {});
     Ptr Create(std::uint64_t guid, const std::string& groupName);
 

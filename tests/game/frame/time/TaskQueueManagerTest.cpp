@@ -288,4 +288,13 @@ TEST_F(TaskQueueManagerTest, EmptyAndEndedQueues) {
     EXPECT_EQ(m.GetAllAliveObjects().size(), 1u);
 }
 
+TEST_F(TaskQueueManagerTest, AWrappedIdPassesOverALiveQueue) {
+    auto forever = m.DelayAction(nullptr, Note("never"), [] { return false; });
+    for (int i = 0; i < 65535; ++i) guids.GenerateGUID(ObjectType::TaskQueue, 0);  // the next id repeats it
+    m.DelayAction(Note("fired"), 0.25f);
+    EXPECT_EQ(FramesUntil("fired", 0.5f), 1);
+    EXPECT_EQ(m.GetObjectByGUID(forever->Guid()), forever);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+}
+
 }  // namespace
