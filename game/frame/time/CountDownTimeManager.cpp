@@ -1,7 +1,9 @@
 #include "game/frame/time/CountDownTimeManager.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <utility>
 
 #include "engine/Time.h"
 #include "game/frame/log/LogManager.h"

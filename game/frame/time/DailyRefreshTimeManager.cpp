@@ -34,19 +34,17 @@ std::int64_t DailyRefreshTimeManager::RefreshMoment(const WeekTimeSpanOfDay& tim
 }
 
 void DailyRefreshTimeManager::Tick() {
-    // Walked by index and looked up again after each action, so an action that changes the
-    // observers cannot leave the walk on freed entries.
+    // Walked by index, each entry looked up again after an action: an action that adds an
+    // observer or logs out must not leave the walk on moved entries.
     for (std::size_t o = 0; o < _observers.size(); ++o) {
-        if (!_observers[o].second.Valid()) continue;
-        for (std::size_t t = 0; t < _observers[o].second.TimeSpans.size(); ++t) {
+        for (std::size_t t = 0; _observers[o].second.Valid() && t < _observers[o].second.TimeSpans.size(); ++t) {
             for (std::size_t a = 0; a < _observers[o].second.ActionPairs.size(); ++a) {
-                std::int64_t moment = RefreshMoment(_observers[o].second.TimeSpans[t]);
-                if (_observers[o].second.ActionPairs[a].LastRefreshTime >= moment) continue;
-                Action action = _observers[o].second.ActionPairs[a].Action;
+                RefreshData& data = _observers[o].second;
+                if (data.ActionPairs[a].LastRefreshTime >= RefreshMoment(data.TimeSpans[t])) continue;
+                Action action = data.ActionPairs[a].Action;
                 if (action) action();
-                if (o < _observers.size() && a < _observers[o].second.ActionPairs.size())
+                if (a < _observers[o].second.ActionPairs.size())
                     _observers[o].second.ActionPairs[a].LastRefreshTime = _clock.ServerTime();
-                if (o >= _observers.size() || t >= _observers[o].second.TimeSpans.size()) return;
             }
         }
     }

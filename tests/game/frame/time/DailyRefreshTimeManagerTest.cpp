@@ -97,6 +97,20 @@ TEST_F(DailyRefreshTimeManagerTest, LogoutDropsTheActionsAndKeepsTheObservers) {
     EXPECT_EQ(runs, 1);
 }
 
+TEST_F(DailyRefreshTimeManagerTest, AnActionMayChangeTheObserversDuringTheTick) {
+    PinLocal(2026, 3, 10, 10);
+    Make();
+    daily->AddObserver("05:00", [&] {
+        daily->OnHumanLogout();
+        for (int i = 0; i < 8; ++i) daily->AddObserver("06:00", Count(), 0);
+    }, 0);
+    daily->AddObserver("05:00", Count(), 0);
+    After(1);
+    EXPECT_EQ(runs, 8);  // the new observers come later in the walk; the dropped action does not run
+    After(1);
+    EXPECT_EQ(runs, 8);
+}
+
 TEST_F(DailyRefreshTimeManagerTest, RegistrationNeedsASetClockAndATime) {
     PinLocal(2026, 3, 10, 10);
     Make();
