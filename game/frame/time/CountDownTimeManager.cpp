@@ -26,11 +26,25 @@ float Now() { return engine::Time::RealtimeSinceStartup(); }
 
 std::string CountDownTimeDefine::ToString(CountDownType type) {
     static const char* const kNames[] = {
-        "DrawCardZiTank", "DrawCardHotTankBatch", "DrawCardHotTankFreeTimes", "DrawCardRedTankBatch",
-        "DrawCardRedTankFreeTimes", "HaoYouRecommendRefreshTimes", "HumanAutoRecoveryPropTiLi",
-        "HumanAutoRecoveryPropNaiLi", "HumanAutoRecoveryPropTiaoZhanCiShu", "ZhanKuangInfo", "OtherZhanKuangInfo",
-        "NoBattleEndTime", "YouTianBox", "HallTankMove", "CenterCityAutoBuildTime", "XianShiZhuanHuan",
-        "XianShiShenZhuang", "WorldMapZhenYingZhanTime", "WorldMapJunTuanZhanTime",
+        "DrawCardZiTank",
+        "DrawCardHotTankBatch",
+        "DrawCardHotTankFreeTimes",
+        "DrawCardRedTankBatch",
+        "DrawCardRedTankFreeTimes",
+        "HaoYouRecommendRefreshTimes",
+        "HumanAutoRecoveryPropTiLi",
+        "HumanAutoRecoveryPropNaiLi",
+        "HumanAutoRecoveryPropTiaoZhanCiShu",
+        "ZhanKuangInfo",
+        "OtherZhanKuangInfo",
+        "NoBattleEndTime",
+        "YouTianBox",
+        "HallTankMove",
+        "CenterCityAutoBuildTime",
+        "XianShiZhuanHuan",
+        "XianShiShenZhuang",
+        "WorldMapZhenYingZhanTime",
+        "WorldMapJunTuanZhanTime",
     };
     auto value = static_cast<int>(type);
     if (value >= 0 && value < static_cast<int>(std::size(kNames))) return kNames[value];

@@ -45,7 +45,8 @@ bool IsLeap(std::int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 
 // The wall clock's instant split into whole seconds and the ticks of the second.
 void WallNow(std::time_t& seconds, std::int64_t& subTicks) {
     auto since = engine::WallClock::Now().time_since_epoch();
-    std::int64_t ticks = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>>(since).count();
+    std::int64_t ticks =
+        std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>>(since).count();
     std::int64_t secs = FloorDiv(ticks, TimeSpan::TicksPerSecond);
     seconds = static_cast<std::time_t>(secs);
     subTicks = ticks - secs * TimeSpan::TicksPerSecond;
@@ -82,7 +83,9 @@ int DateTime::Day() const { return CivilFromDays(DayNumber(_ticks)).day; }
 int DateTime::Hour() const { return static_cast<int>(TicksOfDay(_ticks) / TimeSpan::TicksPerHour); }
 int DateTime::Minute() const { return static_cast<int>(TicksOfDay(_ticks) / TimeSpan::TicksPerMinute % 60); }
 int DateTime::Second() const { return static_cast<int>(TicksOfDay(_ticks) / TimeSpan::TicksPerSecond % 60); }
-int DateTime::Millisecond() const { return static_cast<int>(TicksOfDay(_ticks) / TimeSpan::TicksPerMillisecond % 1000); }
+int DateTime::Millisecond() const {
+    return static_cast<int>(TicksOfDay(_ticks) / TimeSpan::TicksPerMillisecond % 1000);
+}
 
 int DateTime::DayOfWeek() const {
     // 1970-01-01 was a Thursday.

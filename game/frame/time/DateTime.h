@@ -32,7 +32,9 @@ public:
     int DayOfYear() const;
     static int DaysInMonth(int year, int month);
 
-    constexpr DateTime AddMilliseconds(std::int64_t ms) const { return DateTime(_ticks + ms * TimeSpan::TicksPerMillisecond); }
+    constexpr DateTime AddMilliseconds(std::int64_t ms) const {
+        return DateTime(_ticks + ms * TimeSpan::TicksPerMillisecond);
+    }
     constexpr DateTime operator+(TimeSpan span) const { return DateTime(_ticks + span.Ticks()); }
     constexpr TimeSpan operator-(DateTime other) const { return TimeSpan(_ticks - other._ticks); }
     constexpr auto operator<=>(const DateTime&) const = default;

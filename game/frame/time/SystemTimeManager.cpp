@@ -49,12 +49,16 @@ std::string FormatDateTime(DateTime t, std::string_view format) {
         if (fraction < 0) fraction += TimeSpan::TicksPerSecond;
         switch (c) {
             case 'd':
-                if (n <= 2) out += Padded(t.Day(), n);
-                else out += n == 3 ? std::string(kDays[t.DayOfWeek()], 3) : kDays[t.DayOfWeek()];
+                if (n <= 2)
+                    out += Padded(t.Day(), n);
+                else
+                    out += n == 3 ? std::string(kDays[t.DayOfWeek()], 3) : kDays[t.DayOfWeek()];
                 break;
             case 'M':
-                if (n <= 2) out += Padded(t.Month(), n);
-                else out += n == 3 ? std::string(kMonths[t.Month() - 1], 3) : kMonths[t.Month() - 1];
+                if (n <= 2)
+                    out += Padded(t.Month(), n);
+                else
+                    out += n == 3 ? std::string(kMonths[t.Month() - 1], 3) : kMonths[t.Month() - 1];
                 break;
             case 'y': out += n == 2 ? Padded(t.Year() % 100, 2) : Padded(n == 1 ? t.Year() % 100 : t.Year(), n); break;
             case 'h': out += Padded(t.Hour() % 12 == 0 ? 12 : t.Hour() % 12, std::min(n, 2)); break;

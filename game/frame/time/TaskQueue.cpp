@@ -75,7 +75,8 @@ TaskQueue* TaskQueue::AddTaskQueue(std::shared_ptr<Task> task) {
 
 TaskQueue* TaskQueue::AddTaskQueue(Action start, TickFunc tick, Action end, Predicate isEnd, float totalTimeInSeconds) {
     if (isEnd)
-        return AddTaskQueue(std::make_shared<Task>(std::move(start), std::move(tick), std::move(end), std::move(isEnd)));
+        return AddTaskQueue(
+            std::make_shared<Task>(std::move(start), std::move(tick), std::move(end), std::move(isEnd)));
     return AddTaskQueue(std::make_shared<Task>(std::move(start), std::move(tick), std::move(end), totalTimeInSeconds));
 }
 

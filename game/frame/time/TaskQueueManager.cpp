@@ -46,7 +46,8 @@ TaskQueueManager::Ptr TaskQueueManager::DelayAction(Action start, Action end, Pr
         if (end) end();
         return nullptr;
     }
-    return CreateStarted(groupName, std::make_shared<Task>(std::move(start), nullptr, std::move(end), std::move(isEnd)));
+    return CreateStarted(groupName,
+                         std::make_shared<Task>(std::move(start), nullptr, std::move(end), std::move(isEnd)));
 }
 
 void TaskQueueManager::DelayActionAfterFrames(Action end, const std::string& groupName) {
@@ -63,12 +64,13 @@ void TaskQueueManager::LoopAction(Action action, float totalTimeInSeconds, bool 
     Ptr queue = Create(groupName);
     // The cycle's queue is alive while its end action runs; a stopped group has marked it.
     TaskQueue* cycle = queue.get();
-    queue->AddTaskQueue(nullptr, nullptr,
-                        [this, action, totalTimeInSeconds, groupName, cycle] {
-                            if (action) action();
-                            if (!cycle->IsNeedDestroy()) LoopAction(action, totalTimeInSeconds, false, groupName);
-                        },
-                        nullptr, totalTimeInSeconds);
+    queue->AddTaskQueue(
+        nullptr, nullptr,
+        [this, action, totalTimeInSeconds, groupName, cycle] {
+            if (action) action();
+            if (!cycle->IsNeedDestroy()) LoopAction(action, totalTimeInSeconds, false, groupName);
+        },
+        nullptr, totalTimeInSeconds);
     queue->Start();
 }
 
@@ -82,14 +84,16 @@ void TaskQueueManager::LoopAction(Action action, IntervalFunc getTotalTimeInSeco
     float interval = getTotalTimeInSeconds ? getTotalTimeInSeconds() : 0;
     Ptr queue = Create(groupName);
     TaskQueue* cycle = queue.get();
-    queue->AddTaskQueue(nullptr, nullptr,
-                        [this, action, getTotalTimeInSeconds, groupName, times, cycle] {
-                            if (action) action();
-                            int left = times;
-                            if (left != -1 && --left <= 0) return;
-                            if (!cycle->IsNeedDestroy()) LoopAction(action, getTotalTimeInSeconds, false, groupName, left);
-                        },
-                        nullptr, interval);
+    queue->AddTaskQueue(
+        nullptr, nullptr,
+        [this, action, getTotalTimeInSeconds, groupName, times, cycle] {
+            if (action) action();
+            int left = times;
+            // The last run ends this loop only; the other timers of its group go on.
+            if (left != -1 && --left <= 0) return;
+            if (!cycle->IsNeedDestroy()) LoopAction(action, getTotalTimeInSeconds, false, groupName, left);
+        },
+        nullptr, interval);
     queue->Start();
 }
 

@@ -39,7 +39,8 @@ public:
 
     // Runs action every interval until its group is stopped; an interval of 0 or less is an
     // error and schedules nothing.
-    void LoopAction(Action action, float totalTimeInSeconds, bool doActionFirst = true, const std::string& groupName = {});
+    void LoopAction(Action action, float totalTimeInSeconds, bool doActionFirst = true,
+                    const std::string& groupName = {});
     // Runs action `times` times (-1 without end, any other negative count once), reading the
     // interval before each cycle. The last run ends the loop only, not the rest of its group.
     void LoopAction(Action action, IntervalFunc getTotalTimeInSeconds, bool doActionFirst = true,

@@ -82,7 +82,8 @@ std::string TimeSpan::ToString() const {
     char buf[64];
     int n = std::snprintf(buf, sizeof buf, "%s", _ticks < 0 ? "-" : "");
     if (days > 0) n += std::snprintf(buf + n, sizeof buf - n, "%llu.", static_cast<unsigned long long>(days));
-    n += std::snprintf(buf + n, sizeof buf - n, "%02llu:%02llu:%02llu", static_cast<unsigned long long>(rest / TicksPerHour),
+    n += std::snprintf(buf + n, sizeof buf - n, "%02llu:%02llu:%02llu",
+                       static_cast<unsigned long long>(rest / TicksPerHour),
                        static_cast<unsigned long long>(rest / TicksPerMinute % 60),
                        static_cast<unsigned long long>(rest / TicksPerSecond % 60));
     if (std::uint64_t fraction = rest % TicksPerSecond; fraction > 0)

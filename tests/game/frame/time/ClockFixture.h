@@ -37,8 +37,9 @@ protected:
     // Pins the device clock to a UTC instant given by its fields.
     static void PinUtc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
         std::int64_t ticks = DateTime::FromFields(y, mo, d, h, mi, s, ms).Ticks();
-        engine::WallClock::PinTo(std::chrono::system_clock::time_point(
-            std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::milliseconds(ticks / TimeSpan::TicksPerMillisecond))));
+        engine::WallClock::PinTo(
+            std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                std::chrono::milliseconds(ticks / TimeSpan::TicksPerMillisecond))));
     }
 
     // Pins the device clock to a local date and time of the zone in use.

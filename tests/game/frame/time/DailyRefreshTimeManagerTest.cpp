@@ -48,7 +48,7 @@ TEST_F(DailyRefreshTimeManagerTest, AnActionRunsFirstAtTheNextRefreshMoment) {
     Make();
     daily->AddObserver("05:00:00", Count());
     After(0.5f);
-    After(14 * 3600.0f);  // midnight
+    After(14 * 3600.0f);        // midnight
     After(5 * 3600.0f - 1.5f);  // 04:59:59
     EXPECT_EQ(runs, 0);
     After(1);
@@ -100,10 +100,13 @@ TEST_F(DailyRefreshTimeManagerTest, LogoutDropsTheActionsAndKeepsTheObservers) {
 TEST_F(DailyRefreshTimeManagerTest, AnActionMayChangeTheObserversDuringTheTick) {
     PinLocal(2026, 3, 10, 10);
     Make();
-    daily->AddObserver("05:00", [&] {
-        daily->OnHumanLogout();
-        for (int i = 0; i < 8; ++i) daily->AddObserver("06:00", Count(), 0);
-    }, 0);
+    daily->AddObserver(
+        "05:00",
+        [&] {
+            daily->OnHumanLogout();
+            for (int i = 0; i < 8; ++i) daily->AddObserver("06:00", Count(), 0);
+        },
+        0);
     daily->AddObserver("05:00", Count(), 0);
     After(1);
     EXPECT_EQ(runs, 8);  // the new observers come later in the walk; the dropped action does not run
@@ -128,9 +131,12 @@ TEST_F(DailyRefreshTimeManagerTest, AThrowingActionRunsAgainNextTick) {
     PinLocal(2026, 3, 10, 10);
     Make();
     int calls = 0;
-    daily->AddObserver("05:00", [&] {
-        if (++calls == 1) throw std::runtime_error("broke");
-    }, 0);
+    daily->AddObserver(
+        "05:00",
+        [&] {
+            if (++calls == 1) throw std::runtime_error("broke");
+        },
+        0);
     daily->AddObserver("05:00", Count(), 0);
     Runtime().Step(0.1f);
     EXPECT_THROW(daily->Tick(), std::runtime_error);

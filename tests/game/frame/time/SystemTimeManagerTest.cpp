@@ -26,9 +26,9 @@ TEST_F(SystemTimeManagerTest, StampIsUnixTimeInZonesWithoutSummerTime) {
     PinUtc(2026, 3, 10, 20, 30);
     SystemTimeManager clock;
     EXPECT_EQ(clock.GetStartTimeOfToday(), UnixMs(2026, 3, 10, 16));
-    EXPECT_EQ(SystemTimeManager::GetTimeStampBeforeGetServerTime() -
-                  SystemTimeManager::GetTimeStampBeforeGetServerTimeUtc(),
-              8 * 3600);
+    EXPECT_EQ(
+        SystemTimeManager::GetTimeStampBeforeGetServerTime() - SystemTimeManager::GetTimeStampBeforeGetServerTimeUtc(),
+        8 * 3600);
 }
 
 TEST_F(SystemTimeManagerTest, SummerTimeStampsAreAnHourAheadOfUnixTime) {
@@ -109,8 +109,8 @@ TEST_F(SystemTimeManagerTest, ResetMomentsAroundTheResetTime) {
         EXPECT_FALSE(clock.TryGetTodayResetTime(five, reset));
         EXPECT_EQ(reset, Stamp(2026, 3, 10, 5));
         EXPECT_TRUE(clock.IsArriveTargerTime(five));
-        EXPECT_EQ(clock.GetLastResetTime(2, five), Stamp(2026, 3, 10, 5));   // Tuesday 05:00
-        EXPECT_EQ(clock.GetLastResetTime(3, five), Stamp(2026, 3, 4, 5));    // last Wednesday
+        EXPECT_EQ(clock.GetLastResetTime(2, five), Stamp(2026, 3, 10, 5));  // Tuesday 05:00
+        EXPECT_EQ(clock.GetLastResetTime(3, five), Stamp(2026, 3, 4, 5));   // last Wednesday
         EXPECT_FALSE(clock.IsArriveTargerTime(3, five));
         EXPECT_EQ(clock.GetTargetTimeToCurrentTime(3, five), 21 * 3600);
         EXPECT_EQ(clock.GetTargetTimeToCurrentTime(1, five), 6 * 86400 - 3 * 3600);  // next Monday's
@@ -239,9 +239,9 @@ TEST_F(SystemTimeManagerTest, NearestTimeAndTimeSpanTexts) {
         const char* text;
         const char* parsed;  // null: refused
     };
-    for (Case c : {Case{"05:00", "05:00:00"}, Case{" 1.02:03:04.5 ", "1.02:03:04.5000000"}, Case{"-00:00:03", "-00:00:03"},
-                   Case{"3", "3.00:00:00"}, Case{"24:00:00", nullptr}, Case{"12:60", nullptr}, Case{"", nullptr},
-                   Case{"1:2:3:4", nullptr}, Case{"ab:cd", nullptr}}) {
+    for (Case c : {Case{"05:00", "05:00:00"}, Case{" 1.02:03:04.5 ", "1.02:03:04.5000000"},
+                   Case{"-00:00:03", "-00:00:03"}, Case{"3", "3.00:00:00"}, Case{"24:00:00", nullptr},
+                   Case{"12:60", nullptr}, Case{"", nullptr}, Case{"1:2:3:4", nullptr}, Case{"ab:cd", nullptr}}) {
         if (c.parsed)
             EXPECT_EQ(TimeSpan::Parse(c.text).ToString(), c.parsed) << c.text;
         else

@@ -170,14 +170,16 @@ TEST_F(TaskQueueManagerTest, CountedLoopCounts) {
     for (int i = 0; i < 10; ++i) Frame();
     EXPECT_EQ(runs, 10);  // an interval of 0 fires at each cycle's first tick
     m.StopGroup("loop");
-    m.LoopAction(nullptr, [] { return 0.0f; }, true, "", 2);
+    m.LoopAction(
+        nullptr, [] { return 0.0f; }, true, "", 2);
     for (int i = 0; i < 4; ++i) Frame();
     EXPECT_EQ(log.Count(engine::LogType::Exception), 0);
 }
 
 TEST_F(TaskQueueManagerTest, StopGroupInTheMiddleCancelsOnlyThatGroup) {
     m.DelayAction(Note("s1"), Note("e1"), 1.0f, "g");
-    m.DelayAction(Note("e2"), [] { return false; }, "g");
+    m.DelayAction(
+        Note("e2"), [] { return false; }, "g");
     m.DelayAction(Note("e3"), 1.0f, "h");
     Frame();
     m.StopGroup("g");
@@ -193,9 +195,9 @@ TEST_F(TaskQueueManagerTest, StopGroupInTheMiddleCancelsOnlyThatGroup) {
 
 TEST_F(TaskQueueManagerTest, AThrowingActionIsLoggedAndTheRestGoesOn) {
     auto queue = m.Create();
-    queue->AddTaskQueue([] { throw std::runtime_error("start broke"); }, [](float) { throw std::runtime_error("tick broke"); },
-                        Note("end"), nullptr, 0.25f);
-    queue->AddTaskQueue(Note("second start"), nullptr, nullptr, [] () -> bool { throw std::runtime_error("asked"); });
+    queue->AddTaskQueue([] { throw std::runtime_error("start broke"); },
+                        [](float) { throw std::runtime_error("tick broke"); }, Note("end"), nullptr, 0.25f);
+    queue->AddTaskQueue(Note("second start"), nullptr, nullptr, []() -> bool { throw std::runtime_error("asked"); });
     queue->Start([] { throw std::runtime_error("signal broke"); });
     m.DelayAction(Note("neighbour"), 0.25f);
     for (int i = 0; i < 40; ++i) Frame(0.25f);
