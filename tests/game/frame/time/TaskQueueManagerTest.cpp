@@ -299,4 +299,16 @@ TEST_F(TaskQueueManagerTest, AWrappedIdPassesOverALiveQueue) {
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
 }
 
+TEST_F(TaskQueueManagerTest, DestroyEndsEveryQueueAndForgetsTheGroups) {
+    auto live = m.Create("g");
+    Frame();
+    auto pending = m.Create("g");
+    m.Destroy();
+    EXPECT_TRUE(live->IsNeedDestroy());
+    EXPECT_TRUE(pending->IsNeedDestroy());
+    EXPECT_TRUE(m.GetAllAliveObjects().empty());
+    m.DelayAction(Note("fired"), 0.25f, "g");
+    EXPECT_EQ(FramesUntil("fired", 0.5f), 1);
+}
+
 }  // namespace
