@@ -10,6 +10,8 @@
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/context/ContextUtils.h"
 #include "game/frame/context/GameRoot.h"
+#include "game/frame/time/CountDownTimeManager.h"
+#include "game/frame/time/SystemTimeManager.h"
 #include "platform/patch/PatchRuntime.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/sdk/NativeStandIns.h"
@@ -37,4 +39,6 @@ void ResetWorld() {
     Message::ResetForTests();
     Halvex::Message::ResetForTests();
     ReflectionUtils::ResetForTests();
+    SystemTimeManager::ResetForTests();
+    CountDownTimeManager::TimeCalc::ResetForTests();
 }
