@@ -371,7 +371,7 @@ std::optional<std::string> FormatNumber(const FormatArg& arg, std::string_view s
         case 'G':
         case 'R': {
             int digits = static_cast<int>(d.digits.size());
-            int defaultMax = integer ? std::max(digits, 1) : std::max(digits, isFloat ? 9 : 15);
+            int defaultMax = integer ? std::max(d.scale, 1) : std::max(digits, isFloat ? 9 : 15);
             int maxDigits = (upper == 'R' || precision <= 0) ? defaultMax : precision;
             return General(d, maxDigits, upper == letter ? 'E' : 'e');
         }

@@ -99,6 +99,7 @@ public:
     // The format filled with the arguments; empty text (and a logged error) when it is bad.
     static std::string Format(std::string_view format, std::span<const FormatArg> args);
     template <class... A>
+        requires(!(std::is_convertible_v<const A&, std::span<const FormatArg>> || ...))
     static std::string Format(std::string_view format, const A&... args) {
         const FormatArg list[] = {FormatArg(args)..., FormatArg()};
         return Format(format, std::span<const FormatArg>(list, sizeof...(A)));

@@ -85,6 +85,7 @@ public:
     // The composite format filled, then every "#n" turned into a line break.
     static std::string FormatUIString(std::string_view format, std::span<const FormatArg> args);
     template <class... A>
+        requires(!(std::is_convertible_v<const A&, std::span<const FormatArg>> || ...))
     static std::string FormatUIString(std::string_view format, const A&... args) {
         const FormatArg list[] = {FormatArg(args)..., FormatArg()};
         return FormatUIString(format, std::span<const FormatArg>(list, sizeof...(A)));
