@@ -47,6 +47,9 @@ TEST_F(CompositeFormatTest, ItemsAlignmentAndBraces) {
 
 TEST_F(CompositeFormatTest, IntegerFormats) {
     ExpectRows({
+        {"{0}", {30}, "30"},
+        {"{0}", {0}, "0"},
+        {"{0}", {-1000000}, "-1000000"},
         {"{0:D2}", {5}, "05"},
         {"{0:D2}", {-5}, "-05"},
         {"{0:D2}", {123}, "123"},
