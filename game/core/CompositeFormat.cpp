@@ -78,7 +78,7 @@ struct Decimal {
         if (up) {
             while (!digits.empty() && digits.back() == '9') digits.pop_back();
             if (digits.empty()) {
-                digits = "1";
+                digits.assign(1, '1');
                 ++scale;
             } else {
                 ++digits.back();
@@ -127,10 +127,13 @@ std::string Exponent(int exp, char letter, int minDigits, bool plusSign) {
 std::string Fixed(Decimal d, int precision, bool groups) {
     d.RoundFraction(precision);
     std::string integer = d.IntegerDigits();
-    if (integer.empty()) integer = "0";
+    if (integer.empty()) integer.assign(1, '0');
     std::string out = d.negative ? "-" : "";
     out += groups ? Grouped(integer) : integer;
-    if (precision > 0) out += "." + d.FractionDigits(precision);
+    if (precision > 0) {
+        out.push_back('.');
+        out += d.FractionDigits(precision);
+    }
     return out;
 }
 
@@ -152,13 +155,19 @@ std::string General(Decimal d, int maxDigits, char letter) {
     if (d.IsZero()) return "0";
     if (d.scale > maxDigits || d.scale < -3) {
         out.push_back(d.digits[0]);
-        if (d.digits.size() > 1) out += "." + d.digits.substr(1);
+        if (d.digits.size() > 1) {
+            out.push_back('.');
+            out.append(d.digits, 1);
+        }
         return out + Exponent(d.scale - 1, letter, 2, true);
     }
     std::string integer = d.IntegerDigits();
     out += integer.empty() ? "0" : integer;
     int fraction = static_cast<int>(d.digits.size()) - d.scale;
-    if (fraction > 0) out += "." + d.FractionDigits(fraction);
+    if (fraction > 0) {
+        out.push_back('.');
+        out += d.FractionDigits(fraction);
+    }
     return out;
 }
 
@@ -352,7 +361,8 @@ std::optional<std::string> FormatNumber(const FormatArg& arg, std::string_view s
             if (!integer) return std::nullopt;
             std::string s = std::to_string(magnitude);
             if (static_cast<int>(s.size()) < precision) s.insert(0, static_cast<std::size_t>(precision) - s.size(), '0');
-            return (negative ? "-" : "") + s;
+            if (negative) s.insert(s.begin(), '-');
+            return s;
         }
         case 'X': {
             if (!integer) return std::nullopt;

@@ -19,6 +19,12 @@ public:
         const FormatArg list[] = {FormatArg(args)...};
         return FormatList(format, std::span<const FormatArg>(list, sizeof...(A)));
     }
+    template <class... A>
+        requires(sizeof...(A) >= 1 &&
+                 (!std::is_same_v<std::remove_cv_t<std::remove_pointer_t<A>>, std::vector<FormatArg>> && ...))
+    static std::string Format(const std::string& format, const A&... args) {
+        return Format(format.c_str(), args...);
+    }
     static std::string Format(const std::string& format, const std::vector<FormatArg>* args) {
         return Format(format.c_str(), args);
     }

@@ -16,6 +16,7 @@ class TextUtilsTest : public WorldTest {};
 TEST_F(TextUtilsTest, FormatFillsTheCachedBuilder) {
     EXPECT_EQ(TextUtils::Format("{0:D2}:{1:D2}", 5, 7), "05:07");
     EXPECT_EQ(TextUtils::Format("{0}", "x"), "x");
+    EXPECT_EQ(TextUtils::Format(std::string("{0:F1}"), 2.25), "2.3");
     std::string first = TextUtils::Format("{0}-{1}-{2}", 1, 2, 3);
     std::string second = TextUtils::Format("{0}", 9);
     EXPECT_EQ(first, "1-2-3");
