@@ -253,7 +253,8 @@ std::optional<std::string> Custom(Decimal d, std::string_view pattern) {
     std::string out = signInSection && !d.IsZero() ? "-" : "";
     int intSeen = 0, fracSeen = 0;
     bool inFraction = false, integerWritten = false;
-    // Integer digits fill the places from the right; the first place takes any extra ones.
+    // Integer digits fill the places from the right; the first place (or the point, when there
+    // is no place before it) takes any extra ones.
     auto writeInteger = [&] {
         if (!integerWritten) out += integer;
         integerWritten = true;
@@ -297,7 +298,7 @@ std::optional<std::string> Custom(Decimal d, std::string_view pattern) {
             out.push_back(c);
         }
     }
-    if (intPlaces == 0 && !integerWritten && !inFraction) writeInteger();
+    // A pattern without digit places or point writes its literals only.
     return out;
 }
 

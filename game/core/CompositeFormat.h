@@ -3,9 +3,10 @@
 // the arguments, "{{" and "}}" for braces. Output is culture-invariant ("." point, "," groups).
 //
 // Format parts: D, X/x, F, N, E, G, P, R with an optional precision, and custom number
-// patterns ("#0.00", "000", "0.###", ";" sections, "%", quoted literals). Numbers are formatted
-// from their shortest round-trip decimal digits, rounded half away from zero. Text and flags
-// ignore the format part; a registered enum writes its member name ("D" and "X" its number).
+// patterns ("#0.00", "000", "0.###", ";" sections, "%", quoted literals; no exponent part).
+// Numbers are formatted from their shortest round-trip decimal digits, rounded half away
+// from zero, so 2.675f with "F2" gives "2.68" as it reads. Text and flags ignore the format
+// part; a registered enum writes its member name ("D" and "X" its number).
 //
 // A malformed format, an index without an argument or a format part the value cannot take
 // never throws: the error goes to the client log and the result is empty text.

@@ -1,14 +1,15 @@
 #pragma once
 // The client log: five levels, each a static call that joins its parts into one line with a
 // level prefix and a local time stamp and hands it to the engine log and the console hook.
-// All level calls share one re-entrant lock; any thread may log.
+// All level calls share one re-entrant lock; any thread may log. Parts are joined on the
+// shared builder of StringUtils, whose lock is always taken inside the log lock.
 #include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
 
-#include "game/core/Singleton.h"
 #include "game/core/CompositeFormat.h"
+#include "game/core/Singleton.h"
 #include "game/core/EnumRegistry.h"
 #include "game/core/StringUtils.h"
 
