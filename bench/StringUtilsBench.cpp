@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
 #include "game/core/StringUtils.h"
 
 namespace {

@@ -45,7 +45,8 @@ const Regex& WhiteSpace() {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Digits accumulate as value * 10 + digit in the wrapping arithmetic of U; "-" only first.
-// Returns false at the first bad character, with `logDash` set when it was a late "-".
+// Returns false at the first bad character, with `lateDash` set when it was a "-" past the
+// first position (the only bad character the parsers log).
 template <class U>
 bool ReadDigits(std::string_view str, bool allowSign, U& value, bool& negative, bool& lateDash) {
     value = 0;
@@ -105,7 +106,8 @@ int HexValue(char c) {
     return -1;
 }
 
-// channel x 255 rounded half to even, kept inside the int range.
+// channel x 255 rounded half to even; NaN and values beyond the int range give the minimum,
+// as the engine's float-to-int conversion does.
 int ChannelToInt(float channel) {
     float v = std::nearbyint(channel * 255.0f);
     if (!(v >= -2147483648.0f)) return INT32_MIN;
