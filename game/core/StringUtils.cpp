@@ -456,8 +456,11 @@ std::string StringUtils::UITextToRichText(std::string_view outputText) {
     for (const Regex::Match& tag : TextRegex().Matches(outputText)) {
         std::string_view whole = tag.Group(outputText, 0);
         std::string body(tag.Group(outputText, 2));
-        for (const Regex::Match& m : ColorItem().Matches(whole))
-            body = FormatColor(body, "#" + std::string(m.Group(whole, 1)));
+        for (const Regex::Match& m : ColorItem().Matches(whole)) {
+            std::string color(1, '#');
+            color.append(m.Group(whole, 1));
+            body = FormatColor(body, color);
+        }
         for (const Regex::Match& m : SizeItem().Matches(whole)) body = FormatSize(body, ToInt(m.Group(whole, 1)));
         for ([[maybe_unused]] const Regex::Match& m : BoldItem().Matches(whole)) body = FormatBlank(body);
         for ([[maybe_unused]] const Regex::Match& m : ItalicItem().Matches(whole)) body = FormatItalic(body);

@@ -18,8 +18,18 @@ std::string Exception(const std::exception& e) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     std::string type = status == 0 && demangled ? demangled.get() : mangled;
-    for (std::size_t i; (i = type.find("::")) != std::string::npos;) type.replace(i, 2, ".");
-    return type + ": " + e.what();
+    std::string out;
+    for (std::size_t i = 0; i < type.size(); ++i) {
+        if (type.compare(i, 2, "::") == 0) {
+            out.push_back('.');
+            ++i;
+        } else {
+            out.push_back(type[i]);
+        }
+    }
+    out.append(": ");
+    out.append(e.what());
+    return out;
 }
 
 void Append(std::string& out, const engine::Object* o) {
