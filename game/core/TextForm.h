@@ -1,7 +1,7 @@
 #pragma once
 // The text form of a value as the game's logs and joins write it: "True"/"False" for flags,
-// general number forms, the exception's type and message. Null parts (null pointers, empty
-// optionals) write nothing.
+// general number forms, a registered enum's member name, the exception's type and message.
+// Null parts (null pointers, empty optionals) write nothing.
 #include <concepts>
 #include <exception>
 #include <optional>
@@ -9,12 +9,15 @@
 #include <string_view>
 #include <type_traits>
 
+#include "game/core/EnumRegistry.h"
+
 namespace engine { class Object; }
 
 namespace TextForm {
 
-// General form of a float: 7 significant digits (15 for double), scientific "E+07" style when
-// the exponent is below -5 or at least the precision.
+// General form of a float: the shortest digits that read back to the same value, scientific
+// ("1E+10", "1E-05") when the point would lie beyond 9 digits (15 for double) or the value is
+// below 0.0001.
 std::string Float(float v);
 std::string Double(double v);
 std::string Exception(const std::exception& e);
@@ -34,10 +37,18 @@ template <class T>
     requires(std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char>)
 void Append(std::string& out, T v) { out.append(std::to_string(v)); }
 
-// Enums write their number until a name registry says otherwise.
+// Enums write their member name when registered and the value is a member, else their number.
 template <class T>
     requires std::is_enum_v<T>
-void Append(std::string& out, T v) { out.append(std::to_string(static_cast<std::underlying_type_t<T>>(v))); }
+void Append(std::string& out, T v) {
+    if constexpr (RegisteredEnum<T>) {
+        if (const std::string* name = EnumTableOf<T>().NameOf(v)) {
+            out.append(*name);
+            return;
+        }
+    }
+    out.append(std::to_string(static_cast<std::underlying_type_t<T>>(v)));
+}
 
 template <class T>
 void Append(std::string& out, const std::optional<T>& v) { if (v) Append(out, *v); }

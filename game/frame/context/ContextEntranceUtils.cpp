@@ -5,14 +5,9 @@
 #include "game/frame/context/GameRoot.h"
 #include "game/frame/log/LogManager.h"
 
-const char* TagName(Tag tag) {
-    switch (tag) {
-        case Tag::Untagged: return "Untagged";
-        case Tag::MainCamera: return "MainCamera";
-        case Tag::UIRoot: return "UIRoot";
-        case Tag::ColliderTrigger: return "ColliderTrigger";
-    }
-    return "Untagged";
+const std::string& TagName(Tag tag) {
+    const std::string* name = EnumTableOf<Tag>().NameOf(tag);
+    return name ? *name : EnumTableOf<Tag>().Names().front();
 }
 
 bool ContextEntranceUtils::IsApplicationQuited() { return GameRoot::IsApplicationQuited(); }

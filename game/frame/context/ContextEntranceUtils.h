@@ -1,17 +1,21 @@
 #pragma once
 // The static entrance: which entrance started the framework, the component that hosts every
 // framework routine, the flag that lets the start-up shell end, and the quit flag.
+#include <string>
 #include <string_view>
 
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "game/core/EnumRegistry.h"
 
 enum class Entrance { Game = 0, EditorBuilder = 1 };
+GAME_ENUM(Entrance, Game, EditorBuilder)
 
 // Scene-object tags, used by name.
 enum class Tag { Untagged = 0, MainCamera = 1, UIRoot = 2, ColliderTrigger = 3 };
-const char* TagName(Tag tag);
+GAME_ENUM(Tag, Untagged, MainCamera, UIRoot, ColliderTrigger)
+const std::string& TagName(Tag tag);
 
 class ContextEntranceUtils {
 public:
