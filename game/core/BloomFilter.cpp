@@ -3,45 +3,13 @@
 #include <cmath>
 #include <limits>
 
+#include "game/core/Utf16.h"
+
 namespace BloomFilterMath {
 
 namespace {
 
 constexpr double kLn2 = 0.6931471805599453;
-
-// The text's UTF-16 units; a broken UTF-8 sequence counts as one replacement unit per byte.
-std::vector<std::uint16_t> Utf16Units(const std::string& text) {
-    std::vector<std::uint16_t> units;
-    units.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        auto c = static_cast<unsigned char>(text[i]);
-        std::uint32_t cp = 0;
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        bool ok = len > 0 && i + len <= text.size();
-        if (ok) {
-            cp = len == 1 ? c : c & (0xFF >> (len + 1));
-            for (std::size_t j = 1; j < len; ++j) {
-                auto cc = static_cast<unsigned char>(text[i + j]);
-                if ((cc & 0xC0) != 0x80) ok = false;
-                cp = (cp << 6) | (cc & 0x3F);
-            }
-        }
-        if (!ok) {
-            units.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            units.push_back(static_cast<std::uint16_t>(0xD800 + (cp >> 10)));
-            units.push_back(static_cast<std::uint16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            units.push_back(static_cast<std::uint16_t>(cp));
-        }
-        i += len;
-    }
-    return units;
-}
 
 std::int32_t Wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
 
@@ -69,7 +37,7 @@ float BestErrorRate(int capacity) {
 
 std::int32_t HashString(const std::string& text) {
     std::int32_t h = 0;
-    for (std::uint16_t c : Utf16Units(text)) {
+    for (char16_t c : Utf16::FromUtf8(text)) {
         h = Wrap((static_cast<std::int64_t>(h) + c) * 1025);
         h ^= h >> 6;
     }

@@ -160,7 +160,7 @@ void EncryptUtil::SetHotUpdateLibraryEncryptKey(std::string key) {
 void EncryptUtil::XXTEADecrypt(const std::string& path, std::string_view key) {
     std::optional<FileUtils::Bytes> content = FileUtils::ReadAllBytes(path);
     if (!content) {
-        LogManager::LogError(path, " not exist ");
+        LogManager::LogErrorFormat("{0} not exist ", path);
         return;
     }
     // Enciphered, not deciphered: see the header.

@@ -16,6 +16,7 @@
 
 #include "engine/Application.h"
 #include "game/core/PathUtils.h"
+#include "game/core/StringUtils.h"
 #include "game/frame/log/LogManager.h"
 
 namespace fs = std::filesystem;
@@ -166,11 +167,7 @@ bool FileUtils::WriteAllText(const std::string& path, const std::string& text) {
 }
 
 bool FileUtils::WriteAllLines(const std::string& path, const std::vector<std::string>& lines) {
-    std::string content;
-    for (const std::string& line : lines) {
-        content += line;
-        content += '\n';
-    }
+    std::string content = StringUtils::LinkTextWithEndString("\n", lines);
     return CreateFolderOf(path) && ReplaceFile(path, content.data(), content.size());
 }
 
@@ -253,13 +250,7 @@ std::string FileUtils::GetFileMD5(const std::string& filePath) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     EVP_DigestFinal_ex(ctx.get(), digest, &length);
-    static const char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex.push_back(kHex[digest[i] >> 4]);
-        hex.push_back(kHex[digest[i] & 0xF]);
-    }
-    return hex;
+    return StringUtils::GetMD5FromHash(std::span<const std::uint8_t>(digest, length));
 }
 
 std::string FileUtils::GetTempFileName() {

@@ -1,5 +1,6 @@
 #include "game/core/GUID.h"
 
+#include "game/core/StringUtils.h"
 #include "game/frame/log/LogManager.h"
 
 const GUID GUID::s_Invalid{};
@@ -24,16 +25,5 @@ std::int32_t GUID::GetHashCode() const {
 
 std::optional<GUID> GUID::StringToGUID(std::string_view text) {
     if (text.empty()) return std::nullopt;
-    // The unsigned parser's rules: digits only, wrapping; a "-" is logged, any other character
-    // gives the invalid value silently.
-    std::uint64_t value = 0;
-    for (char c : text) {
-        if (c == '-') {
-            LogManager::LogError(" ToULong error from ", text);
-            return GUID(GuidInvalidValue);
-        }
-        if (c < '0' || c > '9') return GUID(GuidInvalidValue);
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    return GUID(value);
+    return GUID(StringUtils::ToULong(text));
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/core/EnumRegistry.h"
+
 enum class ObjectType : std::int32_t {
     Matter = 0,
     Actor = 1,
@@ -20,6 +22,8 @@ enum class ObjectType : std::int32_t {
     CountDown = 8,
     GroupId = 9,
 };
+GAME_ENUM(ObjectType, Matter, Actor, MovieBehaviour, TankObject, TaskQueue, JiaoFeiStage, YouTianBox, Observer, CountDown,
+          GroupId)
 
 class GUID final {
 public:

@@ -1,23 +1,20 @@
 #include "game/core/GuidGenerator.h"
 
+#include "game/core/TypeUtils.h"
+
 namespace {
 
-// ObjectType's members are 0..9.
-constexpr int kObjectTypeCount = 10;
-
-bool IsDefined(ObjectType type) {
-    auto v = static_cast<std::int32_t>(type);
-    return v >= 0 && v < kObjectTypeCount;
+// One seed per kind, indexed by the kind's value (the members are 0 upwards).
+std::vector<GUID> InvalidSeeds() {
+    return std::vector<GUID>(static_cast<std::size_t>(TypeUtils::GetEnumCount<ObjectType>()), GUID::s_Invalid);
 }
 
-std::vector<GUID> InvalidSeeds() { return std::vector<GUID>(kObjectTypeCount, GUID::s_Invalid); }
-
 void SeedKinds(std::vector<GUID>& seeds) {
-    for (int t = 0; t < kObjectTypeCount; ++t) seeds[static_cast<std::size_t>(t)] = GUID(static_cast<std::uint64_t>(t) << 24);
+    for (std::size_t t = 0; t < seeds.size(); ++t) seeds[t] = GUID(static_cast<std::uint64_t>(t) << 24);
 }
 
 std::uint64_t Next(std::vector<GUID>& seeds, ObjectType type, char16_t subType) {
-    if (!IsDefined(type)) return GUID::GuidInvalidValue;
+    if (!TypeUtils::IsEnumDefined(type)) return GUID::GuidInvalidValue;
     GUID& seed = seeds[static_cast<std::size_t>(type)];
     std::uint64_t v = seed.GetValue();
     // The counter wraps inside its 16 bits; bits 32-63 are cleared.

@@ -1,102 +1,9 @@
 #include "game/core/JsonUtil.h"
 
-#include <cmath>
-#include <cstdio>
-#include <fstream>
-#include <limits>
-#include <sstream>
+#include "game/core/FileUtils.h"
+#include "game/core/StringUtils.h"
 
 namespace {
-
-// Local stand-ins for the text parsers of StringUtils, in their exact rules.
-// Digits, "." anywhere and "-" only first; the empty text counts as numeric.
-bool IsNumeric(std::string_view s) {
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        char c = s[i];
-        if ((c >= '0' && c <= '9') || c == '.') continue;
-        if (c == '-' && i == 0) continue;
-        return false;
-    }
-    return true;
-}
-
-// Fraction digits weigh 0.1, 0.01, ... in single precision, drift included.
-float ToFloat(std::string_view s) {
-    float sum = 0, weight = 0;
-    bool negative = false;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        char c = s[i];
-        if (c == '-') {
-            if (i > 0) return -1;
-            negative = true;
-        } else if (c == '.') {
-            weight = 0.1f;
-        } else if (c >= '0' && c <= '9') {
-            int d = c - '0';
-            if (std::fabs(weight) <= std::numeric_limits<float>::denorm_min()) {
-                sum = sum * 10 + static_cast<float>(d);
-            } else {
-                sum = sum + weight * static_cast<float>(d);
-                weight = weight * 0.1f;
-            }
-        } else {
-            return -1;
-        }
-    }
-    return negative ? -sum : sum;
-}
-
-// The float as 7 significant digits, then at most `fractionDigits` of them after the point,
-// rounded half away from zero; trailing zeros and a bare point dropped.
-std::string LimitedPrecisionDecimal(float v, int fractionDigits) {
-    char sci[32];
-    std::snprintf(sci, sizeof sci, "%.6e", static_cast<double>(v));
-    std::string_view t(sci);
-    bool negative = t[0] == '-';
-    if (negative) t.remove_prefix(1);
-    auto e = t.find('e');
-    std::string digits;
-    for (char c : t.substr(0, e))
-        if (c != '.') digits += c;
-    int exponent = std::stoi(std::string(t.substr(e + 1)));
-    // digits d0 d1 ... d6 mean d0.d1...d6 x 10^exponent; put the point after `intLen` digits.
-    int intLen = exponent + 1;
-    if (intLen <= 0) {
-        digits.insert(0, static_cast<std::size_t>(1 - intLen), '0');
-        intLen = 1;
-    }
-    if (static_cast<int>(digits.size()) < intLen + fractionDigits)
-        digits.append(static_cast<std::size_t>(intLen + fractionDigits) - digits.size(), '0');
-    std::size_t keep = static_cast<std::size_t>(intLen + fractionDigits);
-    bool roundUp = digits.size() > keep && digits[keep] >= '5';
-    digits.resize(keep);
-    if (roundUp) {
-        std::size_t i = keep;
-        while (i > 0) {
-            --i;
-            if (digits[i] == '9') {
-                digits[i] = '0';
-            } else {
-                ++digits[i];
-                break;
-            }
-            if (i == 0) {
-                digits.insert(digits.begin(), '1');
-                ++intLen;
-            }
-        }
-    }
-    std::string whole = digits.substr(0, static_cast<std::size_t>(intLen));
-    std::string fraction = digits.substr(static_cast<std::size_t>(intLen));
-    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-    auto firstNonZero = whole.find_first_not_of('0');
-    whole = firstNonZero == std::string::npos ? "0" : whole.substr(firstNonZero);
-    bool zero = whole == "0" && fraction.empty();
-    std::string out = negative && !zero ? "-" : "";
-    out += whole;
-    if (!fraction.empty()) out += "." + fraction;
-    return out;
-}
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
@@ -137,7 +44,6 @@ std::shared_ptr<JsonData> JsonUtil::ImportFromJsonContent(std::string_view jsonF
 }
 
 std::string JsonUtil::LimitDecimals(std::string_view json, bool isFloatHighPrecision) {
-    const int fractionDigits = isFloatHighPrecision ? 7 : 2;
     std::string out;
     out.reserve(json.size());
     bool inString = false;
@@ -167,8 +73,8 @@ std::string JsonUtil::LimitDecimals(std::string_view json, bool isFloatHighPreci
         char before = out.empty() ? '\0' : out.back();
         bool afterSeparator = before == ':' || before == ',';
         bool beforeSeparator = end == json.size() || json[end] == ',' || json[end] == '}';
-        if (afterSeparator && beforeSeparator && IsNumeric(number) && number.find('.') != std::string_view::npos) {
-            out += LimitedPrecisionDecimal(ToFloat(number), fractionDigits);
+        if (afterSeparator && beforeSeparator && StringUtils::IsNumeric(number) && number.find('.') != std::string_view::npos) {
+            out += StringUtils::ToLimitedPrecisionDecimalString(number, isFloatHighPrecision);
         } else {
             out += number;
         }
@@ -177,12 +83,4 @@ std::string JsonUtil::LimitDecimals(std::string_view json, bool isFloatHighPreci
     return out;
 }
 
-std::string JsonUtil::ReadFileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string s = text.str();
-    if (s.starts_with("\xEF\xBB\xBF")) s.erase(0, 3);
-    return s;
-}
+std::string JsonUtil::ReadFileText(const std::string& path) { return FileUtils::ReadAllText(path); }

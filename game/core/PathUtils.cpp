@@ -9,6 +9,7 @@
 
 #include "engine/Application.h"
 #include "game/core/FileUtils.h"
+#include "game/core/Version.h"
 #include "game/frame/log/LogManager.h"
 
 namespace fs = std::filesystem;
@@ -31,7 +32,7 @@ std::string g_guangBoDownloadUrl = "http://localhost/guangbo.json";
 // that reads a path cannot re-enter the computation.
 std::unique_ptr<Table> ComputeTable() {
     auto t = std::make_unique<Table>();
-    const std::string& version = engine::Application::Version();
+    const std::string version = Version::GetAppVersion();
     t->persistentDataPath = engine::Application::PersistentDataPath();
     t->tempPath = PathUtils::CombinePath(t->persistentDataPath, "temp");
     t->gameRecordPath = PathUtils::CombinePath(t->persistentDataPath, "GameRecord");

@@ -5,6 +5,7 @@
 #include "engine/Application.h"
 #include "engine/Transform.h"
 #include "game/assets/PrefabHelper.h"
+#include "game/core/StringUtils.h"
 #include "game/frame/log/LogManager.h"
 
 namespace {
@@ -102,7 +103,7 @@ void SceneObjectHelper::Normalize(engine::SceneObject* go) {
 
 std::string SceneObjectHelper::ToString(const engine::SceneObject* go) {
     if (!engine::IsLive(go)) return {};
-    return go->Name() + std::to_string(go->InstanceId());
+    return StringUtils::LinkText(go->Name(), go->InstanceId());
 }
 
 engine::SceneObject* SceneObjectHelper::InstantiateByHierarchyPath(std::string_view hierarchyPath) {

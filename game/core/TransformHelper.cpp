@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 
 #include "engine/Quaternion.h"
+#include "game/core/StringUtils.h"
 #include "game/frame/log/LogManager.h"
 
 namespace {
@@ -31,32 +31,6 @@ std::vector<engine::Transform*> NumberedPoints(engine::Transform* transform, con
     for (int i = start; i < start + count; ++i) {
         std::string name = std::string(TransformHelper::BodyPointNamePrefix) + prefix + std::to_string(i);
         if (auto* t = TransformHelper::GetComponentByName<engine::Transform>(transform, name, true)) out.push_back(t);
-    }
-    return out;
-}
-
-// The pieces of an index path split at "_"; an empty piece reads as 0 with a logged error,
-// a piece that is no number as -1 (it then selects no child).
-std::vector<int> ToIndexArray(std::string_view text) {
-    std::vector<int> out;
-    if (text.empty()) return out;
-    bool reported = false;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t end = text.find('_', start);
-        std::string_view piece = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        int value = -1;
-        if (piece.empty()) {
-            value = 0;
-            if (!reported) LogManager::LogError("Can't convert [", text, "] to int array");
-            reported = true;
-        } else if (auto r = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-                   r.ec != std::errc() || r.ptr != piece.data() + piece.size()) {
-            value = -1;
-        }
-        out.push_back(value);
-        if (end == std::string_view::npos) break;
-        start = end + 1;
     }
     return out;
 }
@@ -218,7 +192,7 @@ int TransformHelper::GetChildIndexOfParent(engine::Transform* transform) {
 engine::Transform* TransformHelper::FindByInternalChildIndexPath(engine::Transform* transform,
                                                                  std::string_view indexPath) {
     if (!transform || indexPath.empty()) return transform;
-    std::vector<int> indices = ToIndexArray(indexPath);
+    std::vector<int> indices = StringUtils::ToIntArray(indexPath, "_");
     if (indices.empty()) return transform;
     engine::Transform* t = transform;
     for (int index : indices) {

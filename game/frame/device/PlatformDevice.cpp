@@ -1,35 +1,16 @@
 #include "game/frame/device/PlatformDevice.h"
 
-#include <openssl/evp.h>
-
 #include "engine/Application.h"
 #include "engine/SystemInfo.h"
+#include "game/core/StringUtils.h"
 #include "game/frame/log/LogManager.h"
-
-namespace {
-
-// 32 lower-case hex digits of the MD5 of the text's bytes.
-std::string Md5Hex(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr) != 1) return {};
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out.push_back(hex[digest[i] >> 4]);
-        out.push_back(hex[digest[i] & 15]);
-    }
-    return out;
-}
-
-}  // namespace
 
 void PlatformDevice::Init() {
     DeviceModel = engine::SystemInfo::DeviceModel();
     DeviceName = engine::SystemInfo::DeviceName();
     OperatingSystem = engine::SystemInfo::OperatingSystem();
     Platform = GetPlatformName();
-    Udid = Md5Hex(MacAddress);
+    Udid = StringUtils::GetMD5(MacAddress);
 }
 
 std::optional<std::string> PlatformDevice::GetPlatformName() {
