@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/Time.h"
+#include "game/core/TextForm.h"
 #include "game/frame/log/LogManager.h"
 
 std::vector<std::shared_ptr<CountDownTimeManager::TimeCalc>> CountDownTimeManager::TimeCalc::TimeCalcList;
@@ -24,32 +25,7 @@ float Now() { return engine::Time::RealtimeSinceStartup(); }
 
 }  // namespace
 
-std::string CountDownTimeDefine::ToString(CountDownType type) {
-    static const char* const kNames[] = {
-        "DrawCardZiTank",
-        "DrawCardHotTankBatch",
-        "DrawCardHotTankFreeTimes",
-        "DrawCardRedTankBatch",
-        "DrawCardRedTankFreeTimes",
-        "HaoYouRecommendRefreshTimes",
-        "HumanAutoRecoveryPropTiLi",
-        "HumanAutoRecoveryPropNaiLi",
-        "HumanAutoRecoveryPropTiaoZhanCiShu",
-        "ZhanKuangInfo",
-        "OtherZhanKuangInfo",
-        "NoBattleEndTime",
-        "YouTianBox",
-        "HallTankMove",
-        "CenterCityAutoBuildTime",
-        "XianShiZhuanHuan",
-        "XianShiShenZhuang",
-        "WorldMapZhenYingZhanTime",
-        "WorldMapJunTuanZhanTime",
-    };
-    auto value = static_cast<int>(type);
-    if (value >= 0 && value < static_cast<int>(std::size(kNames))) return kNames[value];
-    return std::to_string(value);
-}
+std::string CountDownTimeDefine::ToString(CountDownType type) { return TextForm::Join(type); }
 
 std::shared_ptr<CountDownTimeManager::TimeCalc> CountDownTimeManager::TimeCalc::GetTimeCalc(const std::string& key) {
     for (const auto& calc : TimeCalcList)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/EnumRegistry.h"
 #include "game/core/GuidGenerator.h"
 #include "game/core/Singleton.h"
 
@@ -34,6 +35,11 @@ enum class CountDownType {
     WorldMapZhenYingZhanTime = 17,
     WorldMapJunTuanZhanTime = 18,
 };
+GAME_ENUM(CountDownType, DrawCardZiTank, DrawCardHotTankBatch, DrawCardHotTankFreeTimes, DrawCardRedTankBatch,
+          DrawCardRedTankFreeTimes, HaoYouRecommendRefreshTimes, HumanAutoRecoveryPropTiLi, HumanAutoRecoveryPropNaiLi,
+          HumanAutoRecoveryPropTiaoZhanCiShu, ZhanKuangInfo, OtherZhanKuangInfo, NoBattleEndTime, YouTianBox,
+          HallTankMove, CenterCityAutoBuildTime, XianShiZhuanHuan, XianShiShenZhuang, WorldMapZhenYingZhanTime,
+          WorldMapJunTuanZhanTime)
 // The member's name; the decimal text for a value that is no member.
 std::string ToString(CountDownType type);
 }  // namespace CountDownTimeDefine

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 
+#include "game/core/CompositeFormat.h"
 #include "game/frame/log/LogManager.h"
 
 namespace {
@@ -13,15 +14,7 @@ namespace {
 std::mutex g_epochLock;
 std::optional<DateTime> g_epochTime;
 
-// "D2": at least two digits; a negative value keeps its sign in front of the padding.
-std::string D2(std::int64_t v) {
-    char buf[24];
-    if (v < 0)
-        std::snprintf(buf, sizeof buf, "-%02llu", static_cast<unsigned long long>(-(v + 1)) + 1);
-    else
-        std::snprintf(buf, sizeof buf, "%02lld", static_cast<long long>(v));
-    return buf;
-}
+std::string D2(std::int64_t v) { return CompositeFormat::Format("{0:D2}", v); }
 
 int Sign(std::int64_t v) { return (v > 0) - (v < 0); }
 
