@@ -2,7 +2,9 @@
 add_library(tilegame_options INTERFACE)
 target_compile_options(tilegame_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
-  -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough)
+  -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough
+  # g++ 12 reports string copies it has inlined as overlapping at -O2 (a known false positive).
+  $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
 if(TILEGAME_SANITIZE)
   target_compile_options(tilegame_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(tilegame_options INTERFACE -fsanitize=address,undefined)
