@@ -1,5 +1,6 @@
 #include "tests/support/TestWorld.h"
 
+#include "engine/KeyValueStore.h"
 #include "engine/NativeBridge.h"
 #include "engine/World.h"
 #include "game/core/EncryptUtil.h"
@@ -20,6 +21,7 @@ void ResetWorld() {
     sdk::NativeStandIns::ResetForTests();
     sdk::Haptics::ResetForTests();
     engine::World::Reset();
+    engine::KeyValueStore::ResetForTests();
     SingletonSupport::ResetAllForTests();
     Halvex::SingletonSupport::ResetAllForTests();
     Halvex::IntPreferences::ResetForTests();
