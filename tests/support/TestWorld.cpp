@@ -12,6 +12,7 @@
 #include "platform/patch/PatchRuntime.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/sdk/NativeStandIns.h"
+#include "platform/sdk/RemoteConfig.h"
 #include "toolkit/IntPreferences.h"
 #include "toolkit/Singleton.h"
 
@@ -20,6 +21,7 @@ void ResetWorld() {
     engine::NativeBridge::ResetForTests();
     sdk::NativeStandIns::ResetForTests();
     sdk::Haptics::ResetForTests();
+    sdk::RemoteConfig::ResetForTests();
     engine::World::Reset();
     engine::KeyValueStore::ResetForTests();
     SingletonSupport::ResetAllForTests();
