@@ -189,12 +189,13 @@ TEST_F(KeyValueStoreTest, AnUnreadableFileIsKeptAsideAndAFreshStoreOpens) {
 }
 
 TEST_F(KeyValueStoreTest, WritersOnSeveralThreadsLoseNothing) {
+    auto key = [](int t, int i) { return std::to_string(t) + "_" + std::to_string(i); };
     auto store = KeyValueStore::OpenFile(path);
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
-        threads.emplace_back([&store, t] {
+        threads.emplace_back([&store, &key, t] {
             for (int i = 0; i < 50; ++i) {
-                store->SetInt("t" + std::to_string(t) + "_" + std::to_string(i), i);
+                store->SetInt(key(t, i), i);
                 if (i % 10 == 9) store->Flush();
             }
         });
@@ -202,7 +203,7 @@ TEST_F(KeyValueStoreTest, WritersOnSeveralThreadsLoseNothing) {
     store.reset();
     store = KeyValueStore::OpenFile(path);
     for (int t = 0; t < 4; ++t)
-        for (int i = 0; i < 50; ++i) EXPECT_EQ(store->GetInt("t" + std::to_string(t) + "_" + std::to_string(i), -1), i);
+        for (int i = 0; i < 50; ++i) EXPECT_EQ(store->GetInt(key(t, i), -1), i);
 }
 
 TEST_F(KeyValueStoreTest, TheMainStoreLivesInThePersistentDataFolderAndQuitFlushesIt) {
