@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -186,6 +187,27 @@ TEST_F(KeyValueStoreTest, AnUnreadableFileIsKeptAsideAndAFreshStoreOpens) {
     KeyValueStore::OpenFile(path);
     EXPECT_EQ(ReadBytes(path + ".damaged"), bytes.substr(0, 5000));
     EXPECT_EQ(ReadBytes(path + ".damaged-2"), "garbage again");
+}
+
+TEST_F(KeyValueStoreTest, AFileThatGoesBadWhileOpenIsReplacedWithEveryValueAtTheNextFlush) {
+    auto store = KeyValueStore::OpenFile(path);
+    store->SetInt("a", 1);
+    ASSERT_TRUE(store->Flush());
+    // Another connection moves the journal into the file, so the next flush reads the file itself.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    std::fstream(path, std::ios::binary | std::ios::in | std::ios::out) << std::string(8192, 'x');
+
+    store->SetInt("b", 2);
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(log.Count(LogType::Error, "kept aside as " + path + ".damaged"), 1);
+    store.reset();
+    store = KeyValueStore::OpenFile(path);
+    EXPECT_EQ(store->GetInt("a"), 1);
+    EXPECT_EQ(store->GetInt("b"), 2);
+    EXPECT_EQ(log.Count(LogType::Error), 1);
 }
 
 TEST_F(KeyValueStoreTest, WritersOnSeveralThreadsLoseNothing) {
