@@ -1,6 +1,7 @@
 #include "platform/sdk/RemoteConfig.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <ctime>

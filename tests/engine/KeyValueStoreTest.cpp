@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,6 +114,7 @@ TEST_F(KeyValueStoreTest, AFlushSurvivesAKilledProcessAndLaterWritesAreGone) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         close(ready[0]);
         auto store = KeyValueStore::OpenFile(path);
         store->SetString("save", save);
@@ -126,12 +128,14 @@ TEST_F(KeyValueStoreTest, AFlushSurvivesAKilledProcessAndLaterWritesAreGone) {
     }
     close(ready[1]);
     char answer = 0;
-    ASSERT_EQ(read(ready[0], &answer, 1), 1);
+    ssize_t got = read(ready[0], &answer, 1);
     close(ready[0]);
+    // Killed whatever the answer, so that no child outlives the test.
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_EQ(got, 1);
     ASSERT_EQ(answer, 'y');
 
     auto store = KeyValueStore::OpenFile(path);
