@@ -17,6 +17,7 @@
 #include "engine/Application.h"
 #include "game/core/PathUtils.h"
 #include "game/core/StringUtils.h"
+#include "game/core/Utf16.h"
 #include "game/frame/log/LogManager.h"
 
 namespace fs = std::filesystem;
@@ -38,43 +39,13 @@ bool CreateFolderOf(const std::string& path) {
     return folder.empty() || PathUtils::DirectoryCreate(folder, true);
 }
 
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
 
 std::string FromUtf16(const std::uint8_t* p, std::size_t n, bool bigEndian) {
-    std::string out;
-    auto unit = [&](std::size_t i) -> std::uint32_t {
-        return bigEndian ? (p[i] << 8 | p[i + 1]) : (p[i + 1] << 8 | p[i]);
-    };
-    for (std::size_t i = 0; i + 1 < n; i += 2) {
-        std::uint32_t u = unit(i);
-        if (u >= 0xD800 && u <= 0xDBFF && i + 3 < n) {
-            std::uint32_t low = unit(i + 2);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
-                i += 2;
-                continue;
-            }
-        }
-        AppendUtf8(out, u);
-    }
-    return out;
+    std::u16string units;
+    units.reserve(n / 2);
+    for (std::size_t i = 0; i + 1 < n; i += 2)
+        units.push_back(static_cast<char16_t>(bigEndian ? (p[i] << 8 | p[i + 1]) : (p[i + 1] << 8 | p[i])));
+    return Utf16::ToUtf8(units);
 }
 
 std::string FromUtf32(const std::uint8_t* p, std::size_t n, bool bigEndian) {
@@ -82,7 +53,7 @@ std::string FromUtf32(const std::uint8_t* p, std::size_t n, bool bigEndian) {
     for (std::size_t i = 0; i + 3 < n; i += 4) {
         std::uint32_t cp = bigEndian ? (std::uint32_t(p[i]) << 24 | p[i + 1] << 16 | p[i + 2] << 8 | p[i + 3])
                                      : (std::uint32_t(p[i + 3]) << 24 | p[i + 2] << 16 | p[i + 1] << 8 | p[i]);
-        AppendUtf8(out, cp);
+        Utf16::AppendUtf8(out, cp);
     }
     return out;
 }

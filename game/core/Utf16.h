@@ -10,6 +10,8 @@ namespace Utf16 {
 
 std::u16string FromUtf8(std::string_view s);
 std::string ToUtf8(std::u16string_view s);
+// Appends one code point as UTF-8; a surrogate or a value past U+10FFFF becomes U+FFFD.
+void AppendUtf8(std::string& out, char32_t codePoint);
 
 // Number of UTF-16 units of the text.
 std::size_t Length(std::string_view s);
