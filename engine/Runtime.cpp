@@ -1,5 +1,6 @@
 #include "engine/Runtime.h"
 
+#include "engine/KeyValueStore.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 
@@ -41,6 +42,8 @@ void Runtime::Quit() {
         auto roots = scene->RootObjects();
         for (SceneObject* root : roots) w.DestroyImmediate(root);
     }
+    // Values written on the way out (quit and destroy hooks) are kept too.
+    KeyValueStore::FlushMain();
 }
 
 int Runtime::AddHook(FramePhase phase, std::function<void()> hook) { return World::Get().AddHook(phase, std::move(hook)); }

@@ -24,7 +24,8 @@ public:
 
     void SendPause(bool paused);
     void SendFocus(bool focused);
-    // The quit notification to every live script (once), then every object is destroyed.
+    // The quit notification to every live script (once), then every object is destroyed and
+    // the main key-value store is flushed.
     void Quit();
     bool HasQuit() const { return _quit; }
 

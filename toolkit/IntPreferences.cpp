@@ -1,5 +1,9 @@
 #include "toolkit/IntPreferences.h"
 
+#include <mutex>
+
+#include "engine/KeyValueStore.h"
+
 namespace Halvex {
 namespace {
 std::mutex g_mutex;
@@ -8,7 +12,7 @@ std::shared_ptr<IntPreferences> g_current;
 
 IntPreferences& IntPreferences::Current() {
     std::lock_guard lock(g_mutex);
-    if (!g_current) g_current = std::make_shared<MemoryIntPreferences>();
+    if (!g_current) g_current = std::make_shared<KeyValueIntPreferences>();
     return *g_current;
 }
 
@@ -19,20 +23,12 @@ void IntPreferences::Use(std::shared_ptr<IntPreferences> store) {
 
 void IntPreferences::ResetForTests() { Use(nullptr); }
 
-bool MemoryIntPreferences::HasKey(const std::string& key) const {
-    std::lock_guard lock(_mutex);
-    return _values.count(key) != 0;
+bool KeyValueIntPreferences::HasKey(const std::string& key) const { return engine::KeyValueStore::Main()->HasKey(key); }
+
+int KeyValueIntPreferences::GetInt(const std::string& key, int defaultValue) const {
+    return engine::KeyValueStore::Main()->GetInt(key, defaultValue);
 }
 
-int MemoryIntPreferences::GetInt(const std::string& key, int defaultValue) const {
-    std::lock_guard lock(_mutex);
-    auto it = _values.find(key);
-    return it == _values.end() ? defaultValue : it->second;
-}
-
-void MemoryIntPreferences::SetInt(const std::string& key, int value) {
-    std::lock_guard lock(_mutex);
-    _values[key] = value;
-}
+void KeyValueIntPreferences::SetInt(const std::string& key, int value) { engine::KeyValueStore::Main()->SetInt(key, value); }
 
 }  // namespace Halvex

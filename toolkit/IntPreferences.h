@@ -1,10 +1,7 @@
 #pragma once
-// The whole-number settings the toolkit keeps in the preferences store. The engine's
-// key-value store backs this once it exists; until then an in-memory store stands in, which
-// keeps values for the life of the process only.
-#include <map>
+// The whole-number settings the toolkit keeps in the preferences store: by default the
+// engine's main key-value store, which the game shares.
 #include <memory>
-#include <mutex>
 #include <string>
 
 namespace Halvex {
@@ -17,22 +14,20 @@ public:
     // Not flushed here; the store decides when values reach the disk.
     virtual void SetInt(const std::string& key, int value) = 0;
 
-    // The store in use; the in-memory one until another is installed.
+    // The store in use; the engine's main store until another is installed.
     static IntPreferences& Current();
     static void Use(std::shared_ptr<IntPreferences> store);
-    // Test-only: a fresh in-memory store.
+    // Test-only: back to the engine's main store.
     static void ResetForTests();
 };
 
-class MemoryIntPreferences final : public IntPreferences {
+// Forwards to engine::KeyValueStore::Main(), looked up on each call so that a mode switch
+// of the main store is followed.
+class KeyValueIntPreferences final : public IntPreferences {
 public:
     bool HasKey(const std::string& key) const override;
     int GetInt(const std::string& key, int defaultValue) const override;
     void SetInt(const std::string& key, int value) override;
-
-private:
-    mutable std::mutex _mutex;
-    std::map<std::string, int> _values;
 };
 
 }  // namespace Halvex

@@ -1,5 +1,6 @@
 #include "tests/support/TestWorld.h"
 
+#include "engine/KeyValueStore.h"
 #include "engine/NativeBridge.h"
 #include "engine/WebRequest.h"
 #include "engine/World.h"
@@ -15,6 +16,7 @@
 #include "platform/patch/PatchRuntime.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/sdk/NativeStandIns.h"
+#include "platform/sdk/RemoteConfig.h"
 #include "toolkit/IntPreferences.h"
 #include "toolkit/Message.h"
 #include "toolkit/Singleton.h"
@@ -26,7 +28,9 @@ void ResetWorld() {
     engine::NativeBridge::ResetForTests();
     sdk::NativeStandIns::ResetForTests();
     sdk::Haptics::ResetForTests();
+    sdk::RemoteConfig::ResetForTests();
     engine::World::Reset();
+    engine::KeyValueStore::ResetForTests();
     SingletonSupport::ResetAllForTests();
     Halvex::SingletonSupport::ResetAllForTests();
     Halvex::IntPreferences::ResetForTests();
