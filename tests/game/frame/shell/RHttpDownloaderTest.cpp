@@ -109,9 +109,8 @@ protected:
     }
 
     RHttpDownloader* Start(const std::string& path, bool useContinue = true, int timeout = 30) {
-        return RHttpDownloader::Load(
-            server.Url(path), target, [this](std::int64_t total, std::int64_t got) { progress.emplace_back(total, got); },
-            useContinue, timeout);
+        auto onProgress = [this](std::int64_t total, std::int64_t got) { progress.emplace_back(total, got); };
+        return RHttpDownloader::Load(server.Url(path), target, onProgress, useContinue, timeout);
     }
     bool Finish(RHttpDownloader* downloader, double waitSeconds = 0.05) {
         engine::Ref<RHttpDownloader> ref(downloader);
