@@ -11,6 +11,7 @@
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/context/ContextUtils.h"
 #include "game/frame/context/GameRoot.h"
+#include "game/frame/shell/DownloadManager.h"
 #include "game/frame/time/CountDownTimeManager.h"
 #include "game/frame/time/SystemTimeManager.h"
 #include "platform/patch/PatchRuntime.h"
@@ -45,4 +46,5 @@ void ResetWorld() {
     ReflectionUtils::ResetForTests();
     SystemTimeManager::ResetForTests();
     CountDownTimeManager::TimeCalc::ResetForTests();
+    DownloadManager::ResetForTests();
 }
