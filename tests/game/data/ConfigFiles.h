@@ -26,13 +26,20 @@ inline std::string SourceRoot() {
     return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path().generic_string();
 }
 
-// Every shipped config of a folder under content/configs, named by file stem.
-inline DataPacker::ConfigsData ShippedConfigs(const std::string& folder = "") {
+// Every shipped config of a folder under content/configs, named by file stem after the prefix.
+inline DataPacker::ConfigsData ShippedConfigs(const std::string& folder, const std::string& prefix = "") {
     DataPacker::ConfigsData configs;
     std::filesystem::path dir = std::filesystem::path(SourceRoot()) / "content" / "configs" / folder;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-        configs.emplace_back(entry.path().stem().string(), FileUtils::ReadAllText(entry.path().generic_string()));
+        configs.emplace_back(prefix + entry.path().stem().string(), FileUtils::ReadAllText(entry.path().generic_string()));
     }
+    return configs;
+}
+
+// What the data build packs into the game's config file.
+inline DataPacker::ConfigsData ShippedGameConfigs() {
+    DataPacker::ConfigsData configs = ShippedConfigs("");
+    for (auto& scene : ShippedConfigs("scenes", PathUtils::SceneConfigsResourcePath() + "/")) configs.push_back(std::move(scene));
     return configs;
 }

@@ -165,12 +165,14 @@ TEST_F(ConfigManagerTest, ReInitForgetsConfigsThatAreGone) {
 }
 
 TEST_F(ConfigManagerTest, ShippedConfigsLoadWithoutErrors) {
-    WritePacked(ShippedConfigs());
+    WritePacked(ShippedGameConfigs());
     manager.ReInit();
     EXPECT_TRUE(Errors().empty()) << Errors().front();
     EXPECT_TRUE(ClientLines(log, engine::LogType::Exception).empty());
-    for (const auto& [name, text] : ShippedConfigs()) EXPECT_NE(manager.GetConfig<IData>(name), nullptr) << name;
-    EXPECT_EQ(manager.GetConfig<SceneConfig>("Game3D")->D.Instances.OneDCount(), 3);
+    for (const auto& [name, text] : ShippedGameConfigs()) EXPECT_NE(manager.GetConfig<IData>(name), nullptr) << name;
+    auto scene = manager.GetConfig<SceneConfig>("Configs/Scenes/Game3D");
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->D.Instances.OneDCount(), 3);
 }
 
 TEST_F(ConfigManagerTest, KeysNeverReachTheLog) {

@@ -40,7 +40,7 @@ const std::map<std::string, RoundTrip>& RecordsByFile() {
         {"UIConfig", ReadAndWrite<UIConfig>},
         {"UIDynamicEffectConfig", ReadAndWrite<UIDynamicEffectConfig>},
         {"UIEffectConfig", ReadAndWrite<UIEffectConfig>},
-        {"Game3D", ReadAndWrite<SceneConfig>},
+        {"scenes/Game3D", ReadAndWrite<SceneConfig>},
         {"shell/client", ReadAndWrite<shell::ClientConfig>},
         {"shell/client_resource", ReadAndWrite<ClientResourceConfig>},
     };
@@ -51,7 +51,7 @@ const std::map<std::string, RoundTrip>& RecordsByFile() {
 // JSON: any key the record lacks, misspells or cannot hold shows up as a difference.
 TEST_F(ConfigsTest, ShippedFilesRoundTripThroughTheirRecords) {
     std::size_t seen = 0;
-    for (const auto& folder : {std::string(), std::string("shell")}) {
+    for (const auto& folder : {std::string(), std::string("shell"), std::string("scenes")}) {
         for (const auto& [name, text] : ShippedConfigs(folder)) {
             std::string key = folder.empty() ? name : folder + "/" + name;
             SCOPED_TRACE(key);
