@@ -51,6 +51,9 @@ public:
 
 // The controller part of an effect row.
 struct UIDynamicEffectControllerData {
+    // Not an aggregate: g++ 12 misreads the text defaults under aggregate initialisation.
+    UIDynamicEffectControllerData() {}
+
     std::string _controllerTypeString = "-1";
     float LogicTime = 0;
     float DelayTime = 0;
@@ -65,6 +68,8 @@ struct UIDynamicEffectControllerData {
 
 // One effect's row.
 struct UIDynamicEffectData {
+    UIDynamicEffectData() {}
+
     std::string UIDynamicEffectNameString = "-1";
     UIDynamicEffectControllerData ControllerData;
     std::string SortingLayerTypeString = "Default";
