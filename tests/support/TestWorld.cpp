@@ -8,7 +8,6 @@
 #include "game/core/ReflectionUtils.h"
 #include "game/core/Singleton.h"
 #include "game/data/ConfigSettings.h"
-#include "game/data/shell/ConfigManager.h"
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/context/ContextUtils.h"
 #include "game/frame/context/GameRoot.h"
@@ -37,7 +36,6 @@ void ResetWorld() {
     PathUtils::ResetForTests();
     EncryptUtil::ResetForTests();
     ConfigSettings::ResetForTests();
-    shell::ConfigManager::OnClientResourceConfig = nullptr;
     ContextUtils::ResetForTests();
     patch::PatchRuntime::ResetForTests();
     Message::ResetForTests();

@@ -1,9 +1,11 @@
 #pragma once
-// The start-up shell's configs: its own "client" and the resource settings "client_resource".
+// The start-up shell's configs: its own "client", and the resource settings "client_resource"
+// (ClientResourceConfig, kept with the resource manager that reads it).
 #include <string>
 #include <tuple>
 
 #include "engine/Vector.h"
+#include "game/assets/ClientResourceConfig.h"
 #include "game/data/ConfigField.h"
 #include "game/data/JsonData.h"
 
@@ -32,17 +34,3 @@ public:
 };
 
 }  // namespace shell
-
-// Whether assets come from asset bundles, and whether the client log is shown.
-class ClientResourceConfig : public JsonData {
-public:
-    bool IsLoadAssetBundle = false;
-    bool IsEditorLoadAssetBundle = false;
-    bool IsShowLog = false;
-
-    static auto JsonFields() {
-        using C = ClientResourceConfig;
-        return std::make_tuple(CONFIG_FIELD(C, IsLoadAssetBundle), CONFIG_FIELD(C, IsEditorLoadAssetBundle),
-                               CONFIG_FIELD(C, IsShowLog));
-    }
-};
