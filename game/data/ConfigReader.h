@@ -29,7 +29,8 @@ public:
     // The record type of a config name; null to skip the config.
     using TypeRule = std::function<const TypeInfo*(const std::string& name)>;
 
-    // Registers T for reading by type value, with its JSON reader and the casts the binding needs.
+    // Registers T for reading by type value, with its JSON reader and the casts the binding
+    // needs: to IData for the loaded map, and to T itself for a field of T.
     template <class T>
     static void RegisterConfigType(std::string fullName) {
         ReflectionUtils::Register<T>(std::move(fullName)).Constructor().template Base<T>().template Base<JsonData>()
