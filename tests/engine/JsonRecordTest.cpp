@@ -246,3 +246,31 @@ TEST(JsonRecordTest, CallbacksRunAroundTheRecordsOwnFields) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JsonRecordTest, FieldDamageNamesFieldsKeptForAValueOfAnotherKind) {
+    Everything e;
+    engine::JsonFieldDamage outer;
+    {
+        engine::JsonFieldDamage inner;
+        ASSERT_TRUE(engine::JsonRecord::FromJson(
+            R"({"flag":1,"count":"5","ratio":0.5,"pos":[1,2],"inner":{"id":"seven","label":"y"},"ints":{},"kind":2.5})", e));
+        EXPECT_EQ(inner.Fields(), (std::vector<std::string>{"flag", "count", "kind", "pos", "id", "ints"}));
+    }
+    EXPECT_FALSE(e.flag);
+    EXPECT_EQ(e.count, 5);
+    EXPECT_EQ(e.ratio, 0.5f);
+    EXPECT_EQ(e.inner.id, 7);
+    EXPECT_EQ(e.inner.label, "y");
+    // The inner scope collected them all; the outer one saw nothing.
+    EXPECT_TRUE(outer.Fields().empty());
+
+    // Integers out of range are of another kind too; without a scope nothing is collected.
+    ASSERT_TRUE(engine::JsonRecord::FromJson(R"({"count":4294967296})", e));
+    engine::JsonFieldDamage after;
+    ASSERT_TRUE(engine::JsonRecord::FromJson(R"({"count":4294967296,"name":null})", e));
+    EXPECT_EQ(after.Fields(), (std::vector<std::string>{"count", "name"}));
+}
+
+}  // namespace

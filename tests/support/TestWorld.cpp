@@ -8,6 +8,7 @@
 #include "game/core/PathUtils.h"
 #include "game/core/ReflectionUtils.h"
 #include "game/core/Singleton.h"
+#include "game/data/ConfigSettings.h"
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/context/ContextUtils.h"
 #include "game/frame/context/GameRoot.h"
@@ -39,6 +40,7 @@ void ResetWorld() {
     GameRoot::ResetForTests();
     PathUtils::ResetForTests();
     EncryptUtil::ResetForTests();
+    ConfigSettings::ResetForTests();
     ContextUtils::ResetForTests();
     patch::PatchRuntime::ResetForTests();
     Message::ResetForTests();
