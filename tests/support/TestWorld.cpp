@@ -1,6 +1,8 @@
 #include "tests/support/TestWorld.h"
 
+#include "engine/Material.h"
 #include "engine/NativeBridge.h"
+#include "engine/Resources.h"
 #include "engine/World.h"
 #include "game/core/EncryptUtil.h"
 #include "game/core/PathUtils.h"
@@ -19,6 +21,9 @@ void ResetWorld() {
     engine::NativeBridge::ResetForTests();
     sdk::NativeStandIns::ResetForTests();
     sdk::Haptics::ResetForTests();
+    // Kept templates hold objects of the old world; they go with it.
+    engine::Resources::ResetForTests();
+    engine::Shader::ResetForTests();
     engine::World::Reset();
     SingletonSupport::ResetAllForTests();
     Halvex::SingletonSupport::ResetAllForTests();
