@@ -89,9 +89,9 @@ ContentFolder& Folder() {
 
 }  // namespace
 
-AsyncOperation::AsyncOperation(std::function<void()> work) : _frame(Time::FrameCount()), _work(std::move(work)) {}
+AsyncRequest::AsyncRequest(std::function<void()> work) : _frame(Time::FrameCount()), _work(std::move(work)) {}
 
-bool AsyncOperation::IsDone() const {
+bool AsyncRequest::IsDone() const {
     if (!_done && Time::FrameCount() > _frame) {
         _done = true;
         if (_work) {
@@ -108,7 +108,7 @@ ResourceRequest::ResourceRequest(std::function<std::vector<std::shared_ptr<Asset
 
 ResourceRequest::ResourceRequest(std::shared_ptr<std::vector<std::shared_ptr<Asset>>> assets,
                                  std::function<std::vector<std::shared_ptr<Asset>>()> load)
-    : AsyncOperation([assets, load = std::move(load)] { *assets = load(); }), _assets(std::move(assets)) {}
+    : AsyncRequest([assets, load = std::move(load)] { *assets = load(); }), _assets(std::move(assets)) {}
 
 std::shared_ptr<Asset> ResourceRequest::GetAsset() const {
     if (!IsDone() || !_assets || _assets->empty()) return nullptr;
@@ -120,9 +120,9 @@ const std::vector<std::shared_ptr<Asset>>& ResourceRequest::AllAssets() const {
     return IsDone() && _assets ? *_assets : none;
 }
 
-std::shared_ptr<AsyncOperation> Resources::UnloadUnusedAssets() {
+std::shared_ptr<AsyncRequest> Resources::UnloadUnusedAssets() {
     Folder().UnloadUnused();
-    return std::make_shared<AsyncOperation>();
+    return std::make_shared<AsyncRequest>();
 }
 
 int Resources::LoadedAssetCount() { return static_cast<int>(Folder()._cache.size()); }

@@ -20,10 +20,10 @@
 namespace engine {
 
 // Work that completes in a later frame than the one that asked for it.
-class AsyncOperation {
+class AsyncRequest {
 public:
-    explicit AsyncOperation(std::function<void()> work = {});
-    virtual ~AsyncOperation() = default;
+    explicit AsyncRequest(std::function<void()> work = {});
+    virtual ~AsyncRequest() = default;
     // From the first frame after the request on; the work runs on the first such call.
     bool IsDone() const;
     float Progress() const { return IsDone() ? 1.0f : 0.0f; }
@@ -34,7 +34,7 @@ private:
     mutable bool _done = false;
 };
 
-class ResourceRequest : public AsyncOperation {
+class ResourceRequest : public AsyncRequest {
 public:
     explicit ResourceRequest(std::function<std::vector<std::shared_ptr<Asset>>()> load);
     // The asset (the first one of a load of several); null until done or when nothing was found.
@@ -67,7 +67,7 @@ public:
 
     // Lets go of every kept asset that nobody else holds (assets held only through other
     // unused assets go too); done in the next frame.
-    static std::shared_ptr<AsyncOperation> UnloadUnusedAssets();
+    static std::shared_ptr<AsyncRequest> UnloadUnusedAssets();
     static int LoadedAssetCount();
 
     // The content folder as a place of files, and its location.
