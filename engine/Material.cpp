@@ -111,12 +111,15 @@ std::shared_ptr<Material> Material::Read(const AssetFiles& files, const std::str
     if (!shader) Log::Warning("Resources: material " + path + " names the unknown shader " + shaderName);
     auto m = std::make_shared<Material>(AssetNameOf(path), shader);
     try {
-        for (auto& [k, v] : j.value("floats", nlohmann::json::object()).items()) m->SetFloat(k, v.get<float>());
-        for (auto& [k, v] : j.value("colors", nlohmann::json::object()).items()) {
+        const nlohmann::json floats = j.value("floats", nlohmann::json::object());
+        const nlohmann::json colors = j.value("colors", nlohmann::json::object());
+        const nlohmann::json textures = j.value("textures", nlohmann::json::object());
+        for (auto& [k, v] : floats.items()) m->SetFloat(k, v.get<float>());
+        for (auto& [k, v] : colors.items()) {
             if (!v.is_array() || v.size() < 3 || v.size() > 4) return fail("colour " + k + " is not 3 or 4 numbers");
             m->SetColor(k, Color(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f));
         }
-        for (auto& [k, v] : j.value("textures", nlohmann::json::object()).items()) {
+        for (auto& [k, v] : textures.items()) {
             std::string texturePath = v.get<std::string>();
             auto texture = files.Dependency<Texture2D>(texturePath);
             if (!texture) Log::Warning("Resources: material " + path + " misses its texture " + texturePath);

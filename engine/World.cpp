@@ -90,7 +90,9 @@ SceneObject* World::CreateObject(std::string name) { return NewObject(std::move(
 
 SceneObject* World::CreateAssetObject(std::string name, SceneObject* parent) {
     if (parent && !IsAssetObject(parent)) parent = nullptr;
-    return NewObject(std::move(name), false, parent, _assetScene.get());
+    SceneObject* o = NewObject(std::move(name), false, parent, _assetScene.get());
+    o->_activeSelf = true;  // recorded for the copies; never active here
+    return o;
 }
 
 SceneObject* World::NewObject(std::string name, bool active, SceneObject* parent, Scene* scene) {
