@@ -15,12 +15,24 @@ constexpr char kMagic[4] = {'T', 'G', 'A', 'B'};
 constexpr std::uint32_t kVersion = 1;
 constexpr std::uint32_t kMaxNameLength = 4096;
 
-void PutU32(Bytes& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-void PutU64(Bytes& out, std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
+// Writes little-endian numbers into a buffer sized beforehand.
+class Writer {
+public:
+    explicit Writer(Bytes& out) : _out(out) {}
+    void U32(std::uint32_t v) { Put(v, 4); }
+    void U64(std::uint64_t v) { Put(v, 8); }
+    void Raw(const void* p, std::size_t n) {
+        if (n) std::memcpy(_out.data() + _at, p, n);
+        _at += n;
+    }
+
+private:
+    void Put(std::uint64_t v, int n) {
+        for (int i = 0; i < n; ++i) _out[_at++] = static_cast<std::uint8_t>(v >> (8 * i));
+    }
+    Bytes& _out;
+    std::size_t _at = 0;
+};
 
 class Reader {
 public:
@@ -93,19 +105,23 @@ const AssetFiles& AssetBundle::Files() const { return *_files; }
 std::shared_ptr<const Asset> AssetBundle::SharedSelf() const { return _self.lock(); }
 
 Bytes AssetBundle::Build(const std::vector<std::pair<std::string, Bytes>>& files) {
-    Bytes index, blobs;
-    index.insert(index.end(), kMagic, kMagic + 4);
-    PutU32(index, kVersion);
-    PutU32(index, static_cast<std::uint32_t>(files.size()));
+    std::size_t size = 12;
+    for (const auto& [name, bytes] : files) size += 20 + name.size() + bytes.size();
+    Bytes out(size);
+    Writer w(out);
+    w.Raw(kMagic, 4);
+    w.U32(kVersion);
+    w.U32(static_cast<std::uint32_t>(files.size()));
+    std::uint64_t offset = 0;
     for (const auto& [name, bytes] : files) {
-        PutU32(index, static_cast<std::uint32_t>(name.size()));
-        index.insert(index.end(), name.begin(), name.end());
-        PutU64(index, blobs.size());
-        PutU64(index, bytes.size());
-        blobs.insert(blobs.end(), bytes.begin(), bytes.end());
+        w.U32(static_cast<std::uint32_t>(name.size()));
+        w.Raw(name.data(), name.size());
+        w.U64(offset);
+        w.U64(bytes.size());
+        offset += bytes.size();
     }
-    index.insert(index.end(), blobs.begin(), blobs.end());
-    return index;
+    for (const auto& [name, bytes] : files) w.Raw(bytes.data(), bytes.size());
+    return out;
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(Bytes bytes, std::string name) {
