@@ -6,6 +6,7 @@
 #include "engine/World.h"
 #include "game/assets/loaders/AbstractResourceLoader.h"
 #include "game/assets/loaders/RAssetBundleLoader.h"
+#include "game/assets/loaders/RDebuggerObjectTool.h"
 #include "game/assets/loaders/RSpriteLoader.h"
 #include "game/core/EncryptUtil.h"
 #include "game/core/PathUtils.h"
@@ -26,6 +27,7 @@ void ResetWorld() {
     sdk::Haptics::ResetForTests();
     AbstractResourceLoader::ResetForTests();
     RSpriteLoader::SpriteRowOf = nullptr;
+    RDebuggerObjectTool::ResetForTests();
     RAssetBundleLoader::NewAssetBundleLoaderEvent.Clear();
     RAssetBundleLoader::AssetBundlerLoaderErrorEvent.Clear();
     // Kept templates hold objects of the old world; they go with it.

@@ -8,6 +8,7 @@
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "game/assets/ResourceManager.h"
+#include "game/assets/loaders/RDebuggerObjectTool.h"
 #include "game/core/PathUtils.h"
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/log/LogManager.h"
@@ -258,6 +259,18 @@ float AbstractResourceLoader::SystemGcIntervalTime() {
 
 bool AbstractResourceLoader::StartLoaderRoutine(engine::Routine routine) {
     return static_cast<bool>(ContextEntranceUtils::StaticStartRoutine(std::move(routine)));
+}
+
+void AbstractResourceLoader::CreateLoaderDebugger(const std::string& className, const std::string& key,
+                                                  const std::shared_ptr<AbstractResourceLoader>& loader) {
+    if (engine::Application::IsEditor()) RResourceLoaderDebugger::Create(className, key, loader);
+}
+
+void AbstractResourceLoader::CreateAssetDebugger(const std::string& type, const std::string& url, engine::Object* asset,
+                                                 engine::Event<>* disposeEvent) {
+    if (!engine::Application::IsEditor() || !asset) return;
+    if (disposeEvent) RResourceLoadedAssetDebugger::Create(type, url, asset, *disposeEvent);
+    else RResourceLoadedAssetDebugger::Create(type, url, asset);
 }
 
 void AbstractResourceLoader::InitGcCollect() {

@@ -118,6 +118,11 @@ protected:
 
     // Routines of the loaders run on the entrance root; false (logged) when none can host them.
     static bool StartLoaderRoutine(engine::Routine routine);
+    // The editor's debugger entries (RDebuggerObjectTool.h); nothing outside the editor.
+    static void CreateLoaderDebugger(const std::string& className, const std::string& key,
+                                     const std::shared_ptr<AbstractResourceLoader>& loader);
+    static void CreateAssetDebugger(const std::string& type, const std::string& url, engine::Object* asset,
+                                    engine::Event<>* disposeEvent);
 
 private:
     using Dict = std::unordered_map<std::string, std::shared_ptr<AbstractResourceLoader>>;
@@ -175,6 +180,7 @@ std::shared_ptr<T> AbstractResourceLoader::AutoNew(const std::string& resourcePa
         if (!forceCreateNew) dict[key] = loader;
         // The load may complete, and callbacks of inner loaders run, before Init returns.
         base.Init(resourcePath, initArgs);
+        CreateLoaderDebugger(base._className, key, loader);
     } else {
         loader = std::static_pointer_cast<T>(found->second);
         if (loader->RefCount() < 0) ReportBadRefCount();

@@ -48,7 +48,7 @@ protected:
         const LoaderMode mode = LoaderModeArg(args);
         ResourceManager* manager = ResourceManager::Instance();
         if (!manager || !manager->IsLoadAssetBundle) {
-            OnFinish(engine::Resources::Load<T>(PathUtils::GetPathWithoutExtension(ResourcePathWithExtension())));
+            FinishWithAsset(engine::Resources::Load<T>(PathUtils::GetPathWithoutExtension(ResourcePathWithExtension())));
             return;
         }
         const std::string& path = ResourcePathWithExtension();
@@ -127,7 +127,14 @@ protected:
         self->_bundleLoader->PushLoadedAsset(asset);
         ResourceManager::LogLoadTime("AssetFileBridge", self->ResourcePathWithExtension(), start);
         if (!asset) LogManager::LogError("Asset is NULL: ", self->ResourcePathWithExtension());
-        self->OnFinish(asset);
+        self->FinishWithAsset(asset);
+    }
+
+    // Finishes with the asset read, giving it the editor's debugger entry.
+    template <class A>
+    void FinishWithAsset(const std::shared_ptr<A>& asset) {
+        CreateAssetDebugger("Asset-" + engine::SimpleTypeName<A>(), ResourcePathWithExtension(), asset.get(), &_disposeEvent);
+        OnFinish(asset);
     }
 
     void DoDispose() override {

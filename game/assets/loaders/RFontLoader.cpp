@@ -6,7 +6,7 @@
 void RFontAssetFileLoader::AfterInit(const LoaderArgs& args) {
     ResourceManager* manager = ResourceManager::Instance();
     if (!manager || !manager->IsLoadAssetBundle) {
-        OnFinish(engine::Resources::Load<engine::Font>(PathUtils::GetPathWithoutExtension(ResourcePathWithExtension())));
+        FinishWithAsset(engine::Resources::Load<engine::Font>(PathUtils::GetPathWithoutExtension(ResourcePathWithExtension())));
         return;
     }
     std::optional<std::string> abName;

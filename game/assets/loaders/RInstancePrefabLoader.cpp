@@ -72,6 +72,7 @@ void RInstancePrefabLoader::AfterInit(const LoaderArgs& args) {
                 return;
             }
             self->Place(args, prefab->Root());
+            CreateAssetDebugger("InstancePrefab", path, self->_instanceAsset.Get(), nullptr);
             self->OnFinish(self->_instanceAsset.Get());
         },
         false, LoaderMode::Sync);

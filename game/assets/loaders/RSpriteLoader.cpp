@@ -46,7 +46,7 @@ void RSpriteAssetFileLoader::AfterInit(const LoaderArgs& args) {
     const std::string& file = parts[0];
     ResourceManager* manager = ResourceManager::Instance();
     if (!manager || !manager->IsLoadAssetBundle) {
-        OnFinish(Pick(engine::Resources::Load<engine::SpriteAtlas>(PathUtils::GetPathWithoutExtension(file)), parts[1]));
+        FinishWithAsset(Pick(engine::Resources::Load<engine::SpriteAtlas>(PathUtils::GetPathWithoutExtension(file)), parts[1]));
         return;
     }
     std::optional<std::string> abName;
@@ -83,7 +83,7 @@ engine::Routine RSpriteAssetFileLoader::ReadSubAsset(std::shared_ptr<RSpriteAsse
     self->_bundleLoader->PushLoadedAsset(sprite);
     ResourceManager::LogLoadTime("AssetFileBridge", file, start);
     if (!sprite) LogManager::LogError("Asset is NULL: ", file, " ", part);
-    self->OnFinish(sprite);
+    self->FinishWithAsset(sprite);
 }
 
 std::string RSpriteLoader::SpritePathOf(const SpriteRow& row) {
