@@ -108,6 +108,10 @@ private:
         }
         std::string typeName = c["type"].get<std::string>();
         const ComponentType* type = ComponentTypes::Find(typeName);
+        if (type && type->name == "Transform") {
+            Log::Error("Template " + _name + ": " + o->Name() + " lists a transform; placement goes in position, euler and scale");
+            return;
+        }
         if (!type) {
             Log::Error("Template " + _name + ": the component type " + typeName + " of " + o->Name() + " is not known");
             return;
