@@ -1,6 +1,7 @@
 #include "game/assets/loaders/AbstractResourceLoader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
 #include <map>
 
