@@ -289,3 +289,17 @@ TEST_F(SimpleResourceLoaderTest, AFailedLoadHoldsOneInnerReferenceAndGoesAway) {
     EXPECT_EQ(AbstractResourceLoader::GetCount<RAssetFileLoader<engine::Material>>(), 0);
     EXPECT_EQ(AbstractResourceLoader::UnUsedLoaderCount(), 0);
 }
+
+TEST_F(SimpleResourceLoaderTest, CollectDisposesEveryParkedLoaderAndUnloadsTheirAssets) {
+    CopyContent("UI/Textures/TileFace.png");
+    auto loader = RTextureLoader::Load("UI/Textures/TileFace");
+    std::weak_ptr<engine::Texture2D> texture = loader->Asset();
+    EXPECT_EQ(engine::Resources::LoadedAssetCount(), 1);
+    AbstractResourceLoader::Release(loader);
+    // Both the family loader and the asset-file loader it gave back go in one call.
+    ResourceManager::Collect();
+    EXPECT_EQ(AbstractResourceLoader::UnUsedLoaderCount(), 0);
+    EXPECT_EQ(AbstractResourceLoader::GetCount<RAssetFileLoader<engine::Texture2D>>(), 0);
+    EXPECT_EQ(engine::Resources::LoadedAssetCount(), 0);
+    EXPECT_TRUE(texture.expired());
+}
