@@ -1,9 +1,15 @@
 #include "tests/support/TestWorld.h"
 
 #include "engine/KeyValueStore.h"
+#include "engine/Material.h"
 #include "engine/NativeBridge.h"
+#include "engine/Resources.h"
 #include "engine/WebRequest.h"
 #include "engine/World.h"
+#include "game/assets/loaders/AbstractResourceLoader.h"
+#include "game/assets/loaders/RAssetBundleLoader.h"
+#include "game/assets/loaders/RDebuggerObjectTool.h"
+#include "game/assets/loaders/RSpriteLoader.h"
 #include "game/core/EncryptUtil.h"
 #include "game/core/PathUtils.h"
 #include "game/core/ReflectionUtils.h"
@@ -31,6 +37,14 @@ void ResetWorld() {
     sdk::NativeStandIns::ResetForTests();
     sdk::Haptics::ResetForTests();
     sdk::RemoteConfig::ResetForTests();
+    AbstractResourceLoader::ResetForTests();
+    RSpriteLoader::SpriteRowOf = nullptr;
+    RDebuggerObjectTool::ResetForTests();
+    RAssetBundleLoader::NewAssetBundleLoaderEvent.Clear();
+    RAssetBundleLoader::AssetBundlerLoaderErrorEvent.Clear();
+    // Kept templates hold objects of the old world; they go with it.
+    engine::Resources::ResetForTests();
+    engine::Shader::ResetForTests();
     engine::World::Reset();
     engine::KeyValueStore::ResetForTests();
     SingletonSupport::ResetAllForTests();
