@@ -7,9 +7,11 @@
 #include "game/core/PathUtils.h"
 #include "game/core/ReflectionUtils.h"
 #include "game/core/Singleton.h"
+#include "game/frame/CommonManager.h"
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/context/ContextUtils.h"
 #include "game/frame/context/GameRoot.h"
+#include "game/frame/log/LogManager.h"
 #include "game/frame/time/CountDownTimeManager.h"
 #include "game/frame/time/SystemTimeManager.h"
 #include "platform/patch/PatchRuntime.h"
@@ -41,4 +43,6 @@ void ResetWorld() {
     ReflectionUtils::ResetForTests();
     SystemTimeManager::ResetForTests();
     CountDownTimeManager::TimeCalc::ResetForTests();
+    CommonManager::ResetForTests();
+    LogManager::ResetForTests();
 }
