@@ -22,6 +22,7 @@ const char* PlatformName(engine::RuntimePlatform p) {
         case engine::RuntimePlatform::LinuxEditor: return "LinuxEditor";
         case engine::RuntimePlatform::WindowsEditor: return "WindowsEditor";
         case engine::RuntimePlatform::OSXEditor: return "OSXEditor";
+        case engine::RuntimePlatform::WebGLPlayer: return "WebGLPlayer";
     }
     return "Unknown";
 }

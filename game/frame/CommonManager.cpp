@@ -3,11 +3,14 @@
 #include <exception>
 #include <utility>
 
+#include "game/assets/ResourceManager.h"
 #include "game/frame/log/LogManager.h"
 
 namespace {
 
-CommonManager::StartUpStep s_resourceStartUp;
+engine::Routine ResourceStartUp() { return ResourceManager::Instance()->InitAsync(); }
+
+CommonManager::StartUpStep s_resourceStartUp = ResourceStartUp;
 CommonManager::StartUpStep s_tableStartUp;
 
 template <class F>
@@ -43,7 +46,7 @@ CommonManager::CommonManager() {
 engine::Routine CommonManager::InitAsync() {
     if (s_resourceStartUp) {
         co_await s_resourceStartUp();
-        LogManager::LogInfo("CommonManager.InitAsync: resources ready");
+        LogManager::LogInfo("CommonManager.InitAsync: resource manager ready");
     } else {
         LogManager::LogInfo("CommonManager.InitAsync: no resource store yet, resources skipped");
     }
@@ -75,6 +78,6 @@ void CommonManager::SetResourceStartUp(StartUpStep step) { s_resourceStartUp = s
 void CommonManager::SetTableStartUp(StartUpStep step) { s_tableStartUp = std::move(step); }
 
 void CommonManager::ResetForTests() {
-    s_resourceStartUp = nullptr;
+    s_resourceStartUp = ResourceStartUp;
     s_tableStartUp = nullptr;
 }

@@ -4,8 +4,8 @@
 // them in a fixed order every frame: clocks, countdowns, timers, daily refreshes, so a timer
 // that fires already sees this frame's clock. The countdowns are the shared singleton's.
 //
-// The resource store and the table store join the start-up as nested steps; until their
-// subsystems are set in, the start-up logs that it skips them.
+// The resource manager's and the table store's start-ups are its nested steps; a step that is
+// not there yet is skipped with a log line.
 #include <functional>
 #include <memory>
 
@@ -41,7 +41,8 @@ public:
     void Tick(float deltaSeconds);
     void OnHumanLogout();
 
-    // Where the resource store's and the table store's start-up routines plug in.
+    // The nested start-up steps; the resource step is the resource manager's own. Tests put
+    // their own in to watch the order.
     static void SetResourceStartUp(StartUpStep step);
     static void SetTableStartUp(StartUpStep step);
     static void ResetForTests();

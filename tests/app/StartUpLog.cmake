@@ -9,7 +9,7 @@ if(NOT rc EQUAL 0)
 endif()
 
 set(expected
-  "CommonManager.InitAsync: no resource store yet, resources skipped"
+  "CommonManager.InitAsync: resource manager ready"
   "CommonManager.InitAsync: GUID generator ready"
   "CommonManager.InitAsync: no table store yet, tables and configs skipped"
   "ClientSDKManager.Init: no scene-side services yet"

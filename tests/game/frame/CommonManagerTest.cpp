@@ -90,11 +90,11 @@ TEST_F(CommonManagerTest, StartUpRunsResourcesThenGuidsThenTablesEachToTheEnd) {
     EXPECT_TRUE(finished);
 }
 
-TEST_F(CommonManagerTest, WithoutTheStoresTheStartUpSaysWhatItSkipped) {
+TEST_F(CommonManagerTest, WithoutTheTableStoreTheStartUpSaysWhatItSkipped) {
     Host();
     ContextEntranceUtils::StaticStartRoutine(hub->InitAsync());
     EXPECT_EQ(ClientLines(log, engine::LogType::Log),
-              (std::vector<std::string>{"CommonManager.InitAsync: no resource store yet, resources skipped",
+              (std::vector<std::string>{"CommonManager.InitAsync: resource manager ready",
                                         "CommonManager.InitAsync: GUID generator ready",
                                         "CommonManager.InitAsync: no table store yet, tables and configs skipped"}));
     EXPECT_EQ(hub->GuidGenerator()->GenerateGUID(ObjectType::Actor, 0), FirstId());
