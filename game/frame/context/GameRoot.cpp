@@ -71,6 +71,7 @@ engine::Routine GameRoot::InitAsync() {
         FixedUpdateEvent +=
             engine::Event<float>::Handler::WithToken(sceneHub, [ref](float dt) { if (ref) ref->FixedTick(dt); });
     }
+    // The escape key (OnClickEscape) joins here with the input device.
     LogManager::LogInfo("GameRoot.InitAsync: per-frame hooks added");
     co_await engine::NextFrame{};
 

@@ -112,6 +112,14 @@ TEST_F(LogFilesTest, AFileOfExactlyOneMebibyteStaysAndTheNextLineMovesIt) {
     EXPECT_EQ(Messages(dir + "Assert.log"), (std::vector<std::string>{"fresh"}));
 }
 
+TEST_F(LogFilesTest, AnUnwritableLogFolderCostsTheLineAndOneExceptionLine) {
+    fs::create_directories(PathUtils::PersistentDataPath());
+    FileUtils::WriteAllLines(PathUtils::PersistentDataPath() + "/log", {"a file where the folder should be"});
+    logs->OutPutLog("lost", "", ClientLogType::Error);
+    EXPECT_EQ(log.Count(engine::LogType::Exception), 1);
+    EXPECT_TRUE(fs::is_regular_file(PathUtils::PersistentDataPath() + "/log"));
+}
+
 TEST_F(LogFilesTest, OnlyTheFiveLogFilesHaveLocks) {
     const std::string dir = PathUtils::PersistentDataPath() + "/log/";
     EXPECT_NE(logs->GetLogLocker(dir + "Exception.log"), nullptr);
