@@ -21,6 +21,8 @@ public:
     void Step(float seconds);
     void Step();
     void StepFrames(int frames, float secondsPerFrame);
+    // The clock's reading now, also between frames (stopwatches read it).
+    double ClockNow() const { return _clock ? _clock->Now() : 0.0; }
 
     void SendPause(bool paused);
     void SendFocus(bool focused);

@@ -15,9 +15,11 @@
 #include "game/core/ReflectionUtils.h"
 #include "game/core/Singleton.h"
 #include "game/data/ConfigSettings.h"
+#include "game/frame/CommonManager.h"
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/context/ContextUtils.h"
 #include "game/frame/context/GameRoot.h"
+#include "game/frame/log/LogManager.h"
 #include "game/frame/shell/DownloadManager.h"
 #include "game/frame/time/CountDownTimeManager.h"
 #include "game/frame/time/SystemTimeManager.h"
@@ -63,4 +65,6 @@ void ResetWorld() {
     SystemTimeManager::ResetForTests();
     CountDownTimeManager::TimeCalc::ResetForTests();
     DownloadManager::ResetForTests();
+    CommonManager::ResetForTests();
+    LogManager::ResetForTests();
 }

@@ -9,6 +9,9 @@
 #include "engine/Screen.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
+#include "game/frame/ClientSDKManager.h"
+#include "game/frame/CodePatchLoader.h"
+#include "game/frame/CommonManager.h"
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/device/PlatformDevice.h"
 #include "game/frame/log/LogManager.h"
@@ -41,14 +44,42 @@ void GameRoot::Awake() {
 void GameRoot::Init() { ContextEntranceUtils::StaticStartRoutine(InitAsync(), "InitAsync"); }
 
 engine::Routine GameRoot::InitAsync() {
-    // The code patch, the service hub and the game context join this routine as they land.
+    CodePatchLoader::Instance()->Inject();
+    // The UI model keeps the canvas once the UI framework lands; until then the lookup only gates.
     engine::SceneObject* canvas = engine::SceneObject::FindWithTag(TagName(Tag::UIRoot));
     if (!canvas) {
         LogManager::LogError("无法找到UICanvasGo");
         co_return;
     }
+    LogManager* log = LogManager::Instance();
+    log->StartWatch();
     engine::Random::InitState(static_cast<std::int32_t>(static_cast<std::uint32_t>(UtcTicks() & 0xFFFFFFFF)));
-    co_return;
+    log->PrintWatch("GameRoot:Init");
+
+    CommonManager* hub = CommonManager::Instance();
+    co_await hub->InitAsync();
+    log->PrintWatch("CommonManager.Instance.Init");
+    co_await engine::NextFrame{};
+
+    ClientSDKManager* sceneHub = ClientSDKManager::Instance();
+    if (sceneHub) sceneHub->Init();
+    UpdateEvent += engine::Event<float>::Handler::Bind(hub, &CommonManager::Tick);
+    if (sceneHub) {
+        // The scene hub is a component: its ticks stop with it.
+        engine::Ref<ClientSDKManager> ref(sceneHub);
+        UpdateEvent += engine::Event<float>::Handler::WithToken(sceneHub, [ref](float dt) { if (ref) ref->Tick(dt); });
+        FixedUpdateEvent +=
+            engine::Event<float>::Handler::WithToken(sceneHub, [ref](float dt) { if (ref) ref->FixedTick(dt); });
+    }
+    // The escape key (OnClickEscape) joins here with the input device.
+    LogManager::LogInfo("GameRoot.InitAsync: per-frame hooks added");
+    co_await engine::NextFrame{};
+
+    // The debug switch and the game context, whose boot command starts the game, join here.
+    co_await engine::NextFrame{};
+
+    GameModel::Instance()->InitAd();
+    LogManager::LogInfo("GameRoot.InitAsync: ad layer started");
 }
 
 void GameRoot::OnClickEscape() {

@@ -33,6 +33,14 @@ LocalStamp NowLocal() {
 
 }  // namespace
 
+LogManager::LogManager() {
+    for (StopWatchType type : {StopWatchType::UI, StopWatchType::PreloadScene, StopWatchType::PreloadSceneSingleDetail,
+                               StopWatchType::Monitoring})
+        _stopwatchDict.emplace(type, engine::Stopwatch{});
+}
+
+bool LogManager::IdentifiersAllowed() const { return engine::Application::IsDebugBuild() || DebugLogInReleaseBuild; }
+
 std::string LogManager::ShortStamp() {
     LocalStamp s = NowLocal();
     char buf[32];

@@ -3,15 +3,27 @@
 // level prefix and a local time stamp and hands it to the engine log and the console hook.
 // All level calls share one re-entrant lock; any thread may log. Parts are joined on the
 // shared builder of StringUtils, whose lock is always taken inside the log lock.
+//
+// Its file side: one file per kind in the "log" folder of the persistent data folder, rolled
+// aside past 1 MiB, each written under its own lock; developer stopwatches (off unless a switch
+// is on), frame-rate samples, and the data-point line.
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/core/CompositeFormat.h"
 #include "game/core/Singleton.h"
 #include "game/core/EnumRegistry.h"
 #include "game/core/StringUtils.h"
+#include "engine/Routine.h"
+#include "engine/Stopwatch.h"
+#include "game/debug/StopWatchPrefabPerReport.h"
 
 enum class ClientLogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
 GAME_ENUM(ClientLogType, Error, Assert, Warning, Log, Exception)
@@ -24,8 +36,37 @@ public:
     };
     using AddLogInConsoleDelegate = std::function<void(const ConsoleLogData&)>;
 
+    // OpenSSL declares a global UI; the scoped member only looks like it shadows it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+    enum class StopWatchType { UI = 0, PreloadScene = 1, PreloadSceneSingleDetail = 2, Monitoring = 3, AssetBuildPipeLine = 4 };
+#pragma GCC diagnostic pop
+    enum class DaDianDefine {
+        InitAfterHotUpdate_1 = 1,
+        Login_2 = 2,
+        LoginSDK_3 = 3,
+        LoginResult_4 = 4,
+        Enter_5 = 5,
+        PlayBattle0_6 = 6,
+        PlayStory2_7 = 7,
+    };
+
+    // What the data-point line reads from the tables and the save record. The table store and
+    // the save record fill these in; an unset source reads as no channel row and no account.
+    struct DataPointSources {
+        std::function<int()> ChannelId;                                     // the channel config's ChannelID
+        std::function<std::optional<std::string>(int)> ChannelEnglishName;  // none when the row is missing
+        std::function<std::string()> LastAccount;                           // of the system save record
+    };
+
+    static constexpr std::uintmax_t LogFileMaxSize = 1048576;
+
     bool IsShowLog = true;
     bool DebugLogInReleaseBuild = true;
+    bool IsPrintUIStopWatch = false;
+    bool IsPrintScneStopWatch = false;
+
+    LogManager();
 
     template <class... P>
     static void Log(const P&... contents) { Write(Level::Debug, [&] { return StringUtils::LinkText(contents...); }); }
@@ -64,6 +105,70 @@ public:
     static std::string ShortStamp();
     static std::string GeneralStamp();
 
+    // Whether identifiers (the account name) may go into a log line: in debug builds, and in
+    // release builds only while debug lines are allowed.
+    bool IdentifiersAllowed() const;
+
+    // Log files and folders; any thread. The five log files are touched only under their lock.
+    std::string LogStorePath() const;
+    std::string LogZipStorePath() const;
+    std::string LogFilePath(ClientLogType type) const;
+    void OutPutLog(const std::string& condition, const std::string& stackTrace, ClientLogType type);
+    void FileAppendText(const std::string& fileName, const std::string& content);
+    // Nothing for a missing source; an existing target is replaced.
+    void FileMove(const std::string& sourceFileName, const std::string& destFileName);
+    void FileDelete(const std::string& fileName);
+    // The lock of one of the five log files; null for any other file.
+    std::recursive_mutex* GetLogLocker(const std::string& fileName);
+    // Folder operations on the files of a folder, not its sub-folders. They throw
+    // std::filesystem::filesystem_error on an I/O error.
+    static void DirectoryCreate(const std::string& dirName);
+    static void DirectoryCopy(const std::string& sourceDirName, const std::string& destDirName);
+    static void DirectoryDelete(const std::string& dirName);
+    static void DirectoryMove(const std::string& sourceDirName, const std::string& destDirName);
+    // Moves the log folder under a fresh name in the temporary cache folder; gives that path.
+    std::string MoveLogDirectory();
+    // Null when there is no log-zip folder or it cannot be read.
+    std::optional<std::vector<std::string>> GetLogZipFiles();
+    void DeleteLogZipFiles();
+    // The archive routine of the log upload: the log folder is moved aside, each of its files
+    // is compressed into the log-zip folder as "<name>.lzma", the moved folder is deleted and
+    // the roll counters start again.
+    engine::Routine CompressAllLogFiles();
+
+    // Stopwatches (main thread). The shared one acts when either switch is on.
+    void StartWatch();
+    void StopWatch();
+    void ResetWatch();
+    void PrintWatch(const std::string& watchName);
+    void StartWatch(StopWatchType stopWatchType);
+    void StopWatch(StopWatchType stopWatchType);
+    void ResetWatch(StopWatchType stopWatchType);
+    // The elapsed whole milliseconds; -1 when gated off or the type has no stopwatch.
+    std::int64_t PrintWatch(StopWatchType stopWatchType, const std::string& watchName);
+    void StartSingleStepWatch(StopWatchType stopWatchType, const std::string& subType);
+    void PrintSingleStepWatch(StopWatchType stopWatchType, const std::string& subType);
+    void StopAllWatch();
+    // Writes watchLog.txt, watchLog.csv and the frame-rate samples into the log folder.
+    void outPutStopWatchLog();
+    const std::vector<std::string>& WatchLogList() const { return _watchLogList; }
+    const StopWatchPrefabPerReport* GetReport(const std::string& screenName) const;
+    const std::string& LastUInameStr() const { return _lastUInameStr; }
+    // Which screen names have a screen definition; the UI framework sets it. Unset, none has.
+    static void SetScreenDefinitionCheck(std::function<bool(const std::string&)> check);
+
+    // Frame-rate samples (main thread).
+    bool PlayCombatStatus() const { return _PlayCombatStatus; }
+    void SetPlayCombatStatus(bool value);
+    void AddFPSData(float fps);
+    void SaveFpsData();
+
+    // The data-point line, under the log lock.
+    static void LogDataInfo(DaDianDefine daDianDefine);
+    static void SetDataPointSources(DataPointSources sources);
+
+    static void ResetForTests();
+
 private:
     template <class... A>
     static std::string Fill(std::string_view format, const A&... contents) {
@@ -72,6 +177,29 @@ private:
     }
     enum class Level { Debug, Info, Warning, Error, Exception };
     static void Write(Level level, const std::function<std::string()>& join);
+    bool TypedGate(StopWatchType type) const;
+    void FileReport(const std::string& watchName, std::int64_t millis);
+
     static std::recursive_mutex s_LogLock;
     AddLogInConsoleDelegate _addLogInConsoleDelegate;
+
+    bool _PlayCombatStatus = false;
+    std::string _lastUInameStr;
+    std::array<std::recursive_mutex, 5> _logFileLocker;
+    std::array<int, 5> _logFileCount{};
+    std::map<std::string, StopWatchPrefabPerReport> _reports;
+    std::vector<std::string> _watchLogList;
+    std::vector<float> _playCombatFpsData;
+    std::vector<float> _palyComboatFpsTime;
+    engine::Stopwatch _stopwatch;
+    std::map<StopWatchType, engine::Stopwatch> _stopwatchDict;
+    std::map<std::string, engine::Stopwatch> _singleStepStopWatches;
+    static inline float _oldTime = 0;
+    static inline const std::string _watchLogName = "watchLog";
 };
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+GAME_ENUM(LogManager::StopWatchType, UI, PreloadScene, PreloadSceneSingleDetail, Monitoring, AssetBuildPipeLine)
+#pragma GCC diagnostic pop
+GAME_ENUM(LogManager::DaDianDefine, InitAfterHotUpdate_1, Login_2, LoginSDK_3, LoginResult_4, Enter_5, PlayBattle0_6,
+          PlayStory2_7)

@@ -11,6 +11,7 @@
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/level/models/GameModel.h"
 #include "game/services/ads/GameADManager.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -19,6 +20,7 @@ class GameRootTest : public WorldTest {
 protected:
     // What the start-up shell does: the UI canvas first, then the game root.
     GameRoot* CreateRoot(bool withCanvas = true) {
+        folder.UseAsDataFolders();
         if (withCanvas) engine::SceneObject::Create("UICanvas")->SetTag("UIRoot");
         auto* go = engine::SceneObject::Create("GameRoot");
         GameRoot* root = go->AddComponent<GameRoot>();
@@ -26,6 +28,7 @@ protected:
         root->WhenAppInactive += [this] { ++inactive; };
         return root;
     }
+    TempFolder folder;
     int active = 0;
     int inactive = 0;
 };

@@ -1,0 +1,83 @@
+#include "game/frame/CommonManager.h"
+
+#include <exception>
+#include <utility>
+
+#include "game/assets/ResourceManager.h"
+#include "game/frame/log/LogManager.h"
+
+namespace {
+
+engine::Routine ResourceStartUp() { return ResourceManager::Instance()->InitAsync(); }
+
+CommonManager::StartUpStep s_resourceStartUp = ResourceStartUp;
+CommonManager::StartUpStep s_tableStartUp;
+
+template <class F>
+void Guarded(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        LogManager::LogException(e);
+    } catch (...) {
+        LogManager::LogException("unknown exception");
+    }
+}
+
+}  // namespace
+
+CommonManager::CommonManager() {
+    try {
+        _guidGenerator = std::make_unique<::GuidGenerator>();
+        _systemTimeManager = std::make_unique<::SystemTimeManager>();
+        // The centre-server refresh reads its clock from the start, so the clock comes first.
+        _centreServerSystemTimeManager = std::make_unique<::CentreServerSystemTimeManager>();
+        _centreServerDailyRefreshTimeManager =
+            std::make_unique<::CentreServerDailyRefreshTimeManager>(*_centreServerSystemTimeManager, *_guidGenerator);
+        _taskQueueManager = std::make_unique<::TaskQueueManager>(*_guidGenerator);
+        _dailyRefreshTimeManager = std::make_unique<::DailyRefreshTimeManager>(*_systemTimeManager, *_guidGenerator);
+        _countDownTimeManager = ::CountDownTimeManager::Instance();
+        if (_countDownTimeManager) _countDownTimeManager->SetGuidGenerator(_guidGenerator.get());
+    } catch (const std::exception& e) {
+        LogManager::LogException(e);
+    }
+}
+
+engine::Routine CommonManager::InitAsync() {
+    if (s_resourceStartUp) {
+        co_await s_resourceStartUp();
+        LogManager::LogInfo("CommonManager.InitAsync: resource manager ready");
+    } else {
+        LogManager::LogInfo("CommonManager.InitAsync: no resource store yet, resources skipped");
+    }
+    if (_guidGenerator) _guidGenerator->Init();
+    LogManager::LogInfo("CommonManager.InitAsync: GUID generator ready");
+    if (s_tableStartUp) {
+        co_await s_tableStartUp();
+        LogManager::LogInfo("CommonManager.InitAsync: tables and configs loaded");
+    } else {
+        LogManager::LogInfo("CommonManager.InitAsync: no table store yet, tables and configs skipped");
+    }
+}
+
+void CommonManager::Tick(float deltaSeconds) {
+    if (_systemTimeManager) Guarded([&] { _systemTimeManager->Tick(deltaSeconds); });
+    if (_centreServerSystemTimeManager) Guarded([&] { _centreServerSystemTimeManager->Tick(deltaSeconds); });
+    if (_countDownTimeManager) Guarded([&] { _countDownTimeManager->Tick(deltaSeconds); });
+    if (_taskQueueManager) Guarded([&] { _taskQueueManager->Tick(deltaSeconds); });
+    if (_dailyRefreshTimeManager) Guarded([&] { _dailyRefreshTimeManager->Tick(); });
+    if (_centreServerDailyRefreshTimeManager) Guarded([&] { _centreServerDailyRefreshTimeManager->Tick(); });
+}
+
+void CommonManager::OnHumanLogout() {
+    if (_dailyRefreshTimeManager) _dailyRefreshTimeManager->OnHumanLogout();
+    if (_centreServerDailyRefreshTimeManager) _centreServerDailyRefreshTimeManager->OnHumanLogout();
+}
+
+void CommonManager::SetResourceStartUp(StartUpStep step) { s_resourceStartUp = std::move(step); }
+void CommonManager::SetTableStartUp(StartUpStep step) { s_tableStartUp = std::move(step); }
+
+void CommonManager::ResetForTests() {
+    s_resourceStartUp = ResourceStartUp;
+    s_tableStartUp = nullptr;
+}

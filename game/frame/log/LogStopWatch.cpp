@@ -1,0 +1,245 @@
+// The measurement side of the client log: developer stopwatches and their watch log, the
+// frame-rate samples, and the data-point line.
+#include <exception>
+#include <utility>
+
+#include "engine/Time.h"
+#include "game/core/CompositeFormat.h"
+#include "game/core/FileUtils.h"
+#include "game/core/TextForm.h"
+#include "game/frame/ManagerMediator.h"
+#include "game/frame/device/PlatformDevice.h"
+#include "game/frame/log/LogManager.h"
+
+namespace {
+
+LogManager::DataPointSources s_dataPointSources;
+std::function<bool(const std::string&)> s_screenDefined;
+
+template <class E>
+std::string NameOf(E value) {
+    const std::string* name = EnumTableOf<E>().NameOf(value);
+    return name ? *name : std::to_string(static_cast<int>(value));
+}
+
+}  // namespace
+
+// ---- The shared stopwatch ----
+
+void LogManager::StartWatch() {
+    if (!IsPrintUIStopWatch && !IsPrintScneStopWatch) return;
+    _stopwatch.Restart();
+}
+
+void LogManager::StopWatch() {
+    if (!IsPrintUIStopWatch && !IsPrintScneStopWatch) return;
+    _stopwatch.Stop();
+}
+
+void LogManager::ResetWatch() {
+    if (!IsPrintUIStopWatch && !IsPrintScneStopWatch) return;
+    _stopwatch.Reset();
+}
+
+void LogManager::PrintWatch(const std::string& watchName) {
+    if (!IsPrintUIStopWatch && !IsPrintScneStopWatch) return;
+    LogWarning(watchName, "运行时间：", _stopwatch.ElapsedMilliseconds(), "毫秒");
+    _stopwatch.Restart();
+}
+
+// ---- Typed stopwatches ----
+
+bool LogManager::TypedGate(StopWatchType type) const {
+    switch (type) {
+        case StopWatchType::UI:
+        case StopWatchType::Monitoring: return IsPrintUIStopWatch;
+        case StopWatchType::PreloadScene:
+        case StopWatchType::PreloadSceneSingleDetail: return IsPrintScneStopWatch;
+        case StopWatchType::AssetBuildPipeLine: return true;
+    }
+    return false;
+}
+
+void LogManager::StartWatch(StopWatchType stopWatchType) {
+    if (!TypedGate(stopWatchType)) return;
+    auto it = _stopwatchDict.find(stopWatchType);
+    if (it == _stopwatchDict.end()) return;
+    // The monitoring watch adds up over its starts.
+    if (stopWatchType != StopWatchType::Monitoring) it->second.Reset();
+    it->second.Start();
+}
+
+void LogManager::StopWatch(StopWatchType stopWatchType) {
+    if (!TypedGate(stopWatchType)) return;
+    if (auto it = _stopwatchDict.find(stopWatchType); it != _stopwatchDict.end()) it->second.Stop();
+}
+
+void LogManager::ResetWatch(StopWatchType stopWatchType) {
+    if (!TypedGate(stopWatchType)) return;
+    if (auto it = _stopwatchDict.find(stopWatchType); it != _stopwatchDict.end()) it->second.Reset();
+}
+
+std::int64_t LogManager::PrintWatch(StopWatchType stopWatchType, const std::string& watchName) {
+    if (!TypedGate(stopWatchType)) return -1;
+    auto it = _stopwatchDict.find(stopWatchType);
+    if (it == _stopwatchDict.end()) return -1;
+    const std::int64_t millis = it->second.ElapsedMilliseconds();
+    const std::string report = CompositeFormat::Format("{0}_类型,{1}运行时间：{2}毫秒", NameOf(stopWatchType), watchName, millis);
+    LogWarning(report);
+    if (stopWatchType != StopWatchType::Monitoring) it->second.Restart();
+    _watchLogList.push_back("D/[StopWatchLog]:" + ShortStamp() + ":" + report);
+    FileReport(watchName, millis);
+    return millis;
+}
+
+// Files the time under the screen whose step the watch name marks.
+void LogManager::FileReport(const std::string& watchName, std::int64_t millis) {
+    static const std::string kMarkers[] = {"CreateUIView:", "GetUIInject:", "instantiate:", "InitAfterShow:"};
+    int step = -1;
+    std::string screen;
+    for (int i = 0; i < 4; ++i) {
+        if (auto at = watchName.find(kMarkers[i]); at != std::string::npos) {
+            step = i;
+            screen = watchName.substr(0, at) + watchName.substr(at + kMarkers[i].size());
+        }
+    }
+    if (step < 0) return;
+    if (!s_screenDefined || !s_screenDefined(screen)) {
+        LogError(screen, "没有定义类型");
+        return;
+    }
+    StopWatchPrefabPerReport& record = _reports[screen];
+    if (record.Name.empty()) record.Name = screen;
+    switch (step) {
+        case 0: record.CreateUIviewTime = millis; break;
+        case 1: record.UiInjectTime = millis; break;
+        case 2: record.InstiateTime = millis; break;
+        case 3:
+            record.InitAfterShowTime = millis;
+            record.IsFull = true;
+            _lastUInameStr = screen;
+            break;
+    }
+}
+
+void LogManager::StartSingleStepWatch(StopWatchType stopWatchType, const std::string& subType) {
+    if (!TypedGate(stopWatchType)) return;
+    engine::Stopwatch& watch = _singleStepStopWatches[NameOf(stopWatchType) + subType];
+    if (stopWatchType != StopWatchType::Monitoring) watch.Reset();
+    watch.Start();
+}
+
+void LogManager::PrintSingleStepWatch(StopWatchType stopWatchType, const std::string& subType) {
+    if (!TypedGate(stopWatchType)) return;
+    auto it = _singleStepStopWatches.find(NameOf(stopWatchType) + subType);
+    if (it == _singleStepStopWatches.end()) return;
+    LogWarning(subType, "运行时间：", it->second.ElapsedMilliseconds(), "毫秒");
+    _singleStepStopWatches.erase(it);
+}
+
+void LogManager::StopAllWatch() {
+    for (auto& [type, watch] : _stopwatchDict) watch.Stop();
+    _stopwatchDict.clear();
+}
+
+const StopWatchPrefabPerReport* LogManager::GetReport(const std::string& screenName) const {
+    auto it = _reports.find(screenName);
+    return it == _reports.end() ? nullptr : &it->second;
+}
+
+void LogManager::SetScreenDefinitionCheck(std::function<bool(const std::string&)> check) {
+    s_screenDefined = std::move(check);
+}
+
+void LogManager::outPutStopWatchLog() {
+    try {
+        DirectoryCreate(LogStorePath());
+        if (!FileUtils::WriteAllLines(LogStorePath() + _watchLogName + ".txt", _watchLogList))
+            throw std::runtime_error("cannot write " + LogStorePath() + _watchLogName + ".txt");
+        LogError("watchLogPath == ", LogStorePath());
+    } catch (const std::exception& e) {
+        LogException(e);
+    }
+    try {
+        std::vector<std::string> rows{StopWatchPrefabPerReport::GetFileHead()};
+        for (const auto& [screen, record] : _reports) rows.push_back(record.GetFileContent());
+        if (!FileUtils::WriteAllLines(LogStorePath() + _watchLogName + ".csv", rows))
+            throw std::runtime_error("cannot write " + LogStorePath() + _watchLogName + ".csv");
+    } catch (const std::exception& e) {
+        LogException(e);
+    }
+    SaveFpsData();
+}
+
+// ---- Frame rate ----
+
+void LogManager::SetPlayCombatStatus(bool value) {
+    _PlayCombatStatus = value;
+    if (value) _oldTime = engine::Time::Seconds();
+}
+
+void LogManager::AddFPSData(float fps) {
+    if (!_PlayCombatStatus) return;
+    _playCombatFpsData.push_back(fps);
+    _palyComboatFpsTime.push_back(engine::Time::Seconds() - _oldTime);
+}
+
+void LogManager::SaveFpsData() {
+    if (_playCombatFpsData.empty()) return;
+    std::string text = "本帧时间\t帧率\n";
+    for (std::size_t i = _playCombatFpsData.size(); i-- > 0;)
+        text += TextForm::Float(_palyComboatFpsTime[i]) + "\t" + TextForm::Float(_playCombatFpsData[i]) + "\n";
+    try {
+        DirectoryCreate(LogStorePath());
+        FileUtils::WriteAllBytes(LogStorePath() + "playCombatFpsData.csv", FileUtils::Bytes(text.begin(), text.end()));
+    } catch (const std::exception& e) {
+        LogException(e);
+    }
+}
+
+// ---- Data point ----
+
+void LogManager::SetDataPointSources(DataPointSources sources) {
+    std::lock_guard lock(s_LogLock);
+    s_dataPointSources = std::move(sources);
+}
+
+void LogManager::LogDataInfo(DaDianDefine daDianDefine) {
+    std::lock_guard lock(s_LogLock);
+    LogManager* self = Instance();
+    if (!self) return;
+    const std::string* name = EnumTableOf<DaDianDefine>().NameOf(daDianDefine);
+    if (!name) {
+        LogError("not found DaDianDefineName");
+        return;
+    }
+    const int channelId = s_dataPointSources.ChannelId ? s_dataPointSources.ChannelId() : -1;
+    std::optional<std::string> channelName;
+    if (s_dataPointSources.ChannelEnglishName) channelName = s_dataPointSources.ChannelEnglishName(channelId);
+    if (!channelName) {
+        LogError("未找到目标渠道数据  渠道Id:", channelId);
+        return;
+    }
+    // The account name goes into a data point only where identifiers may be logged.
+    std::string account;
+    if (self->IdentifiersAllowed() && s_dataPointSources.LastAccount) account = s_dataPointSources.LastAccount();
+    PlatformDevice* device = PlatformDevice::Instance();
+    SystemTimeManager* clock = ManagerMediator::SystemTimeManager();
+    std::string line = "[DataLog]";
+    line += std::to_string(clock ? clock->StartTime() : 0);
+    line += "|" + std::to_string(static_cast<int>(daDianDefine));
+    line += "|" + *name;
+    line += "|" + (device ? device->Udid : std::string());
+    line += "|" + account;
+    line += "|" + (device ? device->OperatingSystem : std::string());
+    line += "|" + (device ? device->DeviceModel : std::string());
+    line += "|" + *channelName;
+    self->_Log(line);
+}
+
+void LogManager::ResetForTests() {
+    std::lock_guard lock(s_LogLock);
+    s_dataPointSources = {};
+    s_screenDefined = nullptr;
+    _oldTime = 0;
+}

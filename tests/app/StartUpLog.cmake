@@ -1,0 +1,34 @@
+# The runner's start-up as the log tells it: the service hub's steps in order, then the
+# scene-service hub with the per-frame hooks, then the ad layer, each on its own frame.
+file(REMOVE_RECURSE "${WORK}")
+
+execute_process(COMMAND "${RUNNER}" --headless --frames 3 --data "${WORK}/data"
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "runner failed: ${rc}\n${err}")
+endif()
+
+set(expected
+  "CommonManager.InitAsync: resource manager ready"
+  "CommonManager.InitAsync: GUID generator ready"
+  "CommonManager.InitAsync: no table store yet, tables and configs skipped"
+  "ClientSDKManager.Init: no scene-side services yet"
+  "GameRoot.InitAsync: per-frame hooks added"
+  "GameRoot.InitAsync: ad layer started")
+set(from 0)
+foreach(line IN LISTS expected)
+  string(SUBSTRING "${err}" ${from} -1 rest)
+  string(FIND "${rest}" "${line}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "start-up line missing or out of order: ${line}\n--- log ---\n${err}")
+  endif()
+  math(EXPR from "${from} + ${at}")
+endforeach()
+foreach(bad "E/[ClientLog]" "FAULT_[ClientLog]")
+  string(FIND "${err}" "${bad}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "start-up logged an error\n--- log ---\n${err}")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE "${WORK}")
