@@ -32,6 +32,10 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     World::Get().AttachComponent(this, std::move(component));
 }
 
+Transform* SceneObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
+    return World::Get().ReplaceTransform(this, std::move(transform));
+}
+
 SceneObject* SceneObject::Find(std::string_view nameOrPath, bool includeInactive) {
     if (nameOrPath.empty()) return nullptr;
     bool rooted = nameOrPath.front() == '/';
