@@ -19,6 +19,15 @@ Touch* FindTouch(std::vector<Touch>& touches, int id) {
     return nullptr;
 }
 
+enum class Source { Touch, Key, Mouse };
+Source Channel(Kind k) {
+    switch (k) {
+        case Kind::TouchDown: case Kind::TouchMove: case Kind::TouchUp: case Kind::TouchCancel: return Source::Touch;
+        case Kind::KeyDown: case Kind::KeyUp: return Source::Key;
+        default: return Source::Mouse;
+    }
+}
+
 bool Ending(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
 
 // Applies one report; false when it has to wait for the next frame.
@@ -98,12 +107,9 @@ void Input::Update() {
     while (!s.pending.empty()) {
         Event e = s.pending.front();
         s.pending.pop_front();
-        // Once a report of a finger or key waits, every later report of it waits too.
+        // Once a report of a finger, key or button waits, every later report of it waits too.
         bool blocked = std::any_of(waiting.begin(), waiting.end(), [&](const Event& w) {
-            bool touchW = w.kind <= Kind::TouchCancel, touchE = e.kind <= Kind::TouchCancel;
-            bool keyW = w.kind == Kind::KeyDown || w.kind == Kind::KeyUp;
-            bool keyE = e.kind == Kind::KeyDown || e.kind == Kind::KeyUp;
-            return w.id == e.id && ((touchW && touchE) || (keyW && keyE) || (!touchW && !keyW && !touchE && !keyE));
+            return w.id == e.id && Channel(w.kind) == Channel(e.kind);
         });
         if (blocked || !Apply(s, e, changedTouches)) waiting.push_back(e);
     }
