@@ -50,14 +50,16 @@ bool InputDevice::IsMove() const { return IsDrag() && !VectorHelper::IsEqual(Del
 
 void InputDevice::Update() {
     try {
-        UpdateSwipe(engine::Time::DeltaTime());
-        UpdateZoom();
-        ClickOn3DObject();
+        // The touch-down is recorded first: judged against the previous touch's down time, the
+        // first frame of every touch would count as a drag and raise a swipe begin and end.
         float now = Now();
         if (IsDown()) {
             _downStartTimeInSeconds = now;
             _lastDownPosition = ScreenPosition();
         }
+        UpdateSwipe(engine::Time::DeltaTime());
+        UpdateZoom();
+        ClickOn3DObject();
         if (IsClicked())
             _lastClickTimeInSeconds = now;
         else if (IsEscape())
