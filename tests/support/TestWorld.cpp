@@ -3,6 +3,7 @@
 #include "engine/NativeBridge.h"
 #include "engine/World.h"
 #include "game/core/EncryptUtil.h"
+#include "game/core/ImageHelper.h"
 #include "game/core/PathUtils.h"
 #include "game/core/Singleton.h"
 #include "game/frame/context/ContextEntranceUtils.h"
@@ -29,4 +30,5 @@ void ResetWorld() {
     EncryptUtil::ResetForTests();
     ContextUtils::ResetForTests();
     patch::PatchRuntime::ResetForTests();
+    ImageHelper::ResetForTests();
 }
