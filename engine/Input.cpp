@@ -44,7 +44,8 @@ bool Apply(InputState& s, const Event& e, std::set<int>& changedTouches) {
             Touch* t = FindTouch(s.touches, e.id);
             if (!t) return true;  // a move without a touch is dropped
             if (Ending(t->phase)) return false;
-            t->deltaPosition += e.position - t->position;
+            // A touch that began this frame has not moved yet.
+            if (t->phase != TouchPhase::Began) t->deltaPosition += e.position - t->position;
             t->position = e.position;
             if (t->phase == TouchPhase::Stationary) t->phase = TouchPhase::Moved;
             return true;

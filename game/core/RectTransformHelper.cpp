@@ -118,6 +118,7 @@ RectTransform* RectTransformHelper::Clone(const RectTransform* element) {
 }
 
 Vector2 RectTransformHelper::GetCentrePoint(const RectTransform* element) {
+    if (!engine::IsLive(element)) return {};
     Vector2 a = element->AnchoredPosition(), size = element->SizeDelta(), pivot = element->Pivot();
     return {a.x + size.x * (0.5f - pivot.x), a.y + size.y * (0.5f - pivot.y)};
 }
@@ -132,6 +133,7 @@ Vector2 RectTransformHelper::GetPointInRectangle(const RectTransform* parent, Ve
 
 Vector2 RectTransformHelper::GetCentrePointInRectangle(const RectTransform* parent, const RectTransform* child,
                                                        const engine::Camera* childCamera) {
+    if (!engine::IsLive(child)) return {};
     return GetPointInRectangle(parent, child->Position(), childCamera) + GetCentrePoint(child) -
            child->AnchoredPosition();
 }

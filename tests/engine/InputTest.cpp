@@ -42,11 +42,13 @@ TEST_F(InputTest, ATouchGoesThroughItsPhasesFrameByFrame) {
 
 TEST_F(InputTest, ATapWithinOneFrameIsStillSeenDownThenUp) {
     Input::BeginTouch(1, {5, 5});
+    Input::MoveTouch(1, {6, 6});
     Input::EndTouch(1);
     Input::BeginTouch(2, {50, 50});
     Frame();
     ASSERT_EQ(Input::TouchCount(), 2);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_TRUE(Near(Input::GetTouch(0).deltaPosition, {0, 0}));
     EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Began);
     Input::CancelTouch(2);
     Frame();

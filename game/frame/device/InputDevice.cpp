@@ -6,6 +6,7 @@
 #include "engine/Collider.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
+#include "game/core/PositionHelper.h"
 #include "game/core/VectorHelper.h"
 #include "game/frame/log/LogManager.h"
 #include "game/presentation/PhysicsRaycastHitHelper.h"
@@ -31,6 +32,8 @@ bool InputDevice::IsEscape() const { return Input::GetKeyUp(engine::KeyCode::Esc
 Vector2 InputDevice::ScreenPosition() const {
     return Input::TouchCount() == 1 ? Input::GetTouch(0).position : Vector2::zero();
 }
+
+Vector2 InputDevice::GUIPosition() const { return PositionHelper::ScreenToGUIPosition(ScreenPosition()); }
 
 bool InputDevice::IsClicked() const {
     if (!IsUp()) return false;

@@ -45,6 +45,8 @@ public:
     bool IsEscape() const;
     engine::Vector2 ScreenPosition() const;
     engine::Vector2 GetPosition() const { return ScreenPosition(); }
+    // The position counted from the top of the screen.
+    engine::Vector2 GUIPosition() const;
     bool IsClicked() const;
     bool IsDrag() const;
     bool IsMove() const;

@@ -96,6 +96,7 @@ TEST_F(InputDeviceTest, APressLastingTheTimeLimitIsADragAndNeverAClick) {
     EXPECT_TRUE(Near(device->DeltaPosition, {30, -10}));
     EXPECT_TRUE(Near(device->MoveVelocity, {120, -40}));
     EXPECT_TRUE(device->IsMove());
+    EXPECT_TRUE(Near(device->GUIPosition(), {230, 1280 - 190}));
 
     Input::EndTouch(0);
     Runtime().Step(0.25f);
