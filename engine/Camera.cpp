@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Screen.h"
+#include "engine/ComponentTypes.h"
 #include "engine/SceneObject.h"
+#include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 
 namespace engine {
+namespace {
+// Registered up front, so that templates can name them.
+[[maybe_unused]] const bool registered = (ComponentTypes::Register<Camera>(), true);
+}  // namespace
 
 std::vector<Camera*> Camera::AllCameras() {
     std::vector<Camera*> out;

@@ -3,11 +3,16 @@
 #include <cmath>
 
 #include "engine/Camera.h"
+#include "engine/ComponentTypes.h"
 #include "engine/RectTransform.h"
-#include "engine/Screen.h"
 #include "engine/SceneObject.h"
+#include "engine/Screen.h"
 
 namespace engine {
+namespace {
+// Registered up front, so that templates can name them.
+[[maybe_unused]] const bool registered = (ComponentTypes::Register<Canvas>(), ComponentTypes::Register<CanvasScaler>(), ComponentTypes::Register<CanvasGroup>(), true);
+}  // namespace
 
 void Canvas::Awake() { RectTransform::Ensure(GetSceneObject()); }
 

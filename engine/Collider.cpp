@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ComponentTypes.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 
 namespace engine {
+namespace {
+// Registered up front, so that templates can name them.
+[[maybe_unused]] const bool registered = (ComponentTypes::Register<BoxCollider>(), ComponentTypes::Register<SphereCollider>(), true);
+}  // namespace
 
 bool BoxCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {
     const Transform* t = GetTransform();

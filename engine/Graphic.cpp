@@ -1,10 +1,15 @@
 #include "engine/Graphic.h"
 
 #include "engine/Canvas.h"
+#include "engine/ComponentTypes.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
 
 namespace engine {
+namespace {
+// Registered up front, so that templates can name them.
+[[maybe_unused]] const bool registered = (ComponentTypes::Register<Image>(), true);
+}  // namespace
 
 void Graphic::Awake() { RectTransform::Ensure(GetSceneObject()); }
 

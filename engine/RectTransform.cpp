@@ -1,11 +1,14 @@
 #include "engine/RectTransform.h"
 
 #include "engine/Camera.h"
+#include "engine/ComponentTypes.h"
 #include "engine/Ray.h"
 #include "engine/SceneObject.h"
 
 namespace engine {
 namespace {
+// Registered up front, so that templates can name them.
+[[maybe_unused]] const bool registered = (ComponentTypes::Register<RectTransform>(), true);
 Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 Vector2 Size(Rect r) { return {r.width, r.height}; }
 Vector2 Min(Rect r) { return {r.x, r.y}; }

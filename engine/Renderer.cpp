@@ -1,8 +1,13 @@
 #include "engine/Renderer.h"
 
+#include "engine/ComponentTypes.h"
 #include "engine/Material.h"
 
 namespace engine {
+namespace {
+// Registered up front, so that templates can name them.
+[[maybe_unused]] const bool registered = (ComponentTypes::Register<Renderer>(), true);
+}  // namespace
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     _shared = std::move(material);

@@ -130,6 +130,17 @@ TEST_F(RectTransformTest, ReplacesThePlainTransformInPlace) {
     EXPECT_EQ(RectTransform::Ensure(o), r);
 }
 
+TEST_F(RectTransformTest, ATemplateNamingTheTypeGetsARectangle) {
+    const engine::ComponentType* type = engine::ComponentTypes::Find("RectTransform");
+    ASSERT_NE(type, nullptr);
+    SceneObject* o = SceneObject::Create("FromTemplate");
+    engine::Component* added = o->AddComponent(*type);
+    EXPECT_EQ(added, o->GetTransform());
+    EXPECT_NE(dynamic_cast<RectTransform*>(o->GetTransform()), nullptr);
+    EXPECT_EQ(o->Components().size(), 1u);
+    EXPECT_EQ(o->AddComponent(*type), added);
+}
+
 TEST_F(RectTransformTest, ACopyKeepsTheLayout) {
     RectTransform* panel = Panel();
     RectTransform* r = Child(panel);
