@@ -12,8 +12,8 @@ class Material;
 
 class ImageHelper {
 public:
-    // Grey: the image takes the shared grey material (when there is one); else its material is
-    // cleared. `time` is the fade the grey-time component will run.
+    // Grey: the image takes the shared grey material (when one was handed over); else its
+    // material is cleared. The fade over `time` belongs to the UI's grey-time component.
     static void MakeGrey(engine::Image* image, bool isGrey, float time);
     // Colour (1 - power, 1 - power, 1 - power, 1) when black, else opaque white.
     static void HalfBlack(engine::Image* image, bool isBlack, float power);
