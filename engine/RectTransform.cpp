@@ -142,9 +142,16 @@ bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransfor
                                                               const Camera* camera, Vector3& worldPoint) {
     worldPoint = Vector3::zero();
     if (!IsLive(rect)) return false;
-    Ray ray = IsLive(camera) ? camera->ScreenPointToRay(Vector3(screenPoint.x, screenPoint.y, 0))
-                             : Ray(Vector3(screenPoint.x, screenPoint.y, -100), Vector3::forward());
     Vector3 normal = rect->Rotation() * Vector3::back();
+    if (!IsLive(camera)) {
+        // Overlay: the line along z through the point, whatever depth the rectangle has.
+        Vector3 onScreen(screenPoint.x, screenPoint.y, 0);
+        float along = normal.z;
+        if (Mathf::Abs(along) < 1e-6f) return false;
+        worldPoint = onScreen + Vector3::forward() * (Vector3::Dot(rect->Position() - onScreen, normal) / along);
+        return true;
+    }
+    Ray ray = camera->ScreenPointToRay(Vector3(screenPoint.x, screenPoint.y, 0));
     float distance = 0;
     if (!RayPlaneDistance(ray, rect->Position(), normal, distance)) return false;
     worldPoint = ray.GetPoint(distance);

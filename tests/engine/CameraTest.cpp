@@ -129,6 +129,9 @@ TEST_F(CameraTest, ScreenPointsConvertIntoRectanglesOfOverlayAndCameraCanvases) 
     EXPECT_TRUE(Near(local, {-100, -50}));
     EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(a, {370, 650}, nullptr));
     EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(a, {350, 650}, nullptr));
+    a->SetAnchoredPosition3D({100, 50, -500});  // depth does not matter on an overlay
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(a, {460, 690}, nullptr, local));
+    EXPECT_TRUE(Near(local, {0, 0}));
 
     // Camera at the origin, 90 degrees, plane at 10: the view is 20 units high, 1/64 unit a pixel.
     Camera* camera = MakeCamera({0, 0, 0}, {0, 0, 0}, false);
