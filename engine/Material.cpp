@@ -68,6 +68,10 @@ std::shared_ptr<Shader> Shader::Read(const AssetFiles& files, const std::string&
     return shader;
 }
 
+Material::Material(const Material& other)
+    : Asset(other.Name()), _shader(other._shader), _floats(other._floats), _colors(other._colors),
+      _textures(other._textures), _keywords(other._keywords) {}
+
 bool Material::HasProperty(const std::string& name) const {
     if (_floats.count(name) || _colors.count(name) || _textures.count(name)) return true;
     if (!_shader) return false;

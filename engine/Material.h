@@ -37,6 +37,8 @@ private:
 class Material : public Asset {
 public:
     Material(std::string name, std::shared_ptr<Shader> shader) : Asset(std::move(name)), _shader(std::move(shader)) {}
+    // A per-renderer instance: every property comes along, the identity is new.
+    Material(const Material& other);
 
     const std::shared_ptr<Shader>& GetShader() const { return _shader; }
     void SetShader(std::shared_ptr<Shader> shader) { _shader = std::move(shader); }

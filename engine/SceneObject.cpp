@@ -12,6 +12,12 @@ SceneObject* SceneObject::Create(std::string name) { return World::Get().CreateO
 void SceneObject::SetActive(bool active) { World::Get().SetActive(this, active); }
 
 Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
+    if (auto* transform = dynamic_cast<Transform*>(component.get())) {
+        // A transform type takes the place of the current transform, as AddComponent<T> does.
+        if (typeid(*transform) == typeid(*_transform)) return _transform;
+        component.release();
+        return ReplaceTransform(std::unique_ptr<Transform>(transform));
+    }
     Component* raw = component.get();
     Attach(std::move(component));
     return raw;
@@ -30,6 +36,10 @@ Component* SceneObject::GetComponent(const ComponentType& type) const {
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {
     World::Get().AttachComponent(this, std::move(component));
+}
+
+Transform* SceneObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
+    return World::Get().ReplaceTransform(this, std::move(transform));
 }
 
 SceneObject* SceneObject::Find(std::string_view nameOrPath, bool includeInactive) {

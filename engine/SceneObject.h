@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Component.h"
@@ -54,8 +55,16 @@ public:
     // Runs enable or disable hooks below when the active state in the hierarchy changes.
     void SetActive(bool active);
 
+    // A transform type (RectTransform) replaces the plain transform instead of joining it;
+    // adding the type the object already has gives the one it has.
     template <class T>
     T* AddComponent() {
+        if constexpr (std::is_base_of_v<Transform, T>) {
+            if (auto* t = dynamic_cast<T*>(_transform)) return t;
+            static const bool registeredTransform = (ComponentTypes::Register<T>(), true);
+            (void)registeredTransform;
+            return static_cast<T*>(ReplaceTransform(std::make_unique<T>()));
+        }
         static const bool registered = (ComponentTypes::Register<T>(), true);
         (void)registered;
         auto c = std::make_unique<T>();
@@ -96,6 +105,7 @@ private:
     friend class World;
     friend class Transform;
     void Attach(std::unique_ptr<Component> component);
+    Transform* ReplaceTransform(std::unique_ptr<Transform> transform);
 
     Transform* _transform = nullptr;
     Scene* _scene = nullptr;

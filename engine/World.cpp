@@ -70,6 +70,8 @@ World::World() {
     _keepAlive = _scenes.back().get();
     _assetScene = std::make_unique<Scene>("Assets", 0);
     runtime._clock = std::make_unique<ManualClock>();
+    // The first input hook, so every other one sees this frame's touches and keys.
+    AddHook(FramePhase::Input, [] { Input::Update(); });
 }
 
 World::~World() = default;
@@ -155,6 +157,16 @@ SceneObject* World::CopyTree(const SceneObject* from, SceneObject* parent, Clone
     t->_localPosition = from->_transform->_localPosition;
     t->_localRotation = from->_transform->_localRotation;
     t->_localScale = from->_transform->_localScale;
+    if (typeid(*from->_transform) != typeid(Transform)) {
+        if (const ComponentType* type = ComponentTypes::Of(*from->_transform)) {
+            std::unique_ptr<Component> made = type->create();
+            if (auto* own = dynamic_cast<Transform*>(made.get())) {
+                made.release();
+                t = ReplaceTransform(o, std::unique_ptr<Transform>(own));
+                copies.emplace_back(from->_transform, t);
+            }
+        }
+    }
     map.Add(from, o);
     map.Add(from->_transform, t);
     for (const auto& c : from->_components) {
@@ -187,6 +199,35 @@ void World::AttachComponent(SceneObject* owner, std::unique_ptr<Component> compo
     Ref<Component> ref(c);
     Awake(c);
     if (ref && c->IsEnabled() && owner->_activeInHierarchy) Enable(c);
+}
+
+Transform* World::ReplaceTransform(SceneObject* owner, std::unique_ptr<Transform> transform) {
+    Transform* old = owner->_transform;
+    Transform* t = transform.get();
+    t->_owner = owner;
+    t->_parent = old->_parent;
+    t->_children = std::move(old->_children);
+    old->_children.clear();
+    t->_localPosition = old->_localPosition;
+    t->_localRotation = old->_localRotation;
+    t->_localScale = old->_localScale;
+    if (t->_parent)
+        for (Transform*& sibling : t->_parent->_children)
+            if (sibling == old) sibling = t;
+    for (Transform* child : t->_children) child->_parent = t;
+    owner->_transform = t;
+    for (auto& c : owner->_components) {
+        if (c.get() != old) continue;
+        old->MarkDead();
+        c = std::move(transform);  // deletes the old transform
+        break;
+    }
+    if (owner->_activeInHierarchy && !owner->_destroying) {
+        Ref<Component> ref(t);
+        Awake(t);
+        if (ref && owner->_activeInHierarchy) Enable(t);
+    }
+    return t;
 }
 
 void World::Awake(Component* c) {

@@ -14,6 +14,7 @@
 #include "engine/Clock.h"
 #include "engine/Component.h"
 #include "engine/ComponentTypes.h"
+#include "engine/Input.h"
 #include "engine/Quaternion.h"
 #include "engine/Routine.h"
 #include "engine/Runtime.h"
@@ -56,6 +57,9 @@ public:
     SceneObject* CreateAssetObject(std::string name, SceneObject* parent);
     bool IsAssetObject(const SceneObject* object) const { return object && object->GetScene() == _assetScene.get(); }
     void AttachComponent(SceneObject* owner, std::unique_ptr<Component> component);
+    // Puts a transform of another type (a RectTransform) in place of the object's transform:
+    // same place among the components, same parent, children and local pose. The old one dies.
+    Transform* ReplaceTransform(SceneObject* owner, std::unique_ptr<Transform> transform);
     void SetActive(SceneObject* object, bool active);
     void SetEnabled(Behaviour* behaviour, bool enabled);
     void Reparent(Transform* child, Transform* parent);
@@ -112,6 +116,9 @@ public:
         bool fullScreen = true;
         int sleepTimeout = SleepTimeout::SystemSetting;
         float dpi = 320;
+        int refreshRate = 60;
+        std::vector<Resolution> resolutions;
+        std::optional<Rect> safeArea;
     } screen;
 
     struct DeviceState {
@@ -120,6 +127,8 @@ public:
         std::optional<bool> ipv6;
         static DeviceState FromSystem();
     } device = DeviceState::FromSystem();
+
+    InputState input;
 
     Runtime runtime;
 

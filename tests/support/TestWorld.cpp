@@ -11,6 +11,7 @@
 #include "game/assets/loaders/RDebuggerObjectTool.h"
 #include "game/assets/loaders/RSpriteLoader.h"
 #include "game/core/EncryptUtil.h"
+#include "game/core/ImageHelper.h"
 #include "game/core/PathUtils.h"
 #include "game/core/ReflectionUtils.h"
 #include "game/core/Singleton.h"
@@ -67,4 +68,5 @@ void ResetWorld() {
     DownloadManager::ResetForTests();
     CommonManager::ResetForTests();
     LogManager::ResetForTests();
+    ImageHelper::ResetForTests();
 }

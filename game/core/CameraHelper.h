@@ -1,0 +1,13 @@
+#pragma once
+// The main camera and culling masks.
+namespace engine { class Camera; }
+
+class CameraHelper {
+public:
+    // Formats the engine's main camera, creating "Main Camera" when there is none; gives it.
+    static engine::Camera* TouchMainCamera();
+    // Tags it "MainCamera" and takes the UI layer out of its culling mask.
+    static void FormatMainCamera(engine::Camera* camera);
+    // The mask becomes the one layer's bit.
+    static void SetCullingMask(engine::Camera* camera, int layer);
+};
