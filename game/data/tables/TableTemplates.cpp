@@ -1,5 +1,7 @@
 #include "game/data/tables/TableTemplates.h"
 
+#include <charconv>
+
 #include "game/core/PathUtils.h"
 #include "game/data/DataManager.h"
 #include "game/frame/log/LogManager.h"
@@ -14,6 +16,13 @@ E Invalid() {
 // Only counts above 0 make a reward line.
 void AddReward(std::vector<ItemReward>& list, GameItem item, int count) {
     if (count > 0) list.push_back({item, count});
+}
+
+// A float price as the store's decimal type takes it: seven significant digits.
+std::string AsDecimalText(float value) {
+    char text[32];
+    auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 7);
+    return std::string(text, result.ptr);
 }
 
 }  // namespace
@@ -302,7 +311,7 @@ const TableTemplateShop* PricedShopRow(int shopId) {
 std::string TableTemplateShopgift::LocalPrice() {
     if (!_localPrice.empty()) return _localPrice;
     const TableTemplateShop* shop = PricedShopRow(ShopID);
-    if (!shop) return StringUtils::LinkText("$", Price);
+    if (!shop) return "$" + AsDecimalText(Price);
     _localPrice = shop->LocalPrice();
     return _localPrice;
 }
@@ -310,7 +319,7 @@ std::string TableTemplateShopgift::LocalPrice() {
 std::string TableTemplateShopgift::OriginalPrice() {
     if (!_originalPrice.empty()) return _originalPrice;
     const TableTemplateShop* shop = PricedShopRow(ShopID);
-    if (!shop) return StringUtils::LinkText("$", Price * 3);
+    if (!shop) return "$" + AsDecimalText(Price * 3);
     std::string value = shop->LocalPriceValue.ToString();
     std::string tripled = (shop->LocalPriceValue * 3).ToString();
     std::string text = shop->LocalPrice();
