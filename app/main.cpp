@@ -1,6 +1,8 @@
 // tilegame: the game runner.
 //   tilegame --headless --frames N [--data DIR]
-// The data folder is --data, else the setting TILEGAME_DATA_DIR, else a per-user folder.
+// The data folder is --data, else the setting TILEGAME_DATA_DIR, else a per-user folder. The
+// content folder (the built content/, with Resources/ inside) is the setting TILEGAME_CONTENT_DIR,
+// else the build's own.
 // Headless runs N frames on the real clock at the target frame rate and quits through the
 // quit notification. The client log goes to standard error.
 #include <chrono>
@@ -84,6 +86,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::Application::SetPersistentDataPath(data);
+    const char* content = std::getenv("TILEGAME_CONTENT_DIR");
+    engine::Application::SetDataPath(content && *content ? content : TILEGAME_CONTENT_DIR);
     engine::Application::SetTemporaryCachePath((std::filesystem::temp_directory_path() / "tilegame-cache").string());
     PathUtils::Initialize();
 

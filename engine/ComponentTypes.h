@@ -2,13 +2,18 @@
 // The registry of component types: how to make one and what a copy of one keeps. Every type
 // added with AddComponent<T> registers itself; a type that declares
 //     void CopyFrom(const T& original, const engine::CloneMap& map)
-// brings its copy hook along. Field tables plug in later through SetCopy.
+// brings its copy hook along. A type may also carry a field table (engine/ComponentFields.h):
+// templates set fields by name through it, and a type without its own copy hook is copied
+// field by field.
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/TypeName.h"
 
@@ -16,6 +21,14 @@ namespace engine {
 
 class Component;
 class Object;
+class SceneObject;
+
+// A template's cross-references: the object of a tree id, null when the tree has none.
+class TemplateRefs {
+public:
+    virtual ~TemplateRefs() = default;
+    virtual SceneObject* ObjectOf(long long id) const = 0;
+};
 
 // Original -> copy for every object of a hierarchy being copied, so that a copy hook can
 // point references into the copied hierarchy.
@@ -33,6 +46,13 @@ private:
     std::unordered_map<const Object*, Object*> _map;
 };
 
+struct ComponentField {
+    std::string name;
+    // Sets the field from its template value; false when the value does not fit the field.
+    std::function<bool(Component& component, const nlohmann::json& value, const TemplateRefs& refs)> read;
+    std::function<void(const Component& original, Component& copy, const CloneMap& map)> copy;
+};
+
 struct ComponentType {
     using Create = std::function<std::unique_ptr<Component>()>;
     using Copy = std::function<void(const Component& original, Component& copy, const CloneMap& map)>;
@@ -43,6 +63,16 @@ struct ComponentType {
     IsA isA;
     // Unset: the copy is a fresh component with its default fields.
     Copy copy;
+    // In declaration order; empty for a type without a table.
+    std::vector<ComponentField> fields;
+    // The copy walks `fields` (no copy hook of its own).
+    bool copiesFields = false;
+
+    const ComponentField* FindField(std::string_view fieldName) const {
+        for (const ComponentField& f : fields)
+            if (f.name == fieldName) return &f;
+        return nullptr;
+    }
 };
 
 class ComponentTypes {

@@ -68,6 +68,7 @@ World::World() {
     _active = _scenes.back().get();
     _scenes.push_back(std::make_unique<Scene>("DontDestroyOnLoad", _nextSceneHandle++));
     _keepAlive = _scenes.back().get();
+    _assetScene = std::make_unique<Scene>("Assets", 0);
     runtime._clock = std::make_unique<ManualClock>();
 }
 
@@ -87,7 +88,14 @@ void World::Guard(const char* what, F&& f) {
 
 SceneObject* World::CreateObject(std::string name) { return NewObject(std::move(name), true, nullptr); }
 
-SceneObject* World::NewObject(std::string name, bool active, SceneObject* parent) {
+SceneObject* World::CreateAssetObject(std::string name, SceneObject* parent) {
+    if (parent && !IsAssetObject(parent)) parent = nullptr;
+    SceneObject* o = NewObject(std::move(name), false, parent, _assetScene.get());
+    o->_activeSelf = true;  // recorded for the copies; never active here
+    return o;
+}
+
+SceneObject* World::NewObject(std::string name, bool active, SceneObject* parent, Scene* scene) {
     auto owned = std::make_unique<SceneObject>(std::move(name));
     SceneObject* o = owned.get();
     _objects.emplace(o, std::move(owned));
@@ -99,8 +107,8 @@ SceneObject* World::NewObject(std::string name, bool active, SceneObject* parent
         o->_transform->_parent = parent->_transform;
         parent->_transform->_children.push_back(o->_transform);
     } else {
-        o->_scene = _active;
-        _active->_roots.push_back(o);
+        o->_scene = scene ? scene : _active;
+        o->_scene->_roots.push_back(o);
     }
     AttachComponent(o, std::move(transform));
     return o;
@@ -206,6 +214,7 @@ void World::Disable(Component* c) {
 void World::SetActive(SceneObject* o, bool active) {
     if (o->_activeSelf == active) return;
     o->_activeSelf = active;
+    if (IsAssetObject(o)) return;
     Transform* parent = o->_transform->Parent();
     UpdateActiveInHierarchy(o, parent ? parent->GetSceneObject()->_activeInHierarchy : true);
 }
@@ -249,6 +258,10 @@ void World::Reparent(Transform* child, Transform* parent) {
     SceneObject* o = child->GetSceneObject();
     Transform* old = child->_parent;
     if (old == parent) return;
+    if (IsAssetObject(o) || (parent && IsAssetObject(parent->GetSceneObject()))) {
+        Log::Error("SetParent: template objects stay in their template; instantiate a copy instead.");
+        return;
+    }
     if (old) {
         auto& siblings = old->_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), child), siblings.end());

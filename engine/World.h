@@ -18,6 +18,7 @@
 #include "engine/Routine.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/SceneObject.h"
 #include "engine/Screen.h"
 #include "engine/SystemInfo.h"
 #include "engine/Vector.h"
@@ -50,6 +51,10 @@ public:
     // `worldPose`, else a local one below `parent`.
     SceneObject* Instantiate(const SceneObject* original, Vector3 position, Quaternion rotation, Transform* parent,
                              bool worldPose);
+    // An object of a template: kept outside every scene, never active in the hierarchy (its own
+    // active flag is only recorded), found by no search. Copies of it live in the scenes.
+    SceneObject* CreateAssetObject(std::string name, SceneObject* parent);
+    bool IsAssetObject(const SceneObject* object) const { return object && object->GetScene() == _assetScene.get(); }
     void AttachComponent(SceneObject* owner, std::unique_ptr<Component> component);
     void SetActive(SceneObject* object, bool active);
     void SetEnabled(Behaviour* behaviour, bool enabled);
@@ -120,7 +125,7 @@ public:
 private:
     World();
     ~World();
-    SceneObject* NewObject(std::string name, bool active, SceneObject* parent);
+    SceneObject* NewObject(std::string name, bool active, SceneObject* parent, Scene* scene = nullptr);
     SceneObject* CopyTree(const SceneObject* from, SceneObject* parent, CloneMap& map,
                           std::vector<std::pair<const Component*, Component*>>& copies);
     void Awake(Component* c);
@@ -147,6 +152,7 @@ private:
     std::vector<std::unique_ptr<Scene>> _scenes;
     Scene* _active = nullptr;
     Scene* _keepAlive = nullptr;
+    std::unique_ptr<Scene> _assetScene;
     int _nextSceneHandle = 1;
     std::unordered_map<const SceneObject*, std::unique_ptr<SceneObject>> _objects;
     std::vector<Script*> _scripts;  // destroyed slots become null until compaction

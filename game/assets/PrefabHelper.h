@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/ComponentFields.h"
 #include "engine/ComponentTypes.h"
 
 class PrefabHelper : public engine::Script {
@@ -16,4 +17,8 @@ public:
         ResourcePath = original.ResourcePath;
         Guid = original.Guid;
     }
+    static void Fields(engine::FieldTable<PrefabHelper>& t) {
+        t.Field("ResourcePath", &PrefabHelper::ResourcePath).Field("Guid", &PrefabHelper::Guid);
+    }
 };
+ENGINE_COMPONENT(PrefabHelper);

@@ -1,8 +1,13 @@
 #include "tests/support/TestWorld.h"
 
+#include "engine/Material.h"
 #include "engine/NativeBridge.h"
+#include "engine/Resources.h"
 #include "engine/WebRequest.h"
 #include "engine/World.h"
+#include "game/assets/loaders/AbstractResourceLoader.h"
+#include "game/assets/loaders/RAssetBundleLoader.h"
+#include "game/assets/loaders/RSpriteLoader.h"
 #include "game/core/EncryptUtil.h"
 #include "game/core/PathUtils.h"
 #include "game/core/ReflectionUtils.h"
@@ -28,6 +33,13 @@ void ResetWorld() {
     engine::NativeBridge::ResetForTests();
     sdk::NativeStandIns::ResetForTests();
     sdk::Haptics::ResetForTests();
+    AbstractResourceLoader::ResetForTests();
+    RSpriteLoader::SpriteRowOf = nullptr;
+    RAssetBundleLoader::NewAssetBundleLoaderEvent.Clear();
+    RAssetBundleLoader::AssetBundlerLoaderErrorEvent.Clear();
+    // Kept templates hold objects of the old world; they go with it.
+    engine::Resources::ResetForTests();
+    engine::Shader::ResetForTests();
     engine::World::Reset();
     SingletonSupport::ResetAllForTests();
     Halvex::SingletonSupport::ResetAllForTests();

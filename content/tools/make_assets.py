@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Writes the generated images and sounds of the content folder.
+
+usage: make_assets.py RESOURCES_DIR
+
+Everything here is drawn or synthesised from code, so only this script is committed.
+"""
+import math
+import os
+import struct
+import sys
+import zlib
+
+
+def write_png(path, width, height, pixel):
+    """pixel(x, y) -> (r, g, b, a) with y counted from the top row."""
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)  # no filter
+        for x in range(width):
+            rows.extend(pixel(x, y))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
+    png += chunk(b"IEND", b"")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def write_wav(path, rate, samples):
+    """16-bit mono PCM."""
+    data = b"".join(struct.pack("<h", max(-32768, min(32767, int(s * 32767)))) for s in samples)
+    header = b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVE"
+    header += b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, rate, rate * 2, 2, 16)
+    header += b"data" + struct.pack("<I", len(data))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(header + data)
+
+
+# The four icons of the common atlas, one 32 x 32 cell each, in the order of Icons.atlas.json:
+# gold (top left), heart (top right), undo (bottom left), shuffle (bottom right).
+ICON_COLOURS = [(240, 190, 40), (220, 50, 60), (60, 140, 230), (80, 190, 90)]
+
+
+def icon_pixel(x, y):
+    cell = (y // 32) * 2 + (x // 32)
+    cx, cy = x % 32 - 15.5, y % 32 - 15.5
+    if cx * cx + cy * cy > 14 * 14:
+        return (0, 0, 0, 0)
+    r, g, b = ICON_COLOURS[cell]
+    return (r, g, b, 255)
+
+
+def tile_pixel(x, y):
+    # A plain tile face: ivory with a darker border.
+    border = x < 2 or y < 2 or x > 29 or y > 37
+    return (150, 130, 100, 255) if border else (250, 244, 228, 255)
+
+
+def click_samples(rate, seconds):
+    n = int(rate * seconds)
+    return [math.sin(2 * math.pi * 880 * i / rate) * (1 - i / n) * 0.6 for i in range(n)]
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.stderr.write(__doc__)
+        return 2
+    out = sys.argv[1]
+    write_png(os.path.join(out, "UI/Atlases/Common/Icons.png"), 64, 64, icon_pixel)
+    write_png(os.path.join(out, "UI/Textures/TileFace.png"), 32, 40, tile_pixel)
+    write_wav(os.path.join(out, "Audios/UI/Click.wav"), 22050, click_samples(22050, 0.25))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

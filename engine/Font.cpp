@@ -1,0 +1,147 @@
+#include "engine/Font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+// One FreeType library for the process; faces are used from the main thread only.
+FT_Library Library() {
+    static FT_Library library = [] {
+        FT_Library l = nullptr;
+        if (FT_Init_FreeType(&l) != 0) l = nullptr;
+        return l;
+    }();
+    return library;
+}
+
+// The first code point of UTF-8 text; 0 for none or a broken sequence.
+char32_t FirstCodePoint(const std::string& s) {
+    if (s.empty()) return 0;
+    auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    unsigned char c = b(0);
+    if (c < 0x80) return c;
+    std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+    if (n == 0 || s.size() < n) return 0;
+    char32_t cp = c & (0x7F >> n);
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((b(i) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b(i) & 0x3F);
+    }
+    return cp;
+}
+
+}  // namespace
+
+Font::~Font() {
+    if (_face) FT_Done_Face(static_cast<FT_Face>(_face));
+}
+
+bool Font::SetSize(int size) const {
+    return _face && FT_Set_Pixel_Sizes(static_cast<FT_Face>(_face), 0, static_cast<FT_UInt>(size > 0 ? size : _size)) == 0;
+}
+
+float Font::LineHeight(int size) const {
+    if (_face) return SetSize(size) ? static_cast<FT_Face>(_face)->size->metrics.height / 64.0f : 0;
+    return size > 0 ? _lineHeight * static_cast<float>(size) / static_cast<float>(_size) : _lineHeight;
+}
+
+float Font::Ascent(int size) const {
+    if (_face) return SetSize(size) ? static_cast<FT_Face>(_face)->size->metrics.ascender / 64.0f : 0;
+    return size > 0 ? _ascent * static_cast<float>(size) / static_cast<float>(_size) : _ascent;
+}
+
+bool Font::HasCharacter(char32_t ch) const {
+    if (_face) return FT_Get_Char_Index(static_cast<FT_Face>(_face), ch) != 0;
+    return _characters.count(ch) != 0;
+}
+
+bool Font::GetCharacterInfo(char32_t ch, int size, CharacterInfo& info) const {
+    if (_face) {
+        auto face = static_cast<FT_Face>(_face);
+        FT_UInt glyph = FT_Get_Char_Index(face, ch);
+        if (glyph == 0 || !SetSize(size) || FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP) != 0) return false;
+        const FT_Glyph_Metrics& m = face->glyph->metrics;
+        info.index = ch;
+        info.advance = face->glyph->advance.x / 64.0f;
+        info.glyph = Rect(m.horiBearingX / 64.0f, (m.horiBearingY - m.height) / 64.0f, m.width / 64.0f, m.height / 64.0f);
+        return true;
+    }
+    auto it = _characters.find(ch);
+    if (it == _characters.end()) return false;
+    info = it->second;
+    if (size > 0 && size != _size) info.advance *= static_cast<float>(size) / static_cast<float>(_size);
+    return true;
+}
+
+std::shared_ptr<Font> Font::FromOutline(std::string name, Bytes data, std::string* error) {
+    FT_Library library = Library();
+    if (!library) {
+        if (error) *error = "FreeType is not available";
+        return nullptr;
+    }
+    auto font = std::make_shared<Font>(std::move(name));
+    font->_data = std::move(data);
+    FT_Face face = nullptr;
+    if (font->_data.empty() ||
+        FT_New_Memory_Face(library, font->_data.data(), static_cast<FT_Long>(font->_data.size()), 0, &face) != 0) {
+        if (error) *error = "not a font FreeType can open";
+        return nullptr;
+    }
+    font->_face = face;
+    if (!FT_IS_SCALABLE(face)) {
+        if (error) *error = "not an outline font";
+        return nullptr;
+    }
+    return font;
+}
+
+std::shared_ptr<Font> Font::Read(const AssetFiles& files, const std::string& path) {
+    std::string ext = files.FindExtension(path, {".ttf", ".otf", ".fontsettings"});
+    if (ext.empty()) return nullptr;
+    std::optional<Bytes> bytes = files.Read(path + ext);
+    if (!bytes) return nullptr;
+    auto fail = [&](const std::string& reason) -> std::shared_ptr<Font> {
+        Log::Error("Resources: cannot read " + path + ext + " from " + files.Describe() + ": " + reason);
+        return nullptr;
+    };
+    if (ext != ".fontsettings") {
+        std::string error;
+        auto font = FromOutline(AssetNameOf(path), std::move(*bytes), &error);
+        return font ? font : fail(error);
+    }
+    nlohmann::json j = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("characters") || !j["characters"].is_array())
+        return fail("not a bitmap font description");
+    auto font = std::make_shared<Font>(AssetNameOf(path));
+    try {
+        font->_size = j.value("size", 16);
+        font->_lineHeight = j.value("lineHeight", static_cast<float>(font->_size));
+        font->_ascent = j.value("ascent", font->_lineHeight);
+        font->_texturePath = j.value("texture", std::string());
+        if (font->_size <= 0) return fail("size out of range");
+        for (const nlohmann::json& c : j["characters"]) {
+            CharacterInfo info;
+            info.index = FirstCodePoint(c.at("char").get<std::string>());
+            if (info.index == 0) return fail("a character without its text");
+            info.advance = c.at("advance").get<float>();
+            if (c.contains("rect")) {
+                const auto& r = c["rect"];
+                if (!r.is_array() || r.size() != 4) return fail("bad rect of a character");
+                info.glyph = Rect(r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>());
+            }
+            font->_characters[info.index] = info;
+        }
+    } catch (const nlohmann::json::exception& e) {
+        return fail(e.what());
+    }
+    return font;
+}
+
+}  // namespace engine

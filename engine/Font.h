@@ -1,0 +1,54 @@
+#pragma once
+// Fonts with their metrics. Two kinds: outline fonts (.ttf, .otf) measured through FreeType at
+// any size, and the game's bitmap fonts (.fontsettings), a JSON table of characters:
+//     {"lineHeight": 40, "ascent": 32, "size": 32, "texture": "UI/Fonts/Digits",
+//      "characters": [{"char": "0", "advance": 20, "rect": [x, y, w, h]}, ...]}
+// A bitmap font has one size; asked for another it scales its metrics.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/Asset.h"
+#include "engine/Rect.h"
+
+namespace engine {
+
+struct CharacterInfo {
+    char32_t index = 0;
+    float advance = 0;  // pixels to the next character's origin
+    Rect glyph;         // outline fonts: the glyph box from the origin; bitmap fonts: the texture rect
+};
+
+class Font : public Asset {
+public:
+    ~Font() override;
+    bool IsDynamic() const { return _face != nullptr; }
+    // The size the font was made for (bitmap fonts) or the default size (outline fonts).
+    int FontSize() const { return _size; }
+    float LineHeight(int size) const;
+    float Ascent(int size) const;
+    // False when the font has no glyph for the character.
+    bool GetCharacterInfo(char32_t ch, int size, CharacterInfo& info) const;
+    bool HasCharacter(char32_t ch) const;
+    // Bitmap fonts: the resource path of their texture.
+    const std::string& TexturePath() const { return _texturePath; }
+    std::size_t MemorySize() const override { return sizeof(*this) + _data.size() + _characters.size() * sizeof(CharacterInfo); }
+
+    // Outline font bytes through FreeType; null (with `error`) for what FreeType cannot open.
+    static std::shared_ptr<Font> FromOutline(std::string name, Bytes data, std::string* error = nullptr);
+    static std::shared_ptr<Font> Read(const AssetFiles& files, const std::string& path);
+
+    explicit Font(std::string name) : Asset(std::move(name)) {}
+
+private:
+    bool SetSize(int size) const;
+
+    Bytes _data;  // FreeType reads the face from here while the font lives
+    void* _face = nullptr;
+    int _size = 16;
+    float _lineHeight = 0, _ascent = 0;  // bitmap fonts, at _size
+    std::map<char32_t, CharacterInfo> _characters;
+    std::string _texturePath;
+};
+
+}  // namespace engine

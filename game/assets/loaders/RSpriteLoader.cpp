@@ -1,0 +1,135 @@
+#include "game/assets/loaders/RSpriteLoader.h"
+
+#include <charconv>
+
+#include "engine/Resources.h"
+#include "game/frame/log/LogManager.h"
+
+namespace {
+
+std::vector<std::string> SplitAtBar(const std::string& s) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t bar; (bar = s.find('|', start)) != std::string::npos; start = bar + 1) parts.push_back(s.substr(start, bar - start));
+    parts.push_back(s.substr(start));
+    return parts;
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Sprite> RSpriteAssetFileLoader::FindSubAsset(const std::vector<std::shared_ptr<engine::Sprite>>* assets,
+                                                                     int index) {
+    if (assets && index >= 0 && index < static_cast<int>(assets->size())) return (*assets)[static_cast<std::size_t>(index)];
+    LogManager::LogError("FindSubAsset error");
+    return nullptr;
+}
+
+std::shared_ptr<engine::Sprite> RSpriteAssetFileLoader::Pick(const std::shared_ptr<engine::SpriteAtlas>& atlas,
+                                                             const std::string& part) {
+    int index = 0;
+    auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), index);
+    if (ec == std::errc() && end == part.data() + part.size()) return FindSubAsset(atlas ? &atlas->Sprites() : nullptr, index);
+    if (atlas)
+        if (auto byName = atlas->GetSprite(part)) return byName;
+    LogManager::LogError("FindSubAsset error");
+    return nullptr;
+}
+
+void RSpriteAssetFileLoader::AfterInit(const LoaderArgs& args) {
+    const std::vector<std::string> parts = SplitAtBar(ResourcePathWithExtension());
+    if (parts.size() != 2) {
+        // Not a sub-asset path: a failed load rather than one that never ends.
+        LogManager::LogError("RSubAssetResourceLoader fail to load ", ResourcePathWithExtension(), " ,not a sub-asset path");
+        OnFinish(nullptr);
+        return;
+    }
+    const std::string& file = parts[0];
+    ResourceManager* manager = ResourceManager::Instance();
+    if (!manager || !manager->IsLoadAssetBundle) {
+        OnFinish(Pick(engine::Resources::Load<engine::SpriteAtlas>(PathUtils::GetPathWithoutExtension(file)), parts[1]));
+        return;
+    }
+    std::optional<std::string> abName;
+    if (manager->ABManifest) abName = manager->ABManifest->GetABNameFromSubAssetResourcePath(file);
+    if (!abName) {
+        LogManager::LogError("找不到ab文件", file);
+        OnFinish(nullptr);
+        return;
+    }
+    auto self = std::static_pointer_cast<RSpriteAssetFileLoader>(shared_from_this());
+    if (!StartLoaderRoutine(ReadSubAsset(self, file, parts[1], *abName, LoaderModeArg(args))) && !IsCompleted()) OnFinish(nullptr);
+}
+
+engine::Routine RSpriteAssetFileLoader::ReadSubAsset(std::shared_ptr<RSpriteAssetFileLoader> self, std::string file,
+                                                     std::string part, std::string abName, LoaderMode mode) {
+    bool goOn = false;
+    co_await WaitForBundle(self, abName, mode, goOn);
+    if (!goOn) co_return;
+    auto start = ResourceManager::Clock::now();
+    auto bundle = self->_bundleLoader->Bundle();
+    std::shared_ptr<engine::Sprite> sprite;
+    if (!bundle->IsStreamedSceneAssetBundle()) {
+        std::shared_ptr<engine::SpriteAtlas> atlas;
+        if (mode == LoaderMode::Sync) {
+            atlas = bundle->LoadAsset<engine::SpriteAtlas>(file);
+        } else {
+            self->_assetBundleRequest = bundle->LoadAssetAsync<engine::SpriteAtlas>(file);
+            auto request = self->_assetBundleRequest;
+            co_await request;
+            atlas = std::dynamic_pointer_cast<engine::SpriteAtlas>(request->GetAsset());
+        }
+        sprite = Pick(atlas, part);
+    }
+    self->_bundleLoader->PushLoadedAsset(sprite);
+    ResourceManager::LogLoadTime("AssetFileBridge", file, start);
+    if (!sprite) LogManager::LogError("Asset is NULL: ", file, " ", part);
+    self->OnFinish(sprite);
+}
+
+std::string RSpriteLoader::SpritePathOf(const SpriteRow& row) {
+    return ApplyExtension(PathUtils::CombinePath(PathUtils::UISpritesResourcePath, row.AtlasResourcePath), "png") + "|" +
+           std::to_string(row.SpriteIndex);
+}
+
+std::shared_ptr<RSpriteLoader> RSpriteLoader::Load(int id, Callback callback, bool isReleaseAfterComplete) {
+    std::optional<SpriteRow> row = SpriteRowOf ? SpriteRowOf(id) : std::nullopt;
+    if (!row) {
+        LogManager::LogError("找不到图集 templateId: ", id);
+        return nullptr;
+    }
+    std::string path = SpritePathOf(*row);
+    return AutoNew<RSpriteLoader>(
+        path,
+        [path, callback](bool isOk, const LoadedObject& result) {
+            if (auto sprite = result.AssetAs<engine::Sprite>()) {
+                if (callback) callback(isOk, sprite);
+                return;
+            }
+            LogManager::LogError("file[", path, "] fail to Load");
+            if (callback) callback(false, nullptr);
+        },
+        false, isReleaseAfterComplete);
+}
+
+engine::Rect RSpriteLoader::GetSpriteRect(const engine::Sprite* sprite) {
+    if (!sprite || !sprite->GetTexture()) return {};
+    const engine::Rect r = sprite->GetRect();
+    const float w = static_cast<float>(sprite->GetTexture()->Width()), h = static_cast<float>(sprite->GetTexture()->Height());
+    return {r.x / w, r.y / h, r.width / w, r.height / h};
+}
+
+void RSpriteLoader::AfterInit(const LoaderArgs&) {
+    Release(AssetLoader);
+    std::weak_ptr<AbstractResourceLoader> weak = shared_from_this();
+    AssetLoader = RSpriteAssetFileLoader::Load(
+        ResourcePathWithExtension(),
+        [weak](bool, const LoadedObject& result) {
+            if (auto self = std::static_pointer_cast<RSpriteLoader>(weak.lock())) self->OnFinish(result);
+        },
+        false, LoaderMode::Sync);
+}
+
+void RSpriteLoader::DoDispose() {
+    AbstractResourceLoader::DoDispose();
+    Release(AssetLoader);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Sprites of atlases by sprite table id. A sprite's path is a sub-asset path: the atlas file
+// under "UI/Atlases" with extension "png", "|", then the sprite's index among the atlas's
+// sprites in the store's order (a name is taken too).
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Rect.h"
+#include "engine/Texture.h"
+#include "game/assets/loaders/RAssetFileLoader.h"
+
+class RSpriteAssetFileLoader : public RAssetFileLoader<engine::Sprite> {
+public:
+    static std::shared_ptr<RSpriteAssetFileLoader> Load(const std::string& resourcePath, AssetFileLoadedCallback callback,
+                                                        bool isReleaseAfterComplete, LoaderMode loaderMode) {
+        return LoadAs<RSpriteAssetFileLoader>(resourcePath, std::move(callback), isReleaseAfterComplete, loaderMode);
+    }
+    // The element at index; null (logged) when there is none.
+    static std::shared_ptr<engine::Sprite> FindSubAsset(const std::vector<std::shared_ptr<engine::Sprite>>* assets, int index);
+
+protected:
+    void AfterInit(const LoaderArgs& args) override;
+
+private:
+    static engine::Routine ReadSubAsset(std::shared_ptr<RSpriteAssetFileLoader> self, std::string file, std::string part,
+                                        std::string abName, LoaderMode mode);
+    // The sprite of the atlas named by the part after "|": its index, or its name.
+    static std::shared_ptr<engine::Sprite> Pick(const std::shared_ptr<engine::SpriteAtlas>& atlas, const std::string& part);
+};
+
+class RSpriteLoader : public AbstractResourceLoader {
+public:
+    using Callback = std::function<void(bool isOk, std::shared_ptr<engine::Sprite> sprite)>;
+
+    // A row of the sprite table, as far as the loader reads it.
+    struct SpriteRow {
+        std::string AtlasResourcePath;
+        int SpriteIndex = 0;
+    };
+    // The data layer's lookup of sprite table rows by id; none answers no row.
+    static inline std::function<std::optional<SpriteRow>(int id)> SpriteRowOf;
+
+    // Null (logged) for an id without a table row; the callback is then not called.
+    static std::shared_ptr<RSpriteLoader> Load(int id, Callback callback, bool isReleaseAfterComplete);
+    static std::string SpritePathOf(const SpriteRow& row);
+    // The sprite's rectangle in parts of its texture; zero for none.
+    static engine::Rect GetSpriteRect(const engine::Sprite* sprite);
+
+    std::shared_ptr<engine::Sprite> Sprite() const { return ResultObject.AssetAs<engine::Sprite>(); }
+    float Progress() const override { return AssetLoader ? AssetLoader->Progress() : 0.0f; }
+    std::shared_ptr<RSpriteAssetFileLoader> AssetLoader;
+
+protected:
+    void AfterInit(const LoaderArgs& args) override;
+    void DoDispose() override;
+};

@@ -1,0 +1,72 @@
+#include "game/assets/loaders/RSpriteLoader.h"
+
+#include <gtest/gtest.h>
+
+#include "game/assets/loaders/RFontLoader.h"
+#include "tests/game/assets/loaders/LoaderTestSupport.h"
+
+class RSpriteLoaderTest : public LoaderTest {
+protected:
+    void SetUp() override {
+        LoaderTest::SetUp();
+        CopyContent("UI/Atlases/Common/Icons.png");
+        CopyContent("UI/Atlases/Common/Icons.atlas.json");
+        RSpriteLoader::SpriteRowOf = [](int id) -> std::optional<RSpriteLoader::SpriteRow> {
+            if (id == 1) return RSpriteLoader::SpriteRow{"Common/Icons.png", 2};
+            if (id == 2) return RSpriteLoader::SpriteRow{"Common/Icons", 9};
+            return std::nullopt;
+        };
+    }
+};
+
+TEST_F(RSpriteLoaderTest, SpritesComeByTableIdFromTheirAtlas) {
+    std::shared_ptr<engine::Sprite> got;
+    auto loader = RSpriteLoader::Load(1, [&](bool ok, std::shared_ptr<engine::Sprite> s) { if (ok) got = s; }, false);
+    ASSERT_TRUE(loader);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->Name(), "Icon_140_Undo");
+    EXPECT_EQ(loader->ResourcePathWithExtension(), "UI/Atlases/Common/Icons.png|2");
+    EXPECT_EQ(RSpriteLoader::GetSpriteRect(got.get()), engine::Rect(0, 0, 0.5f, 0.5f));
+    EXPECT_EQ(RSpriteLoader::GetSpriteRect(nullptr), engine::Rect());
+    EXPECT_EQ(RSpriteLoader::Load(1, nullptr, false), loader);
+    EXPECT_EQ(loader->RefCount(), 2);
+}
+
+TEST_F(RSpriteLoaderTest, ABadIndexOrIdFailsWithItsErrors) {
+    int fails = 0;
+    EXPECT_TRUE(RSpriteLoader::Load(2, [&](bool ok, std::shared_ptr<engine::Sprite> s) { fails += !ok && !s; }, false));
+    EXPECT_EQ(fails, 1);
+    EXPECT_TRUE(log.Contains("FindSubAsset error"));
+    EXPECT_TRUE(log.Contains("file[UI/Atlases/Common/Icons.png|9] fail to Load"));
+    EXPECT_EQ(RSpriteLoader::Load(3, [&](bool, std::shared_ptr<engine::Sprite>) { ++fails; }, false), nullptr);
+    EXPECT_EQ(fails, 1);
+    EXPECT_TRUE(log.Contains("找不到图集 templateId: 3"));
+    // A path that is not a sub-asset path ends the load instead of leaving it open.
+    auto odd = RSpriteAssetFileLoader::Load("UI/Atlases/Common/Icons.png", nullptr, false, LoaderMode::Sync);
+    EXPECT_TRUE(odd->IsCompleted());
+    EXPECT_TRUE(odd->IsError());
+}
+
+class RFontLoaderTest : public LoaderTest {};
+
+TEST_F(RFontLoaderTest, FontsLoadByNameAndCallBackOnceEvenOnFailure) {
+    CopyContent("Fonts/DejaVuSans.ttf");
+    int calls = 0;
+    std::shared_ptr<engine::Font> font;
+    auto loader = RFontLoader::Load("Fonts/DejaVuSans", [&](bool ok, std::shared_ptr<engine::Font> f) {
+        ++calls;
+        if (ok) font = f;
+    }, false);
+    EXPECT_EQ(calls, 1);
+    ASSERT_TRUE(font);
+    EXPECT_TRUE(font->IsDynamic());
+    EXPECT_EQ(loader->ResourcePathWithExtension(), "Fonts/DejaVuSans.fontsettings");
+    EXPECT_EQ(RFontLoader::FontPathOf("Fonts/SimHei.fontsettings"), "Fonts/SimHei.ttf");
+
+    calls = 0;
+    bool ok = true;
+    EXPECT_EQ(RFontLoader::Load("Fonts/None", [&](bool isOk, std::shared_ptr<engine::Font>) { ++calls; ok = isOk; }, true), nullptr);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(log.Contains("file[Fonts/None.fontsettings] fail to Load"));
+}
