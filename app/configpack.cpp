@@ -1,5 +1,7 @@
 // configpack: builds and lists packed config files.
-//   configpack pack OUT.bytes IN.json...   one config per file, named by its stem, the text as it is
+//   configpack pack OUT.bytes IN.json...   one config per file, named by its stem, the text as it is;
+//                                          "--prefix P" puts P before the names of the files after it
+//                                          (scene configs are named by resource path: Configs/Scenes/)
 //   configpack dump IN.bytes               "# NAME", then the config's text
 // A refused or unreadable file prints the reason to standard error and exits 1.
 #include <cstdio>
@@ -18,7 +20,8 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: configpack pack OUT.bytes IN.json...\n       configpack dump IN.bytes\n");
+    std::fprintf(stderr,
+                 "usage: configpack pack OUT.bytes [--prefix NAME_PREFIX] IN.json...\n       configpack dump IN.bytes\n");
     return 2;
 }
 
@@ -36,10 +39,17 @@ bool ReadFile(const std::string& path, std::string& text) {
 
 int Pack(const std::string& out, const std::vector<std::string>& inputs) {
     DataPacker::ConfigsData configs;
-    for (const std::string& input : inputs) {
+    std::string prefix;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const std::string& input = inputs[i];
+        if (input == "--prefix") {
+            if (++i == inputs.size()) return Usage();
+            prefix = inputs[i];
+            continue;
+        }
         std::string text;
         if (!ReadFile(input, text)) return Fail("cannot read " + input);
-        configs.emplace_back(std::filesystem::path(input).stem().string(), std::move(text));
+        configs.emplace_back(prefix + std::filesystem::path(input).stem().string(), std::move(text));
     }
     std::stringstream bytes;
     DataPacker().PackConfig(bytes, configs);

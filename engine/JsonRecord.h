@@ -23,6 +23,8 @@
 // missing or holds a value of another kind, so a fresh record keeps its defaults. A record
 // with OnBeforeSerialize() or OnAfterDeserialize() has them called around its own fields.
 // A damaged text changes nothing: FromJson logs the parser's error and answers false.
+// While a JsonFieldDamage scope lives on the thread, every field kept because its value was of
+// another kind is named in it, so a loader can report what it ignored.
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -75,6 +77,31 @@ struct JsonNode {
     // The value under a key; looks at position `cursor` first (records are written in table
     // order) and moves it past the match. Of duplicate keys the first wins.
     const JsonNode* Find(std::string_view key, std::size_t& cursor) const;
+};
+
+// Collects the names of the fields that reads on this thread kept at their old value because
+// the text held a value of another kind there. Scopes nest; the innermost one collects.
+class JsonFieldDamage {
+public:
+    JsonFieldDamage() : _outer(Current()) { Current() = this; }
+    ~JsonFieldDamage() { Current() = _outer; }
+    JsonFieldDamage(const JsonFieldDamage&) = delete;
+    JsonFieldDamage& operator=(const JsonFieldDamage&) = delete;
+
+    const std::vector<std::string>& Fields() const { return _fields; }
+
+    static void Report(const char* field) {
+        if (JsonFieldDamage* scope = Current()) scope->_fields.emplace_back(field);
+    }
+
+private:
+    static JsonFieldDamage*& Current() {
+        thread_local JsonFieldDamage* current = nullptr;
+        return current;
+    }
+
+    JsonFieldDamage* _outer;
+    std::vector<std::string> _fields;
 };
 
 class JsonRecord {
@@ -235,7 +262,8 @@ private:
 
     template <class R, class C, class M>
     static void ReadField(const JsonNode& n, R& record, const JsonFieldDef<C, M>& f, std::size_t& cursor) {
-        if (const JsonNode* value = n.Find(f.name, cursor)) Read(*value, record.*(f.member));
+        if (const JsonNode* value = n.Find(f.name, cursor))
+            if (!Read(*value, record.*(f.member))) JsonFieldDamage::Report(f.name);
     }
 
     template <class I>

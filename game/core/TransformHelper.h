@@ -4,10 +4,12 @@
 // place below a root as a name path or a child-index path, and a few alignment computations.
 // Null transforms give null (or empty text, -1, or the transform itself, as each says).
 #include <functional>
+#include <tuple>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/JsonRecord.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 #include "engine/Vector.h"
@@ -41,13 +43,18 @@ public:
         engine::Vector3 Rotation;  // local Euler angles in degrees
         engine::Vector3 Scale;
 
+        TransformData() = default;
         explicit TransformData(engine::Transform* transform) { Save(transform); }
         // For a null transform the record stays as it is and an all-zero one is returned.
         TransformData Save(engine::Transform* transform);
         engine::Transform* Load(engine::Transform* transform) const;
 
-    private:
-        TransformData() = default;
+        // Stored in scene and stage-map configs.
+        static auto JsonFields() {
+            return std::make_tuple(engine::JsonField("Position", &TransformData::Position),
+                                   engine::JsonField("Rotation", &TransformData::Rotation),
+                                   engine::JsonField("Scale", &TransformData::Scale));
+        }
     };
 
     // Re-parents only when the parent differs (keeping the world placement unless told).

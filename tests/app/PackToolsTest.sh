@@ -42,6 +42,14 @@ printf '[1, 2]' >ui.json
 printf '# client\n{"a": 1}\n# ui\n[1, 2]\n' >want.txt
 cmp dump.txt want.txt || fail "config dump differs"
 
+mkdir scenes
+printf '{}' >scenes/Game3D.json
+"$configpack" pack named.bytes client.json --prefix Configs/Scenes/ scenes/Game3D.json
+"$configpack" dump named.bytes >dump.txt
+printf '# client\n{"a": 1}\n# Configs/Scenes/Game3D\n{}\n' >want.txt
+cmp dump.txt want.txt || fail "prefixed config dump differs"
+if "$configpack" pack bad.bytes client.json --prefix >out.txt 2>err.txt; then fail "accepted a prefix without value"; fi
+
 head -c 20 configs.bytes >cut.bytes
 refused "$configpack" dump cut.bytes
 echo ok

@@ -12,6 +12,7 @@
 #include "game/core/PathUtils.h"
 #include "game/core/ReflectionUtils.h"
 #include "game/core/Singleton.h"
+#include "game/data/ConfigSettings.h"
 #include "game/data/DataManager.h"
 #include "game/data/tables/TableTemplates.h"
 #include "game/frame/context/ContextEntranceUtils.h"
@@ -48,6 +49,7 @@ void ResetWorld() {
     GameRoot::ResetForTests();
     PathUtils::ResetForTests();
     EncryptUtil::ResetForTests();
+    ConfigSettings::ResetForTests();
     ContextUtils::ResetForTests();
     patch::PatchRuntime::ResetForTests();
     Message::ResetForTests();

@@ -13,6 +13,7 @@
 #include "game/core/Singleton.h"
 #include "game/data/TableLoader.h"
 #include "game/data/TableStore.h"
+#include "game/data/shell/ConfigManager.h"
 #include "game/data/tables/TableTemplateBase.h"
 
 namespace shell {
@@ -27,12 +28,6 @@ enum class ShellTextDictType : std::int32_t {
 GAME_ENUM(ShellTextDictType, DisconnectWifi, DownloadPatchVersion, HandlePatchVersion, DownloadPatch, DecompressPatch,
           UnpackPatch, UpdatePatchFail, BytesPatch, DownloadAffiche, DownloadServerList, LoadingResource, RenewDownload,
           DownLoadFail)
-
-// SEAM: the shell's config manager comes with the typed configs; the store only calls ReInit.
-class ConfigManager {
-public:
-    void ReInit() {}
-};
 
 }  // namespace shell
 

@@ -1,0 +1,161 @@
+#pragma once
+// The stored form of a scene's dressing: render settings and lightmaps, every placed object
+// template with its pose and baked lighting, per-purpose object and point lists, and the
+// buildings. Written by the scene authoring tools, so its keys are short letters; every config
+// name that no typed config claims is read into one of these.
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/Color.h"
+#include "engine/Vector.h"
+#include "game/core/Serializable2DArray.h"
+#include "game/core/SerializableDictionary.h"
+#include "game/core/TransformHelper.h"
+#include "game/data/ConfigField.h"
+#include "game/data/JsonData.h"
+
+// A named point of a scene: position and Euler angles in degrees.
+struct PointData {
+    engine::Vector3 Position;
+    engine::Vector3 Rotation;
+
+    static auto JsonFields() { return std::make_tuple(CONFIG_FIELD(PointData, Position), CONFIG_FIELD(PointData, Rotation)); }
+};
+
+class PointDataSerializable2DArray : public Serializable2DArray<PointData> {
+public:
+    PointDataSerializable2DArray() = default;
+};
+
+// One placed object: its authored hierarchy path, its template and its local pose.
+struct PrefabInstanceData {
+    std::string A;
+    std::string B;
+    TransformHelper::TransformData C;
+
+    static auto JsonFields() {
+        return std::make_tuple(CONFIG_FIELD(PrefabInstanceData, A), CONFIG_FIELD(PrefabInstanceData, B),
+                               CONFIG_FIELD(PrefabInstanceData, C));
+    }
+};
+
+// Baked lighting of one rendering child: its child-index path ("0_2_1"), lightmap index and
+// lightmap scale and offset.
+struct PrefabBakedLightmapData {
+    std::string A;
+    int B = 0;
+    engine::Vector4 C;
+
+    static auto JsonFields() {
+        return std::make_tuple(CONFIG_FIELD(PrefabBakedLightmapData, A), CONFIG_FIELD(PrefabBakedLightmapData, B),
+                               CONFIG_FIELD(PrefabBakedLightmapData, C));
+    }
+};
+
+struct PrefabLightmapData {
+    std::vector<PrefabBakedLightmapData> A;
+
+    static auto JsonFields() { return std::make_tuple(CONFIG_FIELD(PrefabLightmapData, A)); }
+};
+
+class PrefabInstanceDataSerializableDictionary : public SerializableDictionary<int, PrefabInstanceData> {
+public:
+    PrefabInstanceDataSerializableDictionary() = default;
+};
+
+class PrefabLightmapDataSerializableDictionary : public SerializableDictionary<std::string, PrefabLightmapData> {
+public:
+    PrefabLightmapDataSerializableDictionary() = default;
+};
+
+struct SceneSetting {
+    struct RenderSetting {
+        engine::Color A{1, 1, 1, 1};  // ambient light
+        float B = 0;                  // flare fade speed
+        float C = 0;                  // flare strength
+        bool D = false;               // fog on
+        engine::Color E{1, 1, 1, 1};  // fog colour
+        float F = 0;                  // fog density
+        float G = 0;                  // fog end distance
+        int H = 1;                    // fog mode: 1 linear, 2 exponential, 3 exponential squared
+        float I = 0;                  // fog start distance
+        float J = 0;                  // halo strength
+
+        static auto JsonFields() {
+            using C_ = RenderSetting;
+            return std::make_tuple(CONFIG_FIELD(C_, A), CONFIG_FIELD(C_, B), CONFIG_FIELD(C_, C), CONFIG_FIELD(C_, D),
+                                   CONFIG_FIELD(C_, E), CONFIG_FIELD(C_, F), CONFIG_FIELD(C_, G), CONFIG_FIELD(C_, H),
+                                   CONFIG_FIELD(C_, I), CONFIG_FIELD(C_, J));
+        }
+    };
+
+    struct LightmapSetting {
+        // One lightmap slot: the light-colour and direction textures' resource paths.
+        struct LightmapData {
+            std::string A;
+            std::string B;
+
+            static auto JsonFields() { return std::make_tuple(CONFIG_FIELD(LightmapData, A), CONFIG_FIELD(LightmapData, B)); }
+        };
+
+        std::vector<LightmapData> A;
+        int B = 0;  // 0 non-directional, 1 combined directional
+
+        static auto JsonFields() { return std::make_tuple(CONFIG_FIELD(LightmapSetting, A), CONFIG_FIELD(LightmapSetting, B)); }
+    };
+
+    RenderSetting A;
+    LightmapSetting B;
+
+    static auto JsonFields() { return std::make_tuple(CONFIG_FIELD(SceneSetting, A), CONFIG_FIELD(SceneSetting, B)); }
+};
+
+// The objects and points of one purpose: row = kind, elements = instance ids or points.
+struct SceneSubConfig {
+    enum class SceneConfigType { Public = 0, Login = 1, Hall = 2, BattleAttacker = 3, BattleDefender = 4, JiaoFei = 5 };
+    enum class PublicPrefabType { All = 0, Terrain = 1, Camera = 2 };
+
+    IntSerializable2DArray Instances;
+    PointDataSerializable2DArray Points;
+
+    static auto JsonFields() {
+        return std::make_tuple(CONFIG_FIELD(SceneSubConfig, Instances), CONFIG_FIELD(SceneSubConfig, Points));
+    }
+};
+
+// One building of the older battle scenes.
+struct CombatJianZu {
+    int Index = 0;
+    int NormalInstanceId = 0;
+    int DeadInstanceId = 0;
+    int Hp = 0;
+
+    CombatJianZu Clone() const { return *this; }
+
+    static auto JsonFields() {
+        return std::make_tuple(CONFIG_FIELD(CombatJianZu, Index), CONFIG_FIELD(CombatJianZu, NormalInstanceId),
+                               CONFIG_FIELD(CombatJianZu, DeadInstanceId), CONFIG_FIELD(CombatJianZu, Hp));
+    }
+};
+
+class SceneConfig : public JsonData {
+public:
+    SceneSetting A;
+    PrefabInstanceDataSerializableDictionary B;
+    PrefabLightmapDataSerializableDictionary C;
+    SceneSubConfig D;  // Public
+    SceneSubConfig E;  // Login
+    SceneSubConfig F;  // Hall
+    SceneSubConfig G;  // BattleAttacker
+    SceneSubConfig H;  // BattleDefender
+    SceneSubConfig I;  // JiaoFei
+    std::vector<CombatJianZu> J;
+
+    static auto JsonFields() {
+        using C_ = SceneConfig;
+        return std::make_tuple(CONFIG_FIELD(C_, A), CONFIG_FIELD(C_, B), CONFIG_FIELD(C_, C), CONFIG_FIELD(C_, D),
+                               CONFIG_FIELD(C_, E), CONFIG_FIELD(C_, F), CONFIG_FIELD(C_, G), CONFIG_FIELD(C_, H),
+                               CONFIG_FIELD(C_, I), CONFIG_FIELD(C_, J));
+    }
+};

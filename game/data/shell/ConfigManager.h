@@ -1,0 +1,60 @@
+#pragma once
+// The start-up shell's config manager: reads the shell's packed config file synchronously and
+// binds its two typed configs. Like the game's, its typed fields are never null (a missing or
+// damaged config leaves defaults) and its lookups answer null for a config not loaded.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "game/core/ReflectionUtils.h"
+#include "game/core/TwoWayDictionary.h"
+#include "game/data/ConfigReader.h"
+#include "game/data/shell/ShellConfigs.h"
+
+namespace shell {
+
+class ConfigManager {
+public:
+    using ConfigAttribute = ::ConfigAttribute;
+    using ConfigDefines = TwoWayDictionary<std::string, const TypeInfo*>;
+
+    static const ConfigDefines s_ConfigDefines;
+
+    std::shared_ptr<shell::ClientConfig> ClientConfig = std::make_shared<shell::ClientConfig>();
+    std::shared_ptr<::ClientResourceConfig> ClientResourceConfig = std::make_shared<::ClientResourceConfig>();
+
+    // Receives the resource settings once the shell's configs are bound. The resource manager
+    // sets it; until then nobody is told.
+    static inline std::function<void(std::shared_ptr<::ClientResourceConfig>)> OnClientResourceConfig;
+
+    ConfigManager();
+
+    void ReInit();
+
+    std::shared_ptr<IData> GetConfig(const TypeInfo* type) const;
+
+    template <class T>
+    std::shared_ptr<T> GetConfig() const {
+        return std::dynamic_pointer_cast<T>(GetConfig(ReflectionUtils::TypeOf<T>()));
+    }
+
+    template <class T>
+    std::shared_ptr<T> GetConfig(std::string_view name) const {
+        auto it = _loadedData.find(name);
+        if (it == _loadedData.end()) {
+            LogManager::LogError("Can't read config ", name);
+            return nullptr;
+        }
+        return std::dynamic_pointer_cast<T>(it->second);
+    }
+
+    // The record type of a config name: registered, else stage map for names holding the
+    // stage-map folder, else scene config for names holding the scene folder, else none (logged).
+    static const TypeInfo* ConfigTypeOf(const std::string& name);
+
+private:
+    ConfigReader::LoadedData _loadedData;
+};
+
+}  // namespace shell
