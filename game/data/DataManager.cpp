@@ -1,37 +1,34 @@
 #include "game/data/DataManager.h"
 
 #include <filesystem>
-#include <sstream>
+#include <istream>
+#include <streambuf>
 
-#include "game/core/FileUtils.h"
+#include "game/assets/loaders/RTextAssetLoader.h"
 #include "game/core/PathUtils.h"
 #include "game/frame/log/LogManager.h"
 
 namespace {
 
-// SEAM: the text-asset loader of the resource store. Until it lands, the files are read at once
-// from the resource folder; like the loader, each call answers its callback exactly once.
-using TableFileCallback = std::function<void(bool ok, std::istream* stream)>;
-
-void AnswerWithBytes(const std::optional<FileUtils::Bytes>& bytes, const std::string& path,
-                     const TableFileCallback& callback) {
-    if (!bytes) {
-        LogManager::LogError("file[", path, "] fail to LoadToMemory");
-        callback(false, nullptr);
-        return;
+// Reads the loader's bytes in place; they stay alive while the callback runs.
+class BytesStreamBuf : public std::streambuf {
+public:
+    explicit BytesStreamBuf(const engine::Bytes& bytes) {
+        char* begin = const_cast<char*>(reinterpret_cast<const char*>(bytes.data()));
+        setg(begin, begin, begin + bytes.size());
     }
-    std::istringstream stream(std::string(bytes->begin(), bytes->end()));
-    callback(true, &stream);
-}
 
-void LoadToBytesAnyPath(const std::string& path, const TableFileCallback& callback) {
-    AnswerWithBytes(FileUtils::ReadAllBytes(path), path, callback);
-}
-
-void LoadToMemory(const std::string& resourcePath, const TableFileCallback& callback) {
-    AnswerWithBytes(FileUtils::ReadAllBytes(PathUtils::GetFullPathFromResourcePath(resourcePath)), resourcePath,
-                    callback);
-}
+protected:
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override {
+        off_type base = dir == std::ios_base::beg ? 0 : dir == std::ios_base::cur ? gptr() - eback() : egptr() - eback();
+        return seekpos(pos_type(base + off), std::ios_base::in);
+    }
+    pos_type seekpos(pos_type pos, std::ios_base::openmode) override {
+        if (pos < 0 || pos > egptr() - eback()) return pos_type(off_type(-1));
+        setg(eback(), eback() + pos, egptr());
+        return pos;
+    }
+};
 
 }  // namespace
 
@@ -41,13 +38,15 @@ DataManager::~DataManager() {
     if (ManagerMediator::s_DataManager == this) ManagerMediator::s_DataManager = nullptr;
 }
 
-void DataManager::OnTableFile(bool ok, std::istream* stream, const std::string& path) {
-    if (!ok || !stream) {
+void DataManager::OnTableFile(bool ok, const std::shared_ptr<const engine::Bytes>& bytes, const std::string& path) {
+    if (!ok || !bytes) {
         LogManager::LogError("读取表格文件失败", path);
         _isRegisterComplete = true;
         return;
     }
-    TableUnPacker unPacker(*stream);
+    BytesStreamBuf buffer(*bytes);
+    std::istream stream(&buffer);
+    TableUnPacker unPacker(stream);
     TableLoader::LoadTables(&unPacker, _loadedDatas);
     _isRegisterComplete = true;
 }
@@ -61,13 +60,17 @@ engine::Routine DataManager::RegisterAsync() {
     std::error_code error;
     if (std::filesystem::exists(updatePath, error)) {
         _isRegisterComplete = false;
-        LoadToBytesAnyPath(updatePath, [&](bool ok, std::istream* stream) { OnTableFile(ok, stream, updatePath); });
+        RTextAssetLoader::LoadToBytesAnyPath(updatePath, [&](bool ok, RTextAssetLoader::Stream bytes) {
+            OnTableFile(ok, bytes, updatePath);
+        });
         while (!_isRegisterComplete) co_await engine::NextFrame{};
     }
     for (const std::string* path : {&PathUtils::PublicTableFileResourcePath(), &PathUtils::ClientTableFileResourcePath(),
                                     &PathUtils::LanguageTableFileResourcePath()}) {
         _isRegisterComplete = false;
-        LoadToMemory(*path, [&](bool ok, std::istream* stream) { OnTableFile(ok, stream, *path); });
+        // The loaders stay cached: the files are read once for the run.
+        RTextAssetLoader::LoadToMemory(
+            *path, false, [&](bool ok, RTextAssetLoader::Stream bytes) { OnTableFile(ok, bytes, *path); }, false);
         while (!_isRegisterComplete) co_await engine::NextFrame{};
     }
 

@@ -3,10 +3,10 @@
 // first, then the shipped public, client and language files; the first file that holds a table
 // supplies all of it), owns the config manager and the text dictionary, and answers the table
 // lookups.
-#include <functional>
-#include <iosfwd>
+#include <memory>
 #include <string>
 
+#include "engine/Asset.h"
 #include "engine/Routine.h"
 #include "game/data/ConfigManager.h"
 #include "game/data/TableLoader.h"
@@ -32,7 +32,7 @@ public:
 
 private:
     // Unpacks one file into the tables; the labels name it in the stopwatch lines.
-    void OnTableFile(bool ok, std::istream* stream, const std::string& path);
+    void OnTableFile(bool ok, const std::shared_ptr<const engine::Bytes>& bytes, const std::string& path);
 
     ::TextDict _textDict;
     ::ConfigManager _configManager;

@@ -9,6 +9,7 @@
 #include "game/core/FileUtils.h"
 #include "game/core/PathUtils.h"
 #include "game/data/tables/TableTemplates.h"
+#include "tests/game/data/ConfigFiles.h"
 #include "tests/game/data/TableTestSupport.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
@@ -61,6 +62,8 @@ TEST_F(DataManagerTest, ABadUpdateFileIsRefusedAndTheShippedTablesServe) {
     damaged.resize(damaged.size() - 3);
     std::string hostile = PackTables({{"function", Functions({7}, "update")}});
     PutInt32(hostile, 0, 0x7fffffff);
+    Write(PathUtils::GetFullPathFromResourcePath(PathUtils::AllConfigFileResourcePath()),
+          PackConfigs(ShippedGameConfigs()));
     Ship(PathUtils::ClientTableFileResourcePath(),
          {{"item_buy", {{"1", "3", "1", "100"}}}, {"sprite", {{"0", "hand", "UI/Atlases/Game"}}}});
     Ship(PathUtils::LanguageTableFileResourcePath(), {{"language", {DataPacker::Row(16, "text")}}});

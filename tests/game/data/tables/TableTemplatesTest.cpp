@@ -167,9 +167,9 @@ TEST_F(TableTemplatesTest, PostImportIsSpreadOverFourFrames) {
     EXPECT_TRUE(TableTemplateLevelIntegral::LevelDatas.empty());
 }
 
-#ifdef TILEGAME_RESOURCE_DIR
+#ifdef TILEGAME_CONTENT_DIR
 TEST_F(TableTemplatesTest, TheShippedFilesLoadEveryTableWithoutAnError) {
-    engine::Application::SetDataPath(std::filesystem::path(TILEGAME_RESOURCE_DIR).parent_path().string());
+    engine::Application::SetDataPath(TILEGAME_CONTENT_DIR);
     engine::Application::SetPersistentDataPath((std::filesystem::temp_directory_path() / "tilegame-no-update").string());
     PathUtils::ResetForTests();
     ASSERT_FALSE(std::filesystem::exists(PathUtils::UpdateTableDataPath()));
