@@ -181,6 +181,9 @@ TEST_F(TableTemplatesTest, TheShippedFilesLoadEveryTableWithoutAnError) {
     for (const std::string& name : TableLoader::AllTableNames())
         EXPECT_GT(data.GetTableRowCount(TableLoader::TableTemplate(name)), 0) << name;
 
+    // The client config's log switch reaches the client log after the tables.
+    EXPECT_FALSE(LogManager::Instance()->DebugLogInReleaseBuild);
+
     // The indexes the game reads once the tables are in.
     for (int level = 1; level <= 30; ++level) EXPECT_TRUE(TableTemplateLevelIntegral::LevelDatas.contains(level)) << level;
     for (AudioId id : {AudioId::Button, AudioId::PickUp, AudioId::Merge2, AudioId::PassLevel, AudioId::TickTime})
