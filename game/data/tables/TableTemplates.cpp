@@ -18,10 +18,10 @@ void AddReward(std::vector<ItemReward>& list, GameItem item, int count) {
     if (count > 0) list.push_back({item, count});
 }
 
-// A float price as the store's decimal type takes it: seven significant digits.
-std::string AsDecimalText(float value) {
-    char text[32];
-    auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 7);
+// "$" and a float price as the store's decimal type takes it: seven significant digits.
+std::string DollarText(float value) {
+    char text[32] = {'$'};
+    auto result = std::to_chars(text + 1, text + sizeof text, value, std::chars_format::general, 7);
     return std::string(text, result.ptr);
 }
 
@@ -218,12 +218,20 @@ void TableTemplateMahjong::MapData(ITableSerializer& serializer) {
 }
 
 std::string PriceDecimal::ToString() const {
-    std::string digits = std::to_string(Units < 0 ? -Units : Units);
-    if (Scale > 0) {
-        if (static_cast<int>(digits.size()) <= Scale) digits.insert(0, static_cast<std::size_t>(Scale) + 1 - digits.size(), '0');
-        digits.insert(digits.size() - static_cast<std::size_t>(Scale), ".");
+    // Written right to left into a fixed buffer: the digits, the point after Scale of them,
+    // at least one digit before it, then the sign.
+    char text[48];
+    char* end = text + sizeof text;
+    char* at = end;
+    std::uint64_t rest = Units < 0 ? 0 - static_cast<std::uint64_t>(Units) : static_cast<std::uint64_t>(Units);
+    int scale = Scale < 0 ? 0 : (Scale > 28 ? 28 : Scale);
+    for (int written = 0; rest > 0 || written <= scale; ++written) {
+        if (written == scale && scale > 0) *--at = '.';
+        *--at = static_cast<char>('0' + rest % 10);
+        rest /= 10;
     }
-    return Units < 0 ? "-" + digits : digits;
+    if (Units < 0) *--at = '-';
+    return std::string(at, end);
 }
 
 void TableTemplateShop::MapData(ITableSerializer& serializer) {
@@ -311,7 +319,7 @@ const TableTemplateShop* PricedShopRow(int shopId) {
 std::string TableTemplateShopgift::LocalPrice() {
     if (!_localPrice.empty()) return _localPrice;
     const TableTemplateShop* shop = PricedShopRow(ShopID);
-    if (!shop) return "$" + AsDecimalText(Price);
+    if (!shop) return DollarText(Price);
     _localPrice = shop->LocalPrice();
     return _localPrice;
 }
@@ -319,7 +327,7 @@ std::string TableTemplateShopgift::LocalPrice() {
 std::string TableTemplateShopgift::OriginalPrice() {
     if (!_originalPrice.empty()) return _originalPrice;
     const TableTemplateShop* shop = PricedShopRow(ShopID);
-    if (!shop) return "$" + AsDecimalText(Price * 3);
+    if (!shop) return DollarText(Price * 3);
     std::string value = shop->LocalPriceValue.ToString();
     std::string tripled = (shop->LocalPriceValue * 3).ToString();
     std::string text = shop->LocalPrice();

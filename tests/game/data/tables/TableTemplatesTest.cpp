@@ -65,6 +65,17 @@ TEST_F(TableTemplatesTest, ShopAndGiftRowsBuildTheirRewardsAndLists) {
     EXPECT_EQ(data.GetTableData<TableTemplateShopgift>(3)->LocalPrice(), "$1.99");  // no shop row 9
 }
 
+TEST_F(TableTemplatesTest, StorePricesKeepTheirDecimalPlaces) {
+    struct Case {
+        PriceDecimal value;
+        std::string text;
+    };
+    for (const Case& c : {Case{{199, 2}, "1.99"}, Case{{5, 2}, "0.05"}, Case{{-150, 1}, "-15.0"}, Case{{7, 0}, "7"},
+                          Case{{0, 2}, "0.00"}, Case{{600, 2}, "6.00"}})
+        EXPECT_EQ(c.value.ToString(), c.text);
+    EXPECT_EQ((PriceDecimal{200, 2} * 3).ToString(), "6.00");
+}
+
 TEST_F(TableTemplatesTest, SpriteIndexesCountRunsOfOneAtlas) {
     TestDataManager data;
     data.Load({{"sprite", {{"1", "a", "A"}, {"2", "b", "A"}, {"3", "a", "B"}, {"4", "c", "A"}, {"5", "d", "A"}}}});
