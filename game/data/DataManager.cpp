@@ -32,7 +32,10 @@ protected:
 
 }  // namespace
 
-DataManager::DataManager() { ManagerMediator::s_DataManager = this; }
+DataManager::DataManager() {
+    _loadedDatas.reserve(TableLoader::s_TableDefines().size());
+    ManagerMediator::s_DataManager = this;
+}
 
 DataManager::~DataManager() {
     if (ManagerMediator::s_DataManager == this) ManagerMediator::s_DataManager = nullptr;
