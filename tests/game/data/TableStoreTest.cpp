@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,24 @@ public:
     int Pre() const override { return PreId; }
 };
 
+// A row whose steps fail for the id 2.
+class FragileRow : public TableTemplateBase {
+public:
+    using TableTemplateBase::TableTemplateBase;
+    static inline std::vector<int> Imported;
+    void MapData(ITableSerializer& serializer) override {
+        TableTemplateBase::MapData(serializer);
+        if (TemplateId() == 2 && LineIndex() == 1) throw std::runtime_error("bad row");
+    }
+    void PostImportData() override {
+        if (TemplateId() == 3) throw std::runtime_error("bad import");
+        Imported.push_back(TemplateId());
+    }
+};
+
 class TestStore : public TableStore {
 public:
+    LoadedTables& Tables() { return _loadedDatas; }
     void Load(const TableLoader::TableDefines& defines, const DataPacker::TablesData& tables) {
         std::istringstream bytes(PackTables(tables));
         TableUnPacker unPacker(bytes);
@@ -164,6 +181,19 @@ TEST_F(TableStoreTest, OrderedChainsByPredecessor) {
     TestStore loop;
     loop.Load({{"chain", ReflectionUtils::TypeOf<ChainRow>()}}, {{"chain", {{"1", "2"}, {"2", "1"}}}});
     EXPECT_FALSE(loop.GetOrderedIdsByPreKey<ChainRow>());
+}
+
+TEST_F(TableStoreTest, AFailingRowStepIsLoggedAndTheRestGoesOn) {
+    ReflectionUtils::Register<FragileRow>("FragileRow").Constructor<int>().Base<TableTemplateBase>();
+    FragileRow::Imported.clear();
+    TestStore fragile;
+    fragile.Load({{"fragile", ReflectionUtils::TypeOf<FragileRow>()}}, {{"fragile", {{"1"}, {"2"}, {"3"}, {"4"}}}});
+    EXPECT_EQ(fragile.GetTableIds<FragileRow>(), (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(log.Count(engine::LogType::Exception, "bad row"), 1);
+
+    TableLoader::PostImportRows(fragile.Tables());
+    EXPECT_EQ(FragileRow::Imported, (std::vector<int>{1, 4}));
+    EXPECT_EQ(log.Count(engine::LogType::Exception, "bad import"), 1);
 }
 
 }  // namespace
