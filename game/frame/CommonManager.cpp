@@ -9,9 +9,10 @@
 namespace {
 
 engine::Routine ResourceStartUp() { return ResourceManager::Instance()->InitAsync(); }
+engine::Routine TableStartUp() { return CommonManager::Instance()->DataManager()->RegisterAsync(); }
 
 CommonManager::StartUpStep s_resourceStartUp = ResourceStartUp;
-CommonManager::StartUpStep s_tableStartUp;
+CommonManager::StartUpStep s_tableStartUp = TableStartUp;
 
 template <class F>
 void Guarded(F&& f) {
@@ -28,6 +29,7 @@ void Guarded(F&& f) {
 
 CommonManager::CommonManager() {
     try {
+        _dataManager = std::make_unique<::DataManager>();
         _guidGenerator = std::make_unique<::GuidGenerator>();
         _systemTimeManager = std::make_unique<::SystemTimeManager>();
         // The centre-server refresh reads its clock from the start, so the clock comes first.
@@ -78,6 +80,7 @@ void CommonManager::SetResourceStartUp(StartUpStep step) { s_resourceStartUp = s
 void CommonManager::SetTableStartUp(StartUpStep step) { s_tableStartUp = std::move(step); }
 
 void CommonManager::ResetForTests() {
+    // Tests start without the table store's frames and put it in where they want it.
     s_resourceStartUp = ResourceStartUp;
     s_tableStartUp = nullptr;
 }

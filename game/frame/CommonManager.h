@@ -4,14 +4,15 @@
 // them in a fixed order every frame: clocks, countdowns, timers, daily refreshes, so a timer
 // that fires already sees this frame's clock. The countdowns are the shared singleton's.
 //
-// The resource manager's and the table store's start-ups are its nested steps; a step that is
-// not there yet is skipped with a log line.
+// The resource manager's and the table store's start-ups are its nested steps (tests put in
+// their own); a step that is unset is skipped with a log line.
 #include <functional>
 #include <memory>
 
 #include "engine/Routine.h"
 #include "game/core/GuidGenerator.h"
 #include "game/core/Singleton.h"
+#include "game/data/DataManager.h"
 #include "game/frame/time/CountDownTimeManager.h"
 #include "game/frame/time/DailyRefreshTimeManager.h"
 #include "game/frame/time/SystemTimeManager.h"
@@ -24,6 +25,7 @@ public:
     // Creates the members in order; one that throws is logged and leaves it and the rest empty.
     CommonManager();
 
+    ::DataManager* DataManager() const { return _dataManager.get(); }
     ::GuidGenerator* GuidGenerator() const { return _guidGenerator.get(); }
     ::SystemTimeManager* SystemTimeManager() const { return _systemTimeManager.get(); }
     ::CentreServerSystemTimeManager* CentreServerSystemTimeManager() const { return _centreServerSystemTimeManager.get(); }
@@ -48,6 +50,7 @@ public:
     static void ResetForTests();
 
 private:
+    std::unique_ptr<::DataManager> _dataManager;
     std::unique_ptr<::GuidGenerator> _guidGenerator;
     std::unique_ptr<::SystemTimeManager> _systemTimeManager;
     std::unique_ptr<::CentreServerSystemTimeManager> _centreServerSystemTimeManager;

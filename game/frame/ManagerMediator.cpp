@@ -10,6 +10,14 @@ M* From(M* (CommonManager::*member)() const) {
 
 }  // namespace
 
+::ConfigManager* ManagerMediator::ConfigManager() {
+    ::DataManager* data = DataManager();
+    return data ? &data->ConfigManager() : nullptr;
+}
+::TextDict* ManagerMediator::TextDict() {
+    ::DataManager* data = DataManager();
+    return data ? &data->TextDict() : nullptr;
+}
 ::GuidGenerator* ManagerMediator::GuidGenerator() { return From(&CommonManager::GuidGenerator); }
 ::SystemTimeManager* ManagerMediator::SystemTimeManager() { return From(&CommonManager::SystemTimeManager); }
 ::CentreServerSystemTimeManager* ManagerMediator::CentreServerSystemTimeManager() {

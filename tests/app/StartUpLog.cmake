@@ -2,7 +2,7 @@
 # scene-service hub with the per-frame hooks, then the ad layer, each on its own frame.
 file(REMOVE_RECURSE "${WORK}")
 
-execute_process(COMMAND "${RUNNER}" --headless --frames 3 --data "${WORK}/data"
+execute_process(COMMAND "${RUNNER}" --headless --frames 20 --data "${WORK}/data"
                 RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "runner failed: ${rc}\n${err}")
@@ -11,7 +11,7 @@ endif()
 set(expected
   "CommonManager.InitAsync: resource manager ready"
   "CommonManager.InitAsync: GUID generator ready"
-  "CommonManager.InitAsync: no table store yet, tables and configs skipped"
+  "CommonManager.InitAsync: tables and configs loaded"
   "ClientSDKManager.Init: no scene-side services yet"
   "GameRoot.InitAsync: per-frame hooks added"
   "GameRoot.InitAsync: ad layer started")

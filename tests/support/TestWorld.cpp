@@ -16,6 +16,8 @@
 #include "game/core/ReflectionUtils.h"
 #include "game/core/Singleton.h"
 #include "game/data/ConfigSettings.h"
+#include "game/data/DataManager.h"
+#include "game/data/tables/TableTemplates.h"
 #include "game/frame/CommonManager.h"
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/context/ContextUtils.h"
@@ -69,4 +71,5 @@ void ResetWorld() {
     CommonManager::ResetForTests();
     LogManager::ResetForTests();
     ImageHelper::ResetForTests();
+    TableTemplates::ResetIndexesForTests();
 }

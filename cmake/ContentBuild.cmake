@@ -1,0 +1,51 @@
+# The data build: packs the table sources (tab-separated, one file per table, no header row) and
+# the JSON configs of content/ into the files the game reads, in the Bytes folder of the build's
+# content folder (cmake/Content.cmake). The packing runs after the content folder is copied,
+# since that copy starts from an empty Resources folder. Nothing generated is committed.
+set(tilegame_bytes_dir "${TILEGAME_CONTENT_DIR}/Resources/Bytes")
+set(tilegame_packed_files "")
+
+# One packed file from the sources of content folders; a "--prefix P" argument names the
+# configs of the files after it "P" + stem. Nothing when no source exists.
+function(tilegame_pack tool out)
+  set(inputs "")
+  set(sources "")
+  foreach(arg ${ARGN})
+    if(arg STREQUAL "--prefix" OR arg MATCHES "^Configs/")
+      list(APPEND inputs "${arg}")
+    else()
+      file(GLOB found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/content/${arg}")
+      list(SORT found)
+      list(APPEND inputs ${found})
+      list(APPEND sources ${found})
+    endif()
+  endforeach()
+  if(NOT sources)
+    return()
+  endif()
+  set(target "${tilegame_bytes_dir}/${out}")
+  add_custom_command(OUTPUT "${target}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${tilegame_bytes_dir}"
+    COMMAND $<TARGET_FILE:${tool}> pack "${target}" ${inputs}
+    DEPENDS ${tool} ${sources} "${TILEGAME_CONTENT_DIR}/.built"
+    COMMENT "Packing ${out}"
+    VERBATIM)
+  set(tilegame_packed_files ${tilegame_packed_files} "${target}" PARENT_SCOPE)
+endfunction()
+
+tilegame_pack(tablepack PublicTableData.bytes "tables/public/*.tsv")
+tilegame_pack(tablepack ClientTableData.bytes "tables/client/*.tsv")
+tilegame_pack(tablepack LanguageTableData.bytes "tables/language/*.tsv")
+tilegame_pack(tablepack ShellAllTableData.bytes "tables/shell/*.tsv")
+tilegame_pack(configpack AllConfigData.bytes "configs/*.json" --prefix Configs/Scenes/ "configs/scenes/*.json")
+tilegame_pack(configpack ShellAllConfigData.bytes "configs/shell/*.json")
+
+add_custom_target(content_data ALL DEPENDS ${tilegame_packed_files})
+add_dependencies(content_data content)
+
+# Whatever runs on the content folder runs on the packed files too.
+foreach(user tilegame game_tests TableStoreBench)
+  if(TARGET ${user})
+    add_dependencies(${user} content_data)
+  endif()
+endforeach()
