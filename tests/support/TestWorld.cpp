@@ -8,6 +8,8 @@
 #include "game/core/PathUtils.h"
 #include "game/core/ReflectionUtils.h"
 #include "game/core/Singleton.h"
+#include "game/data/DataManager.h"
+#include "game/data/tables/TableTemplates.h"
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/context/ContextUtils.h"
 #include "game/frame/context/GameRoot.h"
@@ -45,4 +47,6 @@ void ResetWorld() {
     ReflectionUtils::ResetForTests();
     SystemTimeManager::ResetForTests();
     CountDownTimeManager::TimeCalc::ResetForTests();
+    TableTemplates::ResetIndexesForTests();
+    ManagerMediator::SetDailyRefreshTimeManagers(nullptr, nullptr);
 }

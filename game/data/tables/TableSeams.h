@@ -1,0 +1,53 @@
+#pragma once
+// SEAM: types of the screens, sound and localisation code that the tables name but that have
+// not landed yet. Each goes to its owner's header when that code is merged; the members and
+// values here are the ones the tables rely on.
+#include <cstdint>
+#include <string>
+
+#include "game/core/EnumRegistry.h"
+
+// Screens and popups; the message-box table names one in its third column.
+class UIDefine {
+public:
+    enum class Name : std::int32_t {
+        Home = 0, GetBox = 1, Setting = 2, AppRaise = 3, Shop = 4, SpecialOffer = 5, BuyItem = 6, BuyPack = 7,
+        RankList = 8, RemoveAD = 9, PiggyBank = 10, GetPiggyBank = 11, GetReward = 12, TodayReward = 13,
+        MainGame = 14, OutOfBox = 15, LevelComplete = 16, LevelFailed = 17, Pause = 18, AddPiggyBank = 19,
+        ClaimStar = 20, UnlockCard = 21, SelectLanguage = 22, Preload = 23, MatchMessageBox = 24, Guide = 25,
+        BuyProps = 26, RemoteMessage = 27, LanguageSwitch = 31, StartLevel = 41, MagicWand = 42,
+        TodayWinStreak = 43, TrailerTodayWinStreak = 44, TodayWinStreakHelp = 45,
+    };
+};
+GAME_ENUM(UIDefine::Name, Home, GetBox, Setting, AppRaise, Shop, SpecialOffer, BuyItem, BuyPack, RankList, RemoveAD,
+          PiggyBank, GetPiggyBank, GetReward, TodayReward, MainGame, OutOfBox, LevelComplete, LevelFailed, Pause,
+          AddPiggyBank, ClaimStar, UnlockCard, SelectLanguage, Preload, MatchMessageBox, Guide, BuyProps,
+          RemoteMessage, LanguageSwitch, StartLevel, MagicWand, TodayWinStreak, TrailerTodayWinStreak,
+          TodayWinStreakHelp)
+
+// The column order of the language table.
+enum class LanguageType : std::int32_t {
+    SimplifiedChinese = 0, TraditionalChinese = 1, English = 2, Japanese = 3, XiBanYa = 4, BaXi = 5, HanGuo = 6,
+    YinNi = 7, Russian = 8, Thai = 9, Malay = 10, Yuenan = 11, Turkish = 12, France = 13, German = 14,
+};
+GAME_ENUM(LanguageType, SimplifiedChinese, TraditionalChinese, English, Japanese, XiBanYa, BaXi, HanGuo, YinNi,
+          Russian, Thai, Malay, Yuenan, Turkish, France, German)
+
+class AudioManager {
+public:
+    class AudioTypeSource {
+    public:
+        enum class AudioType : std::int32_t { Bgm = 0, UI = 1, Model = 2, BattleVoice = 3 };
+    };
+};
+GAME_ENUM(AudioManager::AudioTypeSource::AudioType, Bgm, UI, Model, BattleVoice)
+
+// One choice of the language screen.
+class LanguageItemVO {
+public:
+    int ID = 0;
+    std::string Name;
+    std::string Chinese;
+    std::string English;
+    int Type = 0;
+};
