@@ -10,6 +10,7 @@
 #include "game/core/Singleton.h"
 #include "game/data/DataManager.h"
 #include "game/data/tables/TableTemplates.h"
+#include "game/data/remote/RemoteSeams.h"
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/context/ContextUtils.h"
 #include "game/frame/context/GameRoot.h"
@@ -47,6 +48,7 @@ void ResetWorld() {
     ReflectionUtils::ResetForTests();
     SystemTimeManager::ResetForTests();
     CountDownTimeManager::TimeCalc::ResetForTests();
+    RemoteSeams::ResetForTests();
     TableTemplates::ResetIndexesForTests();
     ManagerMediator::SetDailyRefreshTimeManagers(nullptr, nullptr);
 }

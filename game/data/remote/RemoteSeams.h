@@ -1,0 +1,36 @@
+#pragma once
+// SEAM: the services the remote configuration and the localisation call that have not landed
+// yet (analytics, forced-update check, activation tracking, text resources, the player record,
+// the service hub's timers, the boot command's end). Each call goes to its owner once that
+// code is merged; until then whoever owns the service (the boot, a test) fills these in.
+// An unset hook does nothing and reads as empty.
+#include <functional>
+#include <string>
+
+class TaskQueueManager;
+
+class RemoteSeams {
+public:
+    // SpriteManager::SendRemoteConfigFailedEvent(source).
+    static inline std::function<void(const std::string&)> SendRemoteConfigFailedEvent;
+    // DownloadManager::CheckRenewInstall().
+    static inline std::function<void()> CheckRenewInstall;
+    // The activation tracking's user token.
+    static inline std::function<std::string()> UserToken;
+    // The text of a text resource by path; empty when there is none.
+    static inline std::function<std::string(const std::string&)> LoadText;
+    // ManagerMediator::TaskQueueManager().
+    static inline TaskQueueManager* TaskQueue = nullptr;
+
+    // PlayerModel: the remote message id and status of the player record, and its save.
+    static inline std::function<int()> GetRemoteMessageID;
+    static inline std::function<void(int id, int status)> SetRemoteMessage;
+    // RoleSetting.Language of the player record.
+    static inline std::function<std::string()> GetLanguage;
+    static inline std::function<void(const std::string&)> SetLanguage;
+
+    // GameStartCommand::GotoMain: the end of the remote configuration at start.
+    static void GotoMain();
+
+    static void ResetForTests();
+};
