@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/core/EnumRegistry.h"
+#include "game/data/remote/BaseTableVO.h"
 
 // Screens and popups; the message-box table names one in its third column.
 class UIDefine {
@@ -41,13 +42,3 @@ public:
     };
 };
 GAME_ENUM(AudioManager::AudioTypeSource::AudioType, Bgm, UI, Model, BattleVoice)
-
-// One choice of the language screen.
-class LanguageItemVO {
-public:
-    int ID = 0;
-    std::string Name;
-    std::string Chinese;
-    std::string English;
-    int Type = 0;
-};
