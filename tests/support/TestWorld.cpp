@@ -10,6 +10,7 @@
 #include "game/core/Singleton.h"
 #include "game/data/DataManager.h"
 #include "game/data/tables/TableTemplates.h"
+#include "game/data/language/LanguageManager.h"
 #include "game/data/remote/RemoteSeams.h"
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/context/ContextUtils.h"
@@ -49,6 +50,7 @@ void ResetWorld() {
     SystemTimeManager::ResetForTests();
     CountDownTimeManager::TimeCalc::ResetForTests();
     RemoteSeams::ResetForTests();
+    LanguageManager::ResetForTests();
     TableTemplates::ResetIndexesForTests();
     ManagerMediator::SetDailyRefreshTimeManagers(nullptr, nullptr);
 }

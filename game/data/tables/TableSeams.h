@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/core/EnumRegistry.h"
+#include "game/data/language/LanguageType.h"
 #include "game/data/remote/BaseTableVO.h"
 
 // Screens and popups; the message-box table names one in its third column.
@@ -25,14 +26,6 @@ GAME_ENUM(UIDefine::Name, Home, GetBox, Setting, AppRaise, Shop, SpecialOffer, B
           AddPiggyBank, ClaimStar, UnlockCard, SelectLanguage, Preload, MatchMessageBox, Guide, BuyProps,
           RemoteMessage, LanguageSwitch, StartLevel, MagicWand, TodayWinStreak, TrailerTodayWinStreak,
           TodayWinStreakHelp)
-
-// The column order of the language table.
-enum class LanguageType : std::int32_t {
-    SimplifiedChinese = 0, TraditionalChinese = 1, English = 2, Japanese = 3, XiBanYa = 4, BaXi = 5, HanGuo = 6,
-    YinNi = 7, Russian = 8, Thai = 9, Malay = 10, Yuenan = 11, Turkish = 12, France = 13, German = 14,
-};
-GAME_ENUM(LanguageType, SimplifiedChinese, TraditionalChinese, English, Japanese, XiBanYa, BaXi, HanGuo, YinNi,
-          Russian, Thai, Malay, Yuenan, Turkish, France, German)
 
 class AudioManager {
 public:
