@@ -1,5 +1,6 @@
 #include "game/data/remote/GameRemoteConfigManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 
@@ -79,7 +80,11 @@ void GameRemoteConfigManager::LoadLocal() {
 void GameRemoteConfigManager::SaveLocal() {
     std::string json = JsonUtil::ToJson(*_data);
     PlayerPrefsSystem::Instance()->SetString(DataKey, json, true);
-    LogManager::LogWarning("Remote Config Save : ", json);
+    // The addressees are user tokens: the log names how many, never which.
+    RemoteConfigData shown = *_data;
+    if (!shown.MsgUsers.empty() && shown.MsgUsers != "all")
+        shown.MsgUsers = "<" + std::to_string(std::count(shown.MsgUsers.begin(), shown.MsgUsers.end(), ',') + 1) + " users>";
+    LogManager::LogWarning("Remote Config Save : ", JsonUtil::ToJson(shown));
 }
 
 void GameRemoteConfigManager::DoLoad() { FetchDataAsync(); }

@@ -131,6 +131,16 @@ TEST_F(GameRemoteConfigManagerTest, ServiceValuesOverrideTheDefaultsAreStoredAnd
     EXPECT_EQ(log.Count(engine::LogType::Warning, "Remote Config Save : "), 1);
 }
 
+TEST_F(GameRemoteConfigManagerTest, TheSavedCopyIsLoggedWithoutTheAddressedUserTokens) {
+    RemoteConfig::AnswerWith({{"IsLoadSuccess", "true"}, {"MsgUsers", "tok-secret-1,tok-secret-2"}});
+    Start();
+    FramesFor(2.0f);
+    ASSERT_EQ(Manager()->DataType, GameRemoteConfigManager::FromService);
+    EXPECT_NE(Stored().find("tok-secret-1,tok-secret-2"), std::string::npos) << "the store keeps them";
+    EXPECT_EQ(log.Count(engine::LogType::Warning, "\"MsgUsers\":\"<2 users>\""), 1);
+    EXPECT_FALSE(log.Contains("tok-secret"));
+}
+
 TEST_F(GameRemoteConfigManagerTest, AFailedFetchFallsBackToTheLastGoodCopyOrTheDefaults) {
     struct Case {
         const char* name;
@@ -207,6 +217,17 @@ TEST_F(GameRemoteConfigManagerTest, TheNextVersionHoldsFromTheStoredOrRemoteNumb
         ASSERT_TRUE(Manager()->IsLoaded);
         EXPECT_EQ(Manager()->CheckNextVersion(), c.holds);
     }
+}
+
+TEST_F(GameRemoteConfigManagerTest, TheShippedAdConfigurationTravelsWithTheValues) {
+    RemoteSeams::LoadText = [](const std::string& path) {
+        return path == "Configs/adConfig" ? std::string("{\"banner\":1}") : std::string();
+    };
+    RemoteConfig::AnswerWith({{"IsLoadSuccess", "true"}});
+    Start();
+    FramesFor(2.0f);
+    EXPECT_EQ(Manager()->RemoteData().AdConfig, "{\"banner\":1}");
+    EXPECT_NE(Stored().find("\"AdConfig\":\"{\\\"banner\\\":1}\""), std::string::npos) << Stored();
 }
 
 TEST_F(GameRemoteConfigManagerTest, TheLifetimeRuleSetsTheCheckWindow) {
