@@ -1,5 +1,9 @@
 #include "engine/Application.h"
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Log.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -38,5 +42,19 @@ NetworkReachability Application::InternetReachability() { return A().reachabilit
 void Application::SetInternetReachability(NetworkReachability r) { A().reachability = r; }
 void Application::Quit() { A().quitRequested = true; }
 bool Application::IsQuitRequested() { return A().quitRequested; }
+
+void Application::OpenURL(const std::string& url) {
+    A().openedUrls.push_back(url);
+    Log::Info("Open URL: " + url);
+    const std::string& folder = A().persistentDataPath;
+    if (folder.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::ofstream out(std::filesystem::path(folder) / OpenedUrlFileName, std::ios::app | std::ios::binary);
+    if (out) out << url << '\n';
+    if (!out) Log::Error("Cannot note the opened URL in " + folder);
+}
+
+const std::vector<std::string>& Application::OpenedURLs() { return A().openedUrls; }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Facts about the running application, all settable by the host and by tests.
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -44,6 +45,13 @@ public:
     // Asks the host loop to end; the quit notification follows at the end of the frame.
     static void Quit();
     static bool IsQuitRequested();
+
+    // Hands an address to the system's browser. The desktop opens nothing: it logs the
+    // address and adds it as a line to OpenedUrlFileName in the persistent data folder.
+    static void OpenURL(const std::string& url);
+    static constexpr const char* OpenedUrlFileName = "opened-urls.txt";
+    // The addresses opened so far in this run, oldest first.
+    static const std::vector<std::string>& OpenedURLs();
 };
 
 }  // namespace engine

@@ -99,6 +99,7 @@ public:
         int targetFrameRate = -1;
         NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
         bool quitRequested = false;
+        std::vector<std::string> openedUrls;
     } app;
 
     struct ScreenState {

@@ -15,6 +15,7 @@
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/context/ContextUtils.h"
 #include "game/frame/context/GameRoot.h"
+#include "game/frame/shell/DownloadManager.h"
 #include "game/frame/time/CountDownTimeManager.h"
 #include "game/frame/time/SystemTimeManager.h"
 #include "platform/patch/PatchRuntime.h"
@@ -53,4 +54,5 @@ void ResetWorld() {
     LanguageManager::ResetForTests();
     TableTemplates::ResetIndexesForTests();
     ManagerMediator::SetDailyRefreshTimeManagers(nullptr, nullptr);
+    DownloadManager::ResetForTests();
 }

@@ -49,6 +49,33 @@ TEST_F(TextUtilsTest, VersionNumbersJoinTheirDigits) {
     EXPECT_EQ(Version::GetAndroidAppVersion(), "3.4.5");
 }
 
+TEST_F(TextUtilsTest, VersionsOrderPartByPart) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int order;
+    };
+    const Case cases[] = {
+        {"2.0.0", "1.10.0", 1},  // joined digits would call 200 older than 1100
+        {"1.10.0", "1.9.9", 1},
+        {"1.2.3", "1.2.4", -1},
+        {"1.2.3", "1.2.3", 0},
+        {"1.2", "1.2.0", 0},
+        {"1.2", "1.2.1", -1},
+        {"1.2.10", "1.2.9", 1},
+        {" 1.3 ", "1.2.99", 1},
+        {"1.0.0-beta", "1.0.0", 0},
+        {"", "0.0.1", -1},
+        {"99999999999999999999999.1", "99999999999999999999999.0", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
+        EXPECT_EQ(Version::Compare(c.a, c.b), c.order);
+        EXPECT_EQ(Version::Compare(c.b, c.a), -c.order);
+    }
+    EXPECT_TRUE(log.Entries().empty());
+}
+
 TEST_F(TextUtilsTest, HMPDataPercent) {
     HMPData d;
     d.Value = 5;
