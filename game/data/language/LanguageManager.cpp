@@ -7,6 +7,7 @@
 #include "game/core/StringUtils.h"
 #include "game/data/DataManager.h"
 #include "game/data/remote/RemoteSeams.h"
+#include "game/data/save/GameRecord.h"
 #include "game/data/tables/ITableSerializer.h"
 #include "game/data/tables/TableTemplates.h"
 #include "game/frame/log/LogManager.h"
@@ -31,12 +32,13 @@ std::string ToUpper(std::string text) {
 }  // namespace
 
 void LanguageManager::SetLanguage() {
-    std::string language = RemoteSeams::GetLanguage ? RemoteSeams::GetLanguage() : std::string();
-    if (language.empty()) {
-        language = ToUpper(engine::SystemInfo::Facts().systemLanguage);
-        if (RemoteSeams::SetLanguage) RemoteSeams::SetLanguage(language);
+    std::shared_ptr<RoleSetting> role = RemoteSeams::Record ? RemoteSeams::Record->Role() : nullptr;
+    if (!role) {
+        LogManager::LogError("LanguageManager SetLanguage without a player save");
+        return;
     }
-    ChangeLanguage(language);
+    if (role->Language.empty()) role->Language = ToUpper(engine::SystemInfo::Facts().systemLanguage);
+    ChangeLanguage(role->Language);
 }
 
 ::LanguageType LanguageManager::LanguageTypeOf(const std::string& name) {

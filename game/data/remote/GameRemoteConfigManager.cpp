@@ -10,6 +10,7 @@
 #include "game/data/remote/RemoteSeams.h"
 #include "game/data/save/PlayerPrefsSystem.h"
 #include "game/frame/log/LogManager.h"
+#include "game/frame/shell/DownloadManager.h"
 #include "game/frame/time/TaskQueueManager.h"
 
 namespace {
@@ -135,7 +136,7 @@ void GameRemoteConfigManager::CheckLoadFinish() {
 
     if (_finished) return;
     _finished = true;
-    if (RemoteSeams::CheckRenewInstall) RemoteSeams::CheckRenewInstall();
+    DownloadManager::CheckRenewInstall({_data->IsForceUpdate, _data->CheckVersion, _data->DownloadInfo, _data->DownloadURL});
     RemoteMessageManager::Instance()->Init(*_data);
     if (_completeCallback) _completeCallback();
 }

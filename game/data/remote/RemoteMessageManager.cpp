@@ -4,6 +4,7 @@
 
 #include "game/core/StringUtils.h"
 #include "game/data/remote/RemoteSeams.h"
+#include "game/data/save/GameRecord.h"
 #include "game/frame/context/GameSignalManager.h"
 
 namespace {
@@ -55,8 +56,14 @@ void RemoteMessageManager::Init(const RemoteConfigData& data) {
             GiftList.push_back({static_cast<GameItem>(StringUtils::ToInt(parts[i])), StringUtils::ToInt(parts[i + 1])});
     }
 
-    int knownID = RemoteSeams::GetRemoteMessageID ? RemoteSeams::GetRemoteMessageID() : 0;
-    if (ID != knownID && RemoteSeams::SetRemoteMessage) RemoteSeams::SetRemoteMessage(ID, 1);
+    if (GameRecord* record = RemoteSeams::Record) {
+        std::shared_ptr<RoleSetting> role = record->Role();
+        if (role && role->RemoteMessageId != ID) {
+            role->RemoteMessageId = ID;
+            role->RemoteMessageStatus = 1;
+            record->SaveRole();
+        }
+    }
 
     GameSignalManager::Instance()->CommandSignalManager.ShowRemoteMessage.Dispatch();
     HaveInit = true;

@@ -11,12 +11,8 @@ void RemoteSeams::GotoMain() {
 
 void RemoteSeams::ResetForTests() {
     SendRemoteConfigFailedEvent = {};
-    CheckRenewInstall = {};
     UserToken = {};
     LoadText = {};
     TaskQueue = nullptr;
-    GetRemoteMessageID = {};
-    SetRemoteMessage = {};
-    GetLanguage = {};
-    SetLanguage = {};
+    Record = nullptr;
 }

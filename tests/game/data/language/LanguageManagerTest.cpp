@@ -10,6 +10,7 @@
 #include "game/core/TypeUtils.h"
 #include "game/data/DataManager.h"
 #include "game/data/remote/RemoteSeams.h"
+#include "game/data/save/GameRecord.h"
 #include "game/data/tables/TableTemplates.h"
 #include "tests/support/TestWorld.h"
 #include "toolkit/Message.h"
@@ -36,14 +37,13 @@ class LanguageManagerTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        RemoteSeams::GetLanguage = [this] { return saved; };
-        RemoteSeams::SetLanguage = [this](const std::string& language) { saved = language; };
+        RemoteSeams::Record = &record;
         Message::AddListener(MsgType::ChangeLanguage,
                              engine::Delegate<void(const std::any&)>::WithToken(this, [this](const std::any&) { ++changes; }));
     }
 
     LanguageRows rows;
-    std::string saved;
+    GameRecord record;
     int changes = 0;
 };
 
@@ -99,13 +99,14 @@ TEST_F(LanguageManagerTest, TheSavedChoiceWinsOverTheSystemLanguage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved + " / " + c.system);
         LanguageManager::ResetForTests();
-        saved = c.saved;
+        record.Role()->Language = c.saved;
         engine::DeviceFacts facts = engine::SystemInfo::Facts();
         facts.systemLanguage = c.system;
         engine::SystemInfo::SetFacts(facts);
         LanguageManager::SetLanguage();
         EXPECT_EQ(LanguageManager::LanguageType, c.type);
-        EXPECT_EQ(saved, c.savedAfter);
+        EXPECT_EQ(record.Role()->Language, c.savedAfter);
+        EXPECT_EQ(GameRecord().Role()->Language, "") << "the record is not saved here";
     }
     EXPECT_EQ(changes, 0) << "each start-up choice is the first of its run";
 }

@@ -12,6 +12,7 @@
 #include "game/core/GuidGenerator.h"
 #include "game/data/remote/RemoteMessageManager.h"
 #include "game/data/remote/RemoteSeams.h"
+#include "game/frame/shell/DownloadManager.h"
 #include "game/frame/time/TaskQueueManager.h"
 #include "game/level/models/GameModel.h"
 #include "platform/sdk/RemoteConfig.h"
@@ -32,11 +33,11 @@ protected:
         guids.Init();
         tasks = std::make_unique<TaskQueueManager>(guids);
         events.clear();
-        renewChecks = finishMessages = 0;
+        updateAlerts = finishMessages = 0;
         RemoteConfig::SetAnswerDelay(std::chrono::milliseconds(0));
         RemoteSeams::TaskQueue = tasks.get();
         RemoteSeams::SendRemoteConfigFailedEvent = [this](const std::string& source) { events.push_back(source); };
-        RemoteSeams::CheckRenewInstall = [this] { ++renewChecks; };
+        DownloadManager::SetAlertPresenter([this](const RenewInstallAlert&) { ++updateAlerts; });
         RemoteSeams::UserToken = [] { return std::string("player-1"); };
         Message::AddListener(MsgType::LoadRemoteConfigFinish,
                              engine::Delegate<void(const std::any&)>::WithToken(this, [this](const std::any&) { ++finishMessages; }));
@@ -74,7 +75,7 @@ protected:
     GuidGenerator guids;
     std::unique_ptr<TaskQueueManager> tasks;
     std::vector<std::string> events;
-    int renewChecks = 0;
+    int updateAlerts = 0;
     int finishMessages = 0;
     using Lines = std::vector<std::string>;
 };
@@ -99,13 +100,13 @@ TEST_F(GameRemoteConfigManagerTest, ASilentServiceFallsBackToTheDefaultsAfterSix
     EXPECT_EQ(Stored(), "") << "defaults are never stored";
     EXPECT_TRUE(GameModel::Instance()->IsLoadRemoteConfigFinish);
     EXPECT_EQ(finishMessages, 1);
-    EXPECT_EQ(renewChecks, 1);
     EXPECT_EQ(log.Count(engine::LogType::Warning, "Remote Config Type 2"), 1);
 }
 
 TEST_F(GameRemoteConfigManagerTest, ServiceValuesOverrideTheDefaultsAreStoredAndFinishOnceDespiteTheFallBack) {
     RemoteConfig::AnswerWith({{"ActiveCheckValue", "3"}, {"IsLoadSuccess", "true"}, {"MsgUsers", "all"},
-                              {"MsgID", "7"}, {"AutoShowLang", "40"}, {"IsForceUpdate", "true"}});
+                              {"MsgID", "7"}, {"AutoShowLang", "40"}, {"IsForceUpdate", "true"},
+                              {"CheckVersion", "99.0.0"}});
     Start();
     FramesFor(2.0f);
     ASSERT_TRUE(Manager()->IsLoaded);
@@ -118,6 +119,7 @@ TEST_F(GameRemoteConfigManagerTest, ServiceValuesOverrideTheDefaultsAreStoredAnd
     EXPECT_EQ(Manager()->DataType, GameRemoteConfigManager::FromService);
     EXPECT_EQ(Manager()->CheckTime.Hours(), 2);
     EXPECT_EQ(finishMessages, 1);
+    EXPECT_EQ(updateAlerts, 1);
     EXPECT_EQ(RemoteMessageManager::Instance()->ID, 7);
     std::string stored = Stored();
     EXPECT_NE(stored.find("\"ActiveCheckValue\":3"), std::string::npos) << stored;
@@ -127,7 +129,7 @@ TEST_F(GameRemoteConfigManagerTest, ServiceValuesOverrideTheDefaultsAreStoredAnd
     FramesFor(90.0f);
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(finishMessages, 1);
-    EXPECT_EQ(renewChecks, 1);
+    EXPECT_EQ(updateAlerts, 1);
     EXPECT_EQ(log.Count(engine::LogType::Warning, "Remote Config Save : "), 1);
 }
 
@@ -178,7 +180,8 @@ TEST_F(GameRemoteConfigManagerTest, AFailedFetchFallsBackToTheLastGoodCopyOrTheD
 }
 
 TEST_F(GameRemoteConfigManagerTest, AnAnswerAfterTheFallBackIsAppliedAndStoredWithoutFinishingAgain) {
-    RemoteConfig::AnswerWith({{"ActiveCheckValue", "3"}, {"IsLoadSuccess", "true"}});
+    RemoteConfig::AnswerWith({{"ActiveCheckValue", "3"}, {"IsLoadSuccess", "true"}, {"IsForceUpdate", "true"},
+                              {"CheckVersion", "99.0.0"}});
     Start();
     Frame();  // the defaults are set and the fetch is asked
     TimersFor(80.0f);
@@ -192,7 +195,7 @@ TEST_F(GameRemoteConfigManagerTest, AnAnswerAfterTheFallBackIsAppliedAndStoredWi
     EXPECT_EQ(Manager()->DataType, GameRemoteConfigManager::FromService);
     EXPECT_NE(Stored().find("\"ActiveCheckValue\":3"), std::string::npos);
     EXPECT_EQ(finishMessages, 1);
-    EXPECT_EQ(renewChecks, 1);
+    EXPECT_EQ(updateAlerts, 0) << "the stored copy brings the prompt at the next start";
 }
 
 TEST_F(GameRemoteConfigManagerTest, TheNextVersionHoldsFromTheStoredOrRemoteNumber) {

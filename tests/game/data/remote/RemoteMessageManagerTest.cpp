@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/data/remote/RemoteSeams.h"
+#include "game/data/save/GameRecord.h"
 #include "game/frame/context/GameSignalManager.h"
 #include "tests/support/TestWorld.h"
 
@@ -16,12 +18,8 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         RemoteSeams::UserToken = [this] { return token; };
-        RemoteSeams::GetRemoteMessageID = [this] { return recordID; };
-        RemoteSeams::SetRemoteMessage = [this](int id, int status) {
-            recordID = id;
-            recordStatus = status;
-            ++recordWrites;
-        };
+        record = std::make_unique<GameRecord>();
+        RemoteSeams::Record = record.get();
         GameSignalManager::Instance()->CommandSignalManager.ShowRemoteMessage.AddListener(
             engine::Delegate<void()>::WithToken(this, [this] { ++shown; }));
     }
@@ -37,8 +35,12 @@ protected:
     }
     static RemoteMessageManager* Manager() { return RemoteMessageManager::Instance(); }
 
+    // The player save as the store holds it.
+    static std::shared_ptr<RoleSetting> StoredRole() { return GameRecord().Role(); }
+
+    std::unique_ptr<GameRecord> record;
     std::string token = "tok-b";
-    int recordID = 0, recordStatus = 0, recordWrites = 0, shown = 0;
+    int shown = 0;
 };
 
 TEST_F(RemoteMessageManagerTest, TheAddresseesDecideWhetherThePlayerIsMeant) {
@@ -55,7 +57,6 @@ TEST_F(RemoteMessageManagerTest, TheAddresseesDecideWhetherThePlayerIsMeant) {
         ResetWorld();
         SetUp();
         shown = 0;
-        recordWrites = 0;
         Manager()->Init(Message(c.users));
         EXPECT_EQ(Manager()->IsMine, c.mine);
         EXPECT_TRUE(Manager()->HaveInit);
@@ -85,14 +86,16 @@ TEST_F(RemoteMessageManagerTest, ALaterMessageForOthersClearsTheEarlierClaim) {
 
 TEST_F(RemoteMessageManagerTest, ANewIdMarksTheRecordAndTheSameIdOnlyShowsAgain) {
     Manager()->Init(Message("all", 5));
-    EXPECT_EQ(recordID, 5);
-    EXPECT_EQ(recordStatus, 1);
-    EXPECT_EQ(recordWrites, 1);
-    recordStatus = 2;  // the player has seen it
+    EXPECT_EQ(StoredRole()->RemoteMessageId, 5);
+    EXPECT_EQ(StoredRole()->RemoteMessageStatus, 1);
+    record->Role()->RemoteMessageStatus = 2;  // the player has seen it, not yet saved
     Manager()->Init(Message("all", 5));
-    EXPECT_EQ(recordStatus, 2);
-    EXPECT_EQ(recordWrites, 1);
+    EXPECT_EQ(record->Role()->RemoteMessageStatus, 2);
+    EXPECT_EQ(StoredRole()->RemoteMessageStatus, 1) << "the same id saves nothing";
     EXPECT_EQ(shown, 2);
+    Manager()->Init(Message("all", 6));
+    EXPECT_EQ(StoredRole()->RemoteMessageId, 6);
+    EXPECT_EQ(StoredRole()->RemoteMessageStatus, 1);
 }
 
 TEST_F(RemoteMessageManagerTest, WithoutAUserTokenTheValuesWaitForIt) {
