@@ -33,7 +33,8 @@ using Values = std::map<std::string, std::string>;
 struct HttpSource {
     std::string url;
 };
-using Source = std::variant<std::monostate, Values, std::string, HttpSource>;  // nothing, values, a JSON file, an address
+// Nothing, values, a JSON file, an address.
+using Source = std::variant<std::monostate, Values, std::string, HttpSource>;
 
 struct State {
     StandInMode mode = StandInMode::Answer;

@@ -83,8 +83,10 @@ void GameRemoteConfigManager::SaveLocal() {
     PlayerPrefsSystem::Instance()->SetString(DataKey, json, true);
     // The addressees are user tokens: the log names how many, never which.
     RemoteConfigData shown = *_data;
-    if (!shown.MsgUsers.empty() && shown.MsgUsers != "all")
-        shown.MsgUsers = "<" + std::to_string(std::count(shown.MsgUsers.begin(), shown.MsgUsers.end(), ',') + 1) + " users>";
+    if (!shown.MsgUsers.empty() && shown.MsgUsers != "all") {
+        auto users = std::count(shown.MsgUsers.begin(), shown.MsgUsers.end(), ',') + 1;
+        shown.MsgUsers = "<" + std::to_string(users) + " users>";
+    }
     LogManager::LogWarning("Remote Config Save : ", JsonUtil::ToJson(shown));
 }
 
@@ -136,7 +138,8 @@ void GameRemoteConfigManager::CheckLoadFinish() {
 
     if (_finished) return;
     _finished = true;
-    DownloadManager::CheckRenewInstall({_data->IsForceUpdate, _data->CheckVersion, _data->DownloadInfo, _data->DownloadURL});
+    const RemoteConfigData& d = *_data;
+    DownloadManager::CheckRenewInstall({d.IsForceUpdate, d.CheckVersion, d.DownloadInfo, d.DownloadURL});
     RemoteMessageManager::Instance()->Init(*_data);
     if (_completeCallback) _completeCallback();
 }

@@ -38,8 +38,8 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         RemoteSeams::Record = &record;
-        Message::AddListener(MsgType::ChangeLanguage,
-                             engine::Delegate<void(const std::any&)>::WithToken(this, [this](const std::any&) { ++changes; }));
+        auto onChange = [this](const std::any&) { ++changes; };
+        Message::AddListener(MsgType::ChangeLanguage, engine::Delegate<void(const std::any&)>::WithToken(this, onChange));
     }
 
     LanguageRows rows;
@@ -53,7 +53,8 @@ TEST_F(LanguageManagerTest, NamesSelectTheirLanguageExactlyAndAnythingElseIsEngl
         LanguageType type;
     };
     const Case cases[] = {
-        {"CHINESESIMPLIFIED", LanguageType::SimplifiedChinese}, {"CHINESETRADITIONAL", LanguageType::TraditionalChinese},
+        {"CHINESESIMPLIFIED", LanguageType::SimplifiedChinese},
+        {"CHINESETRADITIONAL", LanguageType::TraditionalChinese},
         {"JAPANESE", LanguageType::Japanese}, {"SPANISH", LanguageType::XiBanYa}, {"PORTUGUESE", LanguageType::BaXi},
         {"KOREAN", LanguageType::HanGuo}, {"INDONESIAN", LanguageType::YinNi}, {"RUSSIAN", LanguageType::Russian},
         {"THAI", LanguageType::Thai}, {"MALAY", LanguageType::Malay}, {"VIETNAMESE", LanguageType::Yuenan},
@@ -122,7 +123,8 @@ TEST_F(LanguageManagerTest, TextsFollowTheLanguageAndMissingIdsAnswerPlainly) {
 
     EXPECT_EQ(LanguageManager::ToContent(-1), "");
     EXPECT_EQ(LanguageManager::ToContent(999999), "Not 999999");
-    EXPECT_EQ(LanguageManager::ToContent(LanguageId::HardLevel), LanguageManager::ToContent(LanguageId::AddCoinFreeNotCount));
+    EXPECT_EQ(LanguageManager::ToContent(LanguageId::HardLevel),
+              LanguageManager::ToContent(LanguageId::AddCoinFreeNotCount));
     EXPECT_EQ(LanguageManager::ToContentArray(700), (std::vector<std::string>{"one", "", "three"}));
     EXPECT_EQ(LanguageManager::ToContentList(std::vector<int>{500, -1, 12}),
               (std::vector<std::string>{"Start", "", "Not 12"}));

@@ -39,8 +39,9 @@ protected:
         RemoteSeams::SendRemoteConfigFailedEvent = [this](const std::string& source) { events.push_back(source); };
         DownloadManager::SetAlertPresenter([this](const RenewInstallAlert&) { ++updateAlerts; });
         RemoteSeams::UserToken = [] { return std::string("player-1"); };
+        auto onFinish = [this](const std::any&) { ++finishMessages; };
         Message::AddListener(MsgType::LoadRemoteConfigFinish,
-                             engine::Delegate<void(const std::any&)>::WithToken(this, [this](const std::any&) { ++finishMessages; }));
+                             engine::Delegate<void(const std::any&)>::WithToken(this, onFinish));
     }
 
     // A case of a table starts from a new world.
