@@ -16,6 +16,7 @@
 #include "game/frame/time/TaskQueueManager.h"
 #include "game/level/models/GameModel.h"
 #include "platform/sdk/RemoteConfig.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestWorld.h"
 #include "toolkit/Message.h"
 #include "toolkit/MsgType.h"
@@ -232,6 +233,40 @@ TEST_F(GameRemoteConfigManagerTest, TheShippedAdConfigurationTravelsWithTheValue
     FramesFor(2.0f);
     EXPECT_EQ(Manager()->RemoteData().AdConfig, "{\"banner\":1}");
     EXPECT_NE(Stored().find("\"AdConfig\":\"{\\\"banner\\\":1}\""), std::string::npos) << Stored();
+}
+
+TEST_F(GameRemoteConfigManagerTest, ValuesFromALoopbackServiceAreStoredForTheNextStart) {
+    LocalHttpServer server;
+    server.Routes().Get("/remote-config", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"IsLoadSuccess":true,"ActiveCheckType":6,"MsgUsers":"all","MsgID":3})", "application/json");
+    });
+    server.Start();
+    RemoteConfig::AnswerFromUrl(server.Url("/remote-config"));
+    Start();
+    ASSERT_TRUE(PumpFrames([&] {
+        RemoteConfig::Drain();
+        tasks->Tick(engine::Time::DeltaTime());
+        return finishMessages > 0;
+    }));
+    EXPECT_EQ(Manager()->RemoteData().ActiveCheckType, 6);
+    EXPECT_EQ(Manager()->DataType, GameRemoteConfigManager::FromService);
+    EXPECT_TRUE(RemoteMessageManager::Instance()->IsMine);
+
+    // The next start meets a dead address and keeps what the last one stored.
+    std::string kept = Stored();
+    ASSERT_FALSE(kept.empty());
+    Restart();
+    Store(kept);
+    RemoteConfig::AnswerFromUrl(LocalHttpServer::RefusingUrl("/remote-config"));
+    Start();
+    ASSERT_TRUE(PumpFrames([&] {
+        RemoteConfig::Drain();
+        tasks->Tick(engine::Time::DeltaTime());
+        return finishMessages > 0;
+    }));
+    EXPECT_EQ(events, (Lines{"UseLocal"}));
+    EXPECT_EQ(Manager()->RemoteData().ActiveCheckType, 6);
+    server.Stop();
 }
 
 TEST_F(GameRemoteConfigManagerTest, TheLifetimeRuleSetsTheCheckWindow) {
