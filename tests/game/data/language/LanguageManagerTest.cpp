@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,13 +38,14 @@ class LanguageManagerTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        RemoteSeams::Record = &record;
+        record = std::make_unique<GameRecord>();
+        RemoteSeams::Record = record.get();
         auto onChange = [this](const std::any&) { ++changes; };
         Message::AddListener(MsgType::ChangeLanguage, engine::Delegate<void(const std::any&)>::WithToken(this, onChange));
     }
 
     LanguageRows rows;
-    GameRecord record;
+    std::unique_ptr<GameRecord> record;
     int changes = 0;
 };
 
@@ -100,13 +102,13 @@ TEST_F(LanguageManagerTest, TheSavedChoiceWinsOverTheSystemLanguage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved + " / " + c.system);
         LanguageManager::ResetForTests();
-        record.Role()->Language = c.saved;
+        record->Role()->Language = c.saved;
         engine::DeviceFacts facts = engine::SystemInfo::Facts();
         facts.systemLanguage = c.system;
         engine::SystemInfo::SetFacts(facts);
         LanguageManager::SetLanguage();
         EXPECT_EQ(LanguageManager::LanguageType, c.type);
-        EXPECT_EQ(record.Role()->Language, c.savedAfter);
+        EXPECT_EQ(record->Role()->Language, c.savedAfter);
         EXPECT_EQ(GameRecord().Role()->Language, "") << "the record is not saved here";
     }
     EXPECT_EQ(changes, 0) << "each start-up choice is the first of its run";
