@@ -23,17 +23,23 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
+#include "engine/WebRequest.h"
 
 namespace sdk {
 namespace {
 
 namespace fs = std::filesystem;
 using Values = std::map<std::string, std::string>;
+struct HttpSource {
+    std::string url;
+};
+// Nothing, values, a JSON file, an address.
+using Source = std::variant<std::monostate, Values, std::string, HttpSource>;
 
 struct State {
     StandInMode mode = StandInMode::Answer;
     std::chrono::milliseconds delay{150};
-    std::variant<std::monostate, Values, std::string> source;  // nothing, values, a JSON file
+    Source source;
 
     Values defaults;
     Values active;
@@ -89,8 +95,21 @@ void Journal(const std::string& line) {
     out << stamp << ' ' << line << '\n';
 }
 
+// The values of a JSON object of key to value; `origin` names the text in the error.
+bool ParseValues(const std::string& text, const std::string& origin, Values& values, std::string& error) {
+    values.clear();
+    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        error = origin + " is not a JSON object";
+        return false;
+    }
+    for (const auto& [key, value] : json.items())
+        if (!value.is_null()) values[key] = ToText(value);
+    return true;
+}
+
 // What a successful fetch brings: the in-memory values or the file read now.
-bool ReadSource(const std::variant<std::monostate, Values, std::string>& source, Values& values, std::string& error) {
+bool ReadSource(const Source& source, Values& values, std::string& error) {
     values.clear();
     if (const Values* given = std::get_if<Values>(&source)) {
         values = *given;
@@ -104,14 +123,7 @@ bool ReadSource(const std::variant<std::monostate, Values, std::string>& source,
         return false;
     }
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        error = *path + " is not a JSON object";
-        return false;
-    }
-    for (const auto& [key, value] : json.items())
-        if (!value.is_null()) values[key] = ToText(value);
-    return true;
+    return ParseValues(text, *path, values, error);
 }
 
 void Deliver() {
@@ -145,6 +157,40 @@ StandInWorker& Prepare() {
 // Queues a completion for the main thread; the caller holds g_mutex.
 void Ready(RemoteConfigCompletion done, RemoteConfigResult result) {
     g_state.ready.emplace_back(std::move(done), std::move(result));
+}
+
+// Files a fetch's answer; the caller holds g_mutex.
+void Answered(bool ok, Values values, const std::string& error, double now, RemoteConfigCompletion done) {
+    if (!ok) {
+        Journal("fetch failed: " + error);
+        Ready(std::move(done), {false, false, error});
+        return;
+    }
+    Journal("fetch answer " + ToJson(values));
+    g_state.fetched = values;
+    g_state.lastFetch = std::move(values);
+    g_state.lastFetchTime = now;
+    Ready(std::move(done), {true, false, {}});
+}
+
+// A GET to the address; its answer goes through the client's thread like every other, so
+// that it lands after what was posted before it.
+void FetchOverHttp(const std::string& url, double now, RemoteConfigCompletion done) {
+    auto request = engine::WebRequest::Get(url);
+    request->SetTimeout(RemoteConfig::HttpTimeoutSeconds);
+    request->Send([url, now, done = std::move(done)](engine::WebRequest& reply) mutable {
+        Values values;
+        std::string error;
+        bool ok = false;
+        if (!reply.Succeeded()) error = url + ": " + reply.Error();
+        else ok = ParseValues(reply.Text(), url, values, error);
+        std::lock_guard lock(g_mutex);
+        if (!g_state.worker) return;  // reset meanwhile
+        g_state.worker->Post([ok, values = std::move(values), error, now, done = std::move(done)]() mutable {
+            std::lock_guard inner(g_mutex);
+            Answered(ok, std::move(values), error, now, std::move(done));
+        });
+    });
 }
 
 }  // namespace
@@ -208,6 +254,11 @@ void RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration, RemoteConfig
         Journal("fetch kept without an answer");
         return;
     }
+    if (const auto* http = std::get_if<HttpSource>(&g_state.source); http && g_state.mode == StandInMode::Answer) {
+        Journal("fetch GET " + http->url);
+        FetchOverHttp(http->url, now, std::move(done));
+        return;
+    }
     worker.Post([mode = g_state.mode, delay = g_state.delay, source = g_state.source, now,
                  done = std::move(done)]() mutable {
         std::this_thread::sleep_for(delay);
@@ -215,16 +266,7 @@ void RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration, RemoteConfig
         std::string error = "the service is unavailable";
         bool ok = mode == StandInMode::Answer && ReadSource(source, values, error);
         std::lock_guard inner(g_mutex);
-        if (!ok) {
-            Journal("fetch failed: " + error);
-            Ready(std::move(done), {false, false, error});
-            return;
-        }
-        Journal("fetch answer " + ToJson(values));
-        g_state.fetched = values;
-        g_state.lastFetch = std::move(values);
-        g_state.lastFetchTime = now;
-        Ready(std::move(done), {true, false, {}});
+        Answered(ok, std::move(values), error, now, std::move(done));
     });
 }
 
@@ -269,6 +311,11 @@ void RemoteConfig::AnswerWith(std::map<std::string, std::string> values) {
 void RemoteConfig::AnswerFromJsonFile(std::string path) {
     std::lock_guard lock(g_mutex);
     g_state.source = std::move(path);
+}
+
+void RemoteConfig::AnswerFromUrl(std::string url) {
+    std::lock_guard lock(g_mutex);
+    g_state.source = HttpSource{std::move(url)};
 }
 
 void RemoteConfig::Drain() {

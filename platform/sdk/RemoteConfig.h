@@ -5,8 +5,9 @@
 // without either reads as the empty text.
 //
 // The service answers on the client's own thread after a real delay, from values given in
-// memory or from a JSON file (an object of key to value) read at each fetch. Answers from an
-// HTTP address wait for the engine's web requests. Every completion runs on the main thread,
+// memory or from a JSON file (an object of key to value) read at each fetch, or from the same
+// JSON fetched by a GET at each fetch (the server's own time is the delay; a reply that is no
+// 2xx JSON object fails the fetch). Every completion runs on the main thread,
 // in the input phase of a later frame. What the client sends and receives is appended to
 // "sdk/remote-config.log" in the persistent data folder.
 #include <chrono>
@@ -68,6 +69,9 @@ public:
     static void SetAnswerDelay(std::chrono::milliseconds delay);
     static void AnswerWith(std::map<std::string, std::string> values);
     static void AnswerFromJsonFile(std::string path);
+    static void AnswerFromUrl(std::string url);
+    // Real seconds a GET may take before the fetch fails.
+    static constexpr double HttpTimeoutSeconds = 30.0;
 
     // Blocks until every answer sent so far waits for the main thread.
     static void Drain();

@@ -17,6 +17,8 @@
 #include "game/core/Singleton.h"
 #include "game/data/ConfigSettings.h"
 #include "game/data/DataManager.h"
+#include "game/data/language/LanguageManager.h"
+#include "game/data/remote/RemoteSeams.h"
 #include "game/data/tables/TableTemplates.h"
 #include "game/frame/CommonManager.h"
 #include "game/frame/context/ContextEntranceUtils.h"
@@ -72,4 +74,6 @@ void ResetWorld() {
     LogManager::ResetForTests();
     ImageHelper::ResetForTests();
     TableTemplates::ResetIndexesForTests();
+    RemoteSeams::ResetForTests();
+    LanguageManager::ResetForTests();
 }

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "game/core/EnumRegistry.h"
+#include "game/data/language/LanguageType.h"
+#include "game/data/remote/BaseTableVO.h"
 
 // Screens and popups; the message-box table names one in its third column.
 class UIDefine {
@@ -25,14 +27,6 @@ GAME_ENUM(UIDefine::Name, Home, GetBox, Setting, AppRaise, Shop, SpecialOffer, B
           RemoteMessage, LanguageSwitch, StartLevel, MagicWand, TodayWinStreak, TrailerTodayWinStreak,
           TodayWinStreakHelp)
 
-// The column order of the language table.
-enum class LanguageType : std::int32_t {
-    SimplifiedChinese = 0, TraditionalChinese = 1, English = 2, Japanese = 3, XiBanYa = 4, BaXi = 5, HanGuo = 6,
-    YinNi = 7, Russian = 8, Thai = 9, Malay = 10, Yuenan = 11, Turkish = 12, France = 13, German = 14,
-};
-GAME_ENUM(LanguageType, SimplifiedChinese, TraditionalChinese, English, Japanese, XiBanYa, BaXi, HanGuo, YinNi,
-          Russian, Thai, Malay, Yuenan, Turkish, France, German)
-
 class AudioManager {
 public:
     class AudioTypeSource {
@@ -41,13 +35,3 @@ public:
     };
 };
 GAME_ENUM(AudioManager::AudioTypeSource::AudioType, Bgm, UI, Model, BattleVoice)
-
-// One choice of the language screen.
-class LanguageItemVO {
-public:
-    int ID = 0;
-    std::string Name;
-    std::string Chinese;
-    std::string English;
-    int Type = 0;
-};

@@ -1,6 +1,6 @@
 #pragma once
-// The model of the level in play. So far: the ad layer's start and the pause bookkeeping that
-// the game root feeds it.
+// The model of the level in play. So far: the ad layer's start, the pause bookkeeping that
+// the game root feeds it, and whether the remote configuration of this start has finished.
 #include <cstdint>
 
 #include "game/core/Singleton.h"
@@ -16,6 +16,8 @@ public:
     bool IsAdInited() const { return _isAdInited; }
     std::int64_t AdPauseWindowStart() const { return _adPauseWindowStart; }
     bool LastPauseWasOrdinary() const { return _lastPauseOrdinary; }
+
+    bool IsLoadRemoteConfigFinish = false;
 
 private:
     bool _isAdInited = false;

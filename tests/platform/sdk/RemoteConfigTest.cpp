@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/support/LocalHttpServer.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
@@ -203,6 +205,114 @@ TEST_F(RemoteConfigTest, ValuesReadAsTheAskedKind) {
         EXPECT_EQ(v.BooleanValue(), c.asBool) << c.text;
         EXPECT_EQ(v.StringValue(), c.text);
     }
+}
+
+
+
+class RemoteConfigHttpTest : public RemoteConfigTest {
+protected:
+    void SetUp() override {
+        RemoteConfigTest::SetUp();
+        auto& r = server.Routes();
+        r.Get("/config", [this](const httplib::Request&, httplib::Response& res) {
+            ++served;
+            res.set_content(R"({"ActiveCheckValue": 3, "IsLoadSuccess": true, "MsgUsers": "all", "Gone": null})",
+                            "application/json");
+        });
+        r.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 500;
+            res.set_content(R"({"ActiveCheckValue": 9})", "application/json");
+        });
+        r.Get("/page", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<html>maintenance</html>", "text/html");
+        });
+        r.Get("/silent", [this](const httplib::Request&, httplib::Response& res) {
+            server.Hold();
+            res.set_content("{}", "application/json");
+        });
+        server.Start();
+        RemoteConfig::SetDefaultsAsync({{"ActiveCheckValue", std::int64_t{1}}, {"IsLoadSuccess", false}}, {});
+        Answer();
+    }
+    void TearDown() override {
+        RemoteConfigTest::TearDown();
+        server.Stop();
+    }
+    // Frames until the completion ran; the client's thread is drained before each frame so
+    // the answer handed to it reaches the next frame.
+    bool Until(const Outcome& outcome) {
+        return PumpFrames([&] {
+            RemoteConfig::Drain();
+            return outcome.result.has_value();
+        });
+    }
+
+    LocalHttpServer server;
+    std::atomic<int> served{0};
+};
+
+TEST_F(RemoteConfigHttpTest, EachFetchAsksTheAddressAndActivationAppliesTheReply) {
+    RemoteConfig::AnswerFromUrl(server.Url("/config"));
+    Outcome fetch, activate;
+    RemoteConfig::FetchAsync(std::chrono::seconds(0), Record(fetch));
+    EXPECT_FALSE(fetch.result) << "never inside the call";
+    ASSERT_TRUE(Until(fetch));
+    EXPECT_TRUE(fetch.result->succeeded);
+    EXPECT_EQ(fetch.thread, std::this_thread::get_id());
+    RemoteConfig::ActivateAsync(Record(activate));
+    ASSERT_TRUE(Until(activate));
+    EXPECT_TRUE(activate.result->activated);
+    EXPECT_EQ(RemoteConfig::GetValue("ActiveCheckValue").LongValue(), 3);
+    EXPECT_EQ(RemoteConfig::GetValue("ActiveCheckValue").Source(), RemoteValueSource::Remote);
+    EXPECT_TRUE(RemoteConfig::GetValue("IsLoadSuccess").BooleanValue());
+    EXPECT_EQ(RemoteConfig::GetValue("MsgUsers").StringValue(), "all");
+    EXPECT_EQ(RemoteConfig::GetValue("Gone").Source(), RemoteValueSource::Static) << "a null is no value";
+
+    Outcome again;
+    RemoteConfig::FetchAsync(std::chrono::seconds(0), Record(again));
+    ASSERT_TRUE(Until(again));
+    EXPECT_EQ(served.load(), 2);
+    EXPECT_EQ(RemoteConfig::Fetches(), 2);
+    EXPECT_NE(Journal().find("fetch GET " + server.Url("/config")), std::string::npos);
+}
+
+TEST_F(RemoteConfigHttpTest, ABadReplyFailsTheFetchAndLeavesTheActiveValues) {
+    struct Case {
+        std::string url;
+        std::string error;
+    };
+    const Case cases[] = {
+        {server.Url("/broken"), "500"},
+        {server.Url("/page"), "is not a JSON object"},
+        {LocalHttpServer::RefusingUrl("/config"), "Cannot connect"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        RemoteConfig::AnswerFromUrl(c.url);
+        Outcome fetch, activate;
+        RemoteConfig::FetchAsync(std::chrono::seconds(0), Record(fetch));
+        ASSERT_TRUE(Until(fetch));
+        EXPECT_FALSE(fetch.result->succeeded);
+        EXPECT_NE(fetch.result->error.find(c.error), std::string::npos) << fetch.result->error;
+        RemoteConfig::ActivateAsync(Record(activate));
+        ASSERT_TRUE(Until(activate));
+        EXPECT_FALSE(activate.result->activated);
+        EXPECT_EQ(RemoteConfig::GetValue("ActiveCheckValue").Source(), RemoteValueSource::Default);
+    }
+}
+
+TEST_F(RemoteConfigHttpTest, ASilentServerFailsTheFetchAtTheTimeOut) {
+    RemoteConfig::AnswerFromUrl(server.Url("/silent"));
+    Outcome fetch;
+    RemoteConfig::FetchAsync(std::chrono::seconds(0), Record(fetch));
+    const int framesBefore = static_cast<int>(RemoteConfig::HttpTimeoutSeconds / 0.05) - 2;
+    for (int i = 0; i < framesBefore; ++i) Runtime().Step(0.05f);
+    RemoteConfig::Drain();
+    Runtime().Step(0.05f);
+    EXPECT_FALSE(fetch.result) << "still waiting just before the time-out";
+    ASSERT_TRUE(Until(fetch));
+    EXPECT_FALSE(fetch.result->succeeded);
+    EXPECT_NE(fetch.result->error.find("timeout"), std::string::npos) << fetch.result->error;
 }
 
 }  // namespace
