@@ -418,6 +418,7 @@ protected:
 TEST_F(StringUtilsFontTest, GetStrWightSumsTheAdvancesOfEveryCharacter) {
     CopyContent("Fonts/DejaVuSans.ttf");
     ASSERT_GT(Advance(U'W', 24), Advance(U'i', 24));
+    ASSERT_GT(Advance(U'\U0001F600', 24), 0.0f);  // one character, two UTF-16 units
     struct Row {
         const char* text;
         int size;
@@ -429,7 +430,7 @@ TEST_F(StringUtilsFontTest, GetStrWightSumsTheAdvancesOfEveryCharacter) {
         {"iW i", 48, 2 * Advance(U'i', 48) + Advance(U'W', 48) + Advance(U' ', 48)},
         // UTF-8 read as characters, not bytes; a character beyond the font adds nothing.
         {"\xC3\xA9\xE4\xB8\xAD", 24, Advance(U'\u00E9', 24) + Advance(U'\u4E2D', 24)},
-        {"a\xF0\x9D\x90\x80", 24, Advance(U'a', 24) + Advance(U'\U0001D400', 24)},
+        {"a\xF0\x9F\x98\x80", 24, Advance(U'a', 24) + Advance(U'\U0001F600', 24)},
     };
     for (const Row& row : rows) {
         auto widths = Widths(row.text, "Fonts/DejaVuSans", row.size);
