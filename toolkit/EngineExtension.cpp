@@ -16,6 +16,37 @@ engine::Transform* EngineExtension::FindChild(engine::Transform* transform, std:
     return nullptr;
 }
 
+engine::RectTransform* EngineExtension::rectTransform(const engine::Component* component) {
+    return component ? dynamic_cast<engine::RectTransform*>(component->GetTransform()) : nullptr;
+}
+
+void EngineExtension::SetAnchoredPosition3D(engine::RectTransform* transform, float x, float y, float z) {
+    if (transform) transform->SetAnchoredPosition3D({x, y, z});
+}
+
+void EngineExtension::SetAnchoredPosition3D_X(engine::RectTransform* transform, float x) {
+    if (!transform) return;
+    engine::Vector3 p = transform->AnchoredPosition3D();
+    transform->SetAnchoredPosition3D({x, p.y, p.z});
+}
+
+void EngineExtension::SetAnchoredPosition3D_Y(engine::RectTransform* transform, float y) {
+    if (!transform) return;
+    engine::Vector3 p = transform->AnchoredPosition3D();
+    transform->SetAnchoredPosition3D({p.x, y, p.z});
+}
+
+void EngineExtension::AddAnchoredPosition3D_Y(engine::RectTransform* transform, float y) {
+    if (!transform) return;
+    engine::Vector3 p = transform->AnchoredPosition3D();
+    transform->SetAnchoredPosition3D({p.x, p.y + y, p.z});
+}
+
+void EngineExtension::SetHeight(engine::RectTransform* transform, float height) {
+    if (!transform) return;
+    transform->SetSizeDelta({transform->SizeDelta().x, height});
+}
+
 void EngineExtension::SetEulerAngles_Z(engine::Transform* transform, float y) {
     if (!transform) return;
     engine::Vector3 e = transform->EulerAngles();

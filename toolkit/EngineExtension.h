@@ -2,6 +2,7 @@
 // Small operations on scene objects and transforms for the toolkit's own code.
 #include <string_view>
 
+#include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 #include "engine/Vector.h"
@@ -36,6 +37,16 @@ public:
             if (T* c = t->GetComponent<T>()) return c;
         return nullptr;
     }
+
+    // The component's transform when it is a rectangle (a UI element), else null.
+    static engine::RectTransform* rectTransform(const engine::Component* component);
+    // The anchored 3D position, whole or one axis at a time; a null rectangle is left alone.
+    static void SetAnchoredPosition3D(engine::RectTransform* transform, float x, float y, float z);
+    static void SetAnchoredPosition3D_X(engine::RectTransform* transform, float x);
+    static void SetAnchoredPosition3D_Y(engine::RectTransform* transform, float y);
+    static void AddAnchoredPosition3D_Y(engine::RectTransform* transform, float y);
+    // The size delta's height, keeping its width.
+    static void SetHeight(engine::RectTransform* transform, float height);
 
     // Keeps X and Z and sets the Y angle (it says Z, callers rely on the Y).
     static void SetEulerAngles_Z(engine::Transform* transform, float y);

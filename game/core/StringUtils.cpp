@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/Mathf.h"
+#include "game/assets/loaders/RFontLoader.h"
 #include "game/core/Regex.h"
 #include "game/core/Utf16.h"
 #include "game/frame/log/LogManager.h"
@@ -507,6 +508,25 @@ std::string StringUtils::FilterSpaceStr(std::string_view sourcestr) {
 
 std::string StringUtils::TransformString(std::string_view str) {
     return ReplaceAll(ReplaceAll(std::string(str), "&n", "\n"), "&r", " ");
+}
+
+void StringUtils::GetStrWight(std::string_view sourceText, const std::string& fontPath, int fontSize,
+                              std::function<void(float)> action) {
+    RFontLoader::Load(fontPath, [text = Utf16::FromUtf8(sourceText), fontSize, action = std::move(action)](
+                                    bool isOk, std::shared_ptr<engine::Font> font) {
+        float width = 0;
+        if (isOk && font) {
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                char32_t ch = text[i];
+                // A pair of surrogates is one character to the font.
+                if (ch >= 0xD800 && ch < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+                    ch = 0x10000 + ((ch - 0xD800) << 10) + (text[++i] - 0xDC00);
+                engine::CharacterInfo info;
+                if (font->GetCharacterInfo(ch, fontSize, info)) width += info.advance;
+            }
+        }
+        if (action) action(width);
+    }, true);
 }
 
 int StringUtils::CalcIndexCount(std::string_view str, char16_t value, int startIndex) {

@@ -7,6 +7,7 @@
 // log; the builder lock is always taken after the log lock and never held while logging.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <span>
 #include <string>
@@ -115,6 +116,11 @@ public:
     static std::string InterceptionCompleteText(std::string_view faceText, int startIndex, int lenght);
     static std::string FilterSpaceStr(std::string_view sourcestr);
     static std::string TransformString(std::string_view str);
+    // Loads the font (released afterwards) and hands `action` the summed advance widths of the
+    // text's characters at `fontSize`; 0 when the font does not load. A character the font
+    // lacks adds nothing.
+    static void GetStrWight(std::string_view sourceText, const std::string& fontPath, int fontSize,
+                            std::function<void(float)> action);
     static int CalcIndexCount(std::string_view str, char16_t value, int startIndex);
     static std::string GetLastSplitString(std::string_view str, char splitChar);
     static std::string GetSplitStringExceptFirst(std::string_view str, char splitChar);

@@ -5,7 +5,10 @@
 #include <cmath>
 
 #include "engine/Quaternion.h"
+#include "engine/RectTransform.h"
+#include "game/core/MathUtils.h"
 #include "game/core/StringUtils.h"
+#include "game/frame/ManagerMediator.h"
 #include "game/frame/log/LogManager.h"
 
 namespace {
@@ -102,6 +105,28 @@ void TransformHelper::Swap(engine::Transform* from, engine::Transform* to) {
     to->SetPosition(position);
     to->SetRotation(rotation);
     to->SetLocalScale(scale);
+}
+
+void TransformHelper::SetSelfScale(engine::Transform* transform) {
+    if (!transform) return;
+    transform->SetLocalScale(engine::Vector3(1, 1, 1));
+    TaskQueueManager* timers = ManagerMediator::TaskQueueManager();
+    if (!timers) return;
+    timers->DelayAction([self = engine::Ref<engine::Transform>(transform)] {
+        // The node or its rectangles may be gone by now.
+        engine::Transform* t = self.Get();
+        engine::Transform* parent = t ? t->Parent() : nullptr;
+        auto* rect = dynamic_cast<engine::RectTransform*>(parent ? parent->Parent() : nullptr);
+        if (!rect) return;
+        engine::Vector3 scale = rect->LocalScale();
+        engine::Transform* above = rect->Parent();
+        LogManager::LogError(rect->GetSceneObject(), "  ", above ? above->GetSceneObject() : nullptr, "  ",
+                             rect->LocalPosition());
+        if (std::abs(scale.x - 1) <= 0.01f && std::abs(scale.y - 1) <= 0.01f && std::abs(scale.z - 1) <= 0.01f) return;
+        engine::Vector3 own = t->LocalScale();
+        t->SetLocalScale(engine::Vector3(MathUtils::SafeDivideFloat(own.x, scale.x), MathUtils::SafeDivideFloat(own.y, scale.y),
+                                         MathUtils::SafeDivideFloat(own.z, scale.z)));
+    }, 0.2f);
 }
 
 engine::Transform* TransformHelper::GetBodyPointTransform(engine::Transform* transform, BodyPoint point) {

@@ -66,6 +66,9 @@ public:
     static void CopyTo(engine::Transform* source, engine::Transform* target);
     // Exchanges world position, world rotation and local scale.
     static void Swap(engine::Transform* from, engine::Transform* to);
+    // Local scale to one now; 0.2 s later, unless the grandparent rectangle is at scale one,
+    // divides it by that rectangle's scale so the node keeps its own size on screen.
+    static void SetSelfScale(engine::Transform* transform);
 
     // The T of the node whose name matches: the transform itself, else (isSearch) the first in
     // the whole subtree, inactive included, else the direct child or "/" path `name`.

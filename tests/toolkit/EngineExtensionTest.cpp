@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Graphic.h"
+#include "engine/RectTransform.h"
 #include "tests/support/TestWorld.h"
 
 using Halvex::EngineExtension;
@@ -100,4 +102,47 @@ TEST_F(EngineExtensionTest, AddChildFromTemplateKeepsTheLocalPlacement) {
     EXPECT_EQ(named->LocalPosition(), engine::Vector3(1, 2, 3));
     EXPECT_EQ(EngineExtension::AddChildFromTemplate(parent, tpl->GetSceneObject())->GetSceneObject()->Name(), "Tpl(Clone)");
     EXPECT_EQ(EngineExtension::AddChildFromTemplate(parent, nullptr), nullptr);
+}
+
+TEST_F(EngineExtensionTest, RectTransformOnlyForUIElements) {
+    SceneObject* ui = SceneObject::Create("Label");
+    engine::RectTransform* rect = engine::RectTransform::Ensure(ui);
+    EXPECT_EQ(EngineExtension::rectTransform(ui->AddComponent<engine::Image>()), rect);
+    EXPECT_EQ(EngineExtension::rectTransform(rect), rect);
+    EXPECT_EQ(EngineExtension::rectTransform(SceneObject::Create("Cube")->AddComponent<Counter>()), nullptr);
+    EXPECT_EQ(EngineExtension::rectTransform(nullptr), nullptr);
+}
+
+TEST_F(EngineExtensionTest, AnchoredPositionAndHeightChangeOnlyTheirOwnParts) {
+    SceneObject* panel = SceneObject::Create("Panel");
+    engine::RectTransform* parent = engine::RectTransform::Ensure(panel);
+    parent->SetSizeDelta({200, 100});
+    SceneObject* marker = SceneObject::Create("Marker");
+    engine::RectTransform* rect = engine::RectTransform::Ensure(marker);
+    rect->SetParent(parent, false);
+    // Anchored at the parent's lower-left corner, so the anchored position is not the local one.
+    rect->SetLayout({0, 0}, {0, 0}, {0.5f, 0.5f}, {40, 30}, {0, 0});
+
+    EngineExtension::SetAnchoredPosition3D(rect, 10, 20, 30);
+    EXPECT_EQ(rect->AnchoredPosition3D(), engine::Vector3(10, 20, 30));
+    EXPECT_EQ(rect->LocalPosition(), engine::Vector3(-90, -30, 30));
+    EngineExtension::SetAnchoredPosition3D_X(rect, 15);
+    EXPECT_EQ(rect->AnchoredPosition3D(), engine::Vector3(15, 20, 30));
+    EngineExtension::SetAnchoredPosition3D_Y(rect, -5);
+    EXPECT_EQ(rect->AnchoredPosition3D(), engine::Vector3(15, -5, 30));
+    EngineExtension::AddAnchoredPosition3D_Y(rect, 7.5f);
+    EngineExtension::AddAnchoredPosition3D_Y(rect, 7.5f);
+    EXPECT_EQ(rect->AnchoredPosition3D(), engine::Vector3(15, 10, 30));
+
+    EngineExtension::SetHeight(rect, 64);
+    EXPECT_EQ(rect->SizeDelta(), engine::Vector2(40, 64));
+    EXPECT_EQ(rect->GetRect().height, 64);
+    EXPECT_EQ(rect->AnchoredPosition3D(), engine::Vector3(15, 10, 30));
+
+    for (auto set : {+[] { EngineExtension::SetAnchoredPosition3D(nullptr, 1, 2, 3); },
+                     +[] { EngineExtension::SetAnchoredPosition3D_X(nullptr, 1); },
+                     +[] { EngineExtension::SetAnchoredPosition3D_Y(nullptr, 1); },
+                     +[] { EngineExtension::AddAnchoredPosition3D_Y(nullptr, 1); },
+                     +[] { EngineExtension::SetHeight(nullptr, 1); }})
+        set();
 }

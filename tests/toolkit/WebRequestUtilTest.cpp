@@ -6,7 +6,9 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <atomic>
 
+#include "engine/Application.h"
 #include "engine/Time.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestWorld.h"
@@ -194,6 +196,129 @@ TEST_F(WebRequestUtilTest, SendRequestWritesDownloadsButNotFileReads) {
     });
     ASSERT_TRUE(PumpFrames([&] { return done; }));
     EXPECT_EQ(fs::file_size(cache), 10u);
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Serves the build's generated PNG and WAV, and damaged copies of both, counting the requests.
+class CachedDownloadTest : public WebRequestUtilTest {
+protected:
+    void SetUp() override {
+        png = ReadFile(std::string(TILEGAME_CONTENT_DIR) + "/Resources/UI/Textures/TileFace.png");
+        wav = ReadFile(std::string(TILEGAME_CONTENT_DIR) + "/Resources/Audios/UI/Click.wav");
+        ASSERT_FALSE(png.empty());
+        ASSERT_FALSE(wav.empty());
+        auto serve = [this](const std::string& body, const char* type) {
+            return [this, body, type](const httplib::Request&, httplib::Response& res) {
+                ++hits;
+                res.set_content(body, type);
+            };
+        };
+        server.Routes().Get("/face.png", serve(png, "image/png"));
+        server.Routes().Get("/click.wav", serve(wav, "audio/wav"));
+        server.Routes().Get("/broken.png", serve(png.substr(0, png.size() / 2), "image/png"));
+        server.Routes().Get("/broken.wav", serve("RIFF\x04\x01WAVEfmt junk", "audio/wav"));
+        WebRequestUtilTest::SetUp();
+        engine::Application::SetPersistentDataPath(folder.string());
+    }
+
+    std::shared_ptr<engine::Texture2D> Image(const std::string& path, bool isForceNet = false, bool isCreate = true) {
+        bool done = false;
+        std::shared_ptr<engine::Texture2D> result;
+        WebRequestUtil::RequestImage(server.Url(path), [&](std::shared_ptr<engine::Texture2D> t) {
+            EXPECT_FALSE(done) << "called twice";
+            done = true;
+            result = std::move(t);
+        }, isForceNet, isCreate);
+        EXPECT_TRUE(PumpFrames([&] { return done; }));
+        return result;
+    }
+    std::shared_ptr<engine::AudioClip> Audio(const std::string& path, Halvex::AudioType type = Halvex::AudioType::WAV) {
+        bool done = false;
+        std::shared_ptr<engine::AudioClip> result;
+        WebRequestUtil::RequestAudio(server.Url(path), [&](std::shared_ptr<engine::AudioClip> a) {
+            EXPECT_FALSE(done) << "called twice";
+            done = true;
+            result = std::move(a);
+        }, false, true, type);
+        EXPECT_TRUE(PumpFrames([&] { return done; }));
+        return result;
+    }
+
+    std::string png, wav;
+    std::atomic<int> hits{0};
+};
+
+TEST_F(CachedDownloadTest, ImagesDecodeAndComeFromTheCacheTheSecondTime) {
+    const fs::path cache = WebRequestUtil::ImageCachePath(server.Url("/face.png"));
+    EXPECT_EQ(cache.parent_path(), folder / "ImageCache");
+    EXPECT_EQ(WebRequestUtil::ImageCachePath(server.Url("/face.png")), cache.string());
+    EXPECT_NE(WebRequestUtil::ImageCachePath(server.Url("/other.png")), cache.string());
+
+    auto first = Image("/face.png");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Width(), 32);
+    EXPECT_EQ(first->Height(), 40);
+    EXPECT_EQ(hits, 1);
+    EXPECT_EQ(ReadFile(cache), png);
+
+    // The second request reads the cache and leaves the file as it was.
+    const auto written = fs::last_write_time(cache);
+    auto second = Image("/face.png");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->Width(), 32);
+    EXPECT_EQ(hits, 1);
+    EXPECT_EQ(fs::last_write_time(cache), written);
+
+    // Forced to the network, and without a texture made.
+    EXPECT_EQ(Image("/face.png", true, false), nullptr);
+    EXPECT_EQ(hits, 2);
+    EXPECT_EQ(ReadFile(cache), png);
+}
+
+TEST_F(CachedDownloadTest, SoundsDecodeAndComeFromTheCacheTheSecondTime) {
+    const fs::path cache = WebRequestUtil::AudioCachePath(server.Url("/click.wav"), Halvex::AudioType::WAV);
+    EXPECT_EQ(cache.parent_path(), folder / "AudioCache");
+    EXPECT_EQ(cache.extension(), ".WAV");
+
+    for (int round = 0; round < 2; ++round) {
+        auto clip = Audio("/click.wav");
+        ASSERT_TRUE(clip) << round;
+        EXPECT_EQ(clip->Frequency(), 22050);
+        EXPECT_GT(clip->SampleFrames(), 0);
+    }
+    EXPECT_EQ(hits, 1);
+    EXPECT_EQ(ReadFile(cache), wav);
+}
+
+TEST_F(CachedDownloadTest, DamagedOrMissingRepliesGiveNullAndLeaveNoCacheFile) {
+    EXPECT_EQ(Image("/broken.png"), nullptr);
+    EXPECT_FALSE(fs::exists(WebRequestUtil::ImageCachePath(server.Url("/broken.png"))));
+    EXPECT_EQ(Audio("/broken.wav"), nullptr);
+    EXPECT_FALSE(fs::exists(WebRequestUtil::AudioCachePath(server.Url("/broken.wav"), Halvex::AudioType::WAV)));
+    EXPECT_EQ(log.Count(engine::LogType::Error, "cannot decode the download of"), 2);
+    // So the next request asks the network again instead of failing on the bad file.
+    EXPECT_EQ(Image("/broken.png"), nullptr);
+    EXPECT_EQ(hits, 3);
+
+    EXPECT_EQ(Image("/missing"), nullptr);
+    EXPECT_FALSE(fs::exists(WebRequestUtil::ImageCachePath(server.Url("/missing"))));
+
+    int calls = 0;
+    WebRequestUtil::RequestImage("", [&](std::shared_ptr<engine::Texture2D> t) {
+        ++calls;
+        EXPECT_EQ(t, nullptr);
+    });
+    WebRequestUtil::RequestAudio("", [&](std::shared_ptr<engine::AudioClip> a) {
+        ++calls;
+        EXPECT_EQ(a, nullptr);
+    });
+    EXPECT_EQ(calls, 2);
 }
 
 }  // namespace

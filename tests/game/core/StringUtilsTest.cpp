@@ -6,9 +6,13 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
+#include "engine/Font.h"
 #include "game/frame/log/LogManager.h"
+#include "tests/game/assets/loaders/LoaderTestSupport.h"
 #include "tests/game/core/ClientLogLines.h"
 #include "tests/support/TestWorld.h"
 
@@ -392,4 +396,51 @@ TEST_F(StringUtilsTest, JoinsFromManyThreadsNeverMix) {
     }
     for (auto& th : threads) th.join();
     EXPECT_EQ(bad.load(), 0);
+}
+
+class StringUtilsFontTest : public LoaderTest {
+protected:
+    // The advance of one character, read from the font file itself.
+    float Advance(char32_t ch, int size) const {
+        std::ifstream in(std::string(TILEGAME_CONTENT_DIR) + "/Resources/Fonts/DejaVuSans.ttf", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto font = engine::Font::FromOutline("DejaVuSans", engine::Bytes(bytes.begin(), bytes.end()));
+        engine::CharacterInfo info;
+        return font && font->GetCharacterInfo(ch, size, info) ? info.advance : 0.0f;
+    }
+    std::vector<float> Widths(std::string_view text, const std::string& font, int size) const {
+        std::vector<float> widths;
+        StringUtils::GetStrWight(text, font, size, [&](float w) { widths.push_back(w); });
+        return widths;
+    }
+};
+
+TEST_F(StringUtilsFontTest, GetStrWightSumsTheAdvancesOfEveryCharacter) {
+    CopyContent("Fonts/DejaVuSans.ttf");
+    ASSERT_GT(Advance(U'W', 24), Advance(U'i', 24));
+    ASSERT_GT(Advance(U'\U0001F600', 24), 0.0f);  // one character, two UTF-16 units
+    struct Row {
+        const char* text;
+        int size;
+        float expected;
+    } rows[] = {
+        {"", 24, 0.0f},
+        {"W", 24, Advance(U'W', 24)},
+        {"iW i", 24, 2 * Advance(U'i', 24) + Advance(U'W', 24) + Advance(U' ', 24)},
+        {"iW i", 48, 2 * Advance(U'i', 48) + Advance(U'W', 48) + Advance(U' ', 48)},
+        // UTF-8 read as characters, not bytes; a character beyond the font adds nothing.
+        {"\xC3\xA9\xE4\xB8\xAD", 24, Advance(U'\u00E9', 24) + Advance(U'\u4E2D', 24)},
+        {"a\xF0\x9F\x98\x80", 24, Advance(U'a', 24) + Advance(U'\U0001F600', 24)},
+    };
+    for (const Row& row : rows) {
+        auto widths = Widths(row.text, "Fonts/DejaVuSans", row.size);
+        ASSERT_EQ(widths.size(), 1u) << row.text;
+        EXPECT_FLOAT_EQ(widths[0], row.expected) << row.text << " at " << row.size;
+    }
+    EXPECT_GT(Widths("iW i", "Fonts/DejaVuSans", 48)[0], Widths("iW i", "Fonts/DejaVuSans", 24)[0]);
+}
+
+TEST_F(StringUtilsFontTest, GetStrWightAnswersZeroOnceWhenTheFontIsMissing) {
+    EXPECT_EQ(Widths("Hello", "Fonts/None", 24), std::vector<float>{0.0f});
+    EXPECT_TRUE(log.Contains("fail to Load"));
 }

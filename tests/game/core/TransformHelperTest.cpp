@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Quaternion.h"
+#include "engine/RectTransform.h"
+#include "game/frame/CommonManager.h"
 #include "tests/support/TestWorld.h"
 
 using engine::SceneObject;
@@ -281,3 +283,72 @@ TEST_F(TransformHelperTest, AlignToAnOffsetOfAnotherTransform) {
     EXPECT_TRUE(Near(child->Rotation() * Vector3::forward(), anchor->Forward()));
     TransformHelper::AlignChildByMoveParent(parent, anchor);  // no parent: nothing
 }
+
+namespace {
+
+class SetSelfScaleTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        hub = CommonManager::Instance();
+        hub->GuidGenerator()->Init();
+    }
+    // The hub's timers moved on by `seconds`.
+    void Advance(float seconds) {
+        Runtime().Step(seconds);
+        hub->Tick(seconds);
+    }
+    // node under a parent under a rectangle (or a plain transform) under "Canvas".
+    Transform* Chain(Vector3 grandScale, bool rectangle = true) {
+        Transform* canvas = Node("Canvas");
+        SceneObject* panel = SceneObject::Create("Panel");
+        if (rectangle) engine::RectTransform::Ensure(panel);
+        panel->GetTransform()->SetParent(canvas, false);
+        panel->GetTransform()->SetLocalPosition(Vector3(3, 4, 0));
+        panel->GetTransform()->SetLocalScale(grandScale);
+        Transform* node = Node("Node", Node("Holder", panel->GetTransform()));
+        node->SetLocalScale(Vector3(5, 5, 5));
+        return node;
+    }
+
+    CommonManager* hub = nullptr;
+};
+
+TEST_F(SetSelfScaleTest, CompensatesTheGrandparentScaleAfterTheDelay) {
+    struct Row {
+        Vector3 grandScale, expected;
+    } rows[] = {
+        {Vector3(2, 4, 0.5f), Vector3(0.5f, 0.25f, 2)},
+        {Vector3(1.005f, 0.995f, 1), Vector3(1, 1, 1)},  // close enough to one: left alone
+        {Vector3(2, 0, 1), Vector3(0.5f, 0, 1)},          // a flat axis divides to zero, not to infinity
+    };
+    for (const Row& row : rows) {
+        log.Clear();
+        Transform* node = Chain(row.grandScale);
+        TransformHelper::SetSelfScale(node);
+        EXPECT_TRUE(Near(node->LocalScale(), Vector3(1, 1, 1)));
+        Advance(0.15f);
+        EXPECT_TRUE(Near(node->LocalScale(), Vector3(1, 1, 1)));
+        Advance(0.1f);
+        EXPECT_TRUE(Near(node->LocalScale(), row.expected)) << row.expected.ToString();
+        EXPECT_TRUE(log.Contains("Panel  Canvas  (3.0, 4.0, 0.0)"));
+    }
+}
+
+TEST_F(SetSelfScaleTest, NothingHappensLaterWithoutARectangleOrANode) {
+    Transform* plain = Chain(Vector3(2, 2, 2), false);
+    TransformHelper::SetSelfScale(plain);
+    Transform* orphan = Node("Orphan");
+    orphan->SetLocalScale(Vector3(3, 3, 3));
+    TransformHelper::SetSelfScale(orphan);
+    Transform* gone = Chain(Vector3(2, 2, 2));
+    TransformHelper::SetSelfScale(gone);
+    engine::Object::Destroy(gone->GetSceneObject());
+    TransformHelper::SetSelfScale(nullptr);
+    Advance(0.5f);
+    EXPECT_TRUE(Near(plain->LocalScale(), Vector3(1, 1, 1)));
+    EXPECT_TRUE(Near(orphan->LocalScale(), Vector3(1, 1, 1)));
+    EXPECT_FALSE(log.Contains("Panel"));
+}
+
+}  // namespace
