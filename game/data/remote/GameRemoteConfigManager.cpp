@@ -9,6 +9,7 @@
 #include "game/data/remote/RemoteMessageManager.h"
 #include "game/data/remote/RemoteSeams.h"
 #include "game/data/save/PlayerPrefsSystem.h"
+#include "game/frame/ManagerMediator.h"
 #include "game/frame/log/LogManager.h"
 #include "game/frame/shell/DownloadManager.h"
 #include "game/frame/time/TaskQueueManager.h"
@@ -52,9 +53,9 @@ void GameRemoteConfigManager::Init(std::function<void()> endCallback) {
     };
     sdk::RemoteConfig::SetDefaultsAsync(defaults, [](const sdk::RemoteConfigResult&) { Instance()->DoLoad(); });
 
-    if (RemoteSeams::TaskQueue) {
+    if (TaskQueueManager* tasks = ManagerMediator::TaskQueueManager()) {
         // Only a fetch that has not finished by then falls back; a finished one is left alone.
-        RemoteSeams::TaskQueue->DelayAction(
+        tasks->DelayAction(
             [] {
                 auto* self = Instance();
                 if (!self->_finished) self->CheckLoadFinish();

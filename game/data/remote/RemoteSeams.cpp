@@ -13,6 +13,5 @@ void RemoteSeams::ResetForTests() {
     SendRemoteConfigFailedEvent = {};
     UserToken = {};
     LoadText = {};
-    TaskQueue = nullptr;
     Record = nullptr;
 }

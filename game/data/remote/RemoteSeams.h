@@ -1,14 +1,13 @@
 #pragma once
 // SEAM: the services the remote configuration and the localisation call that have not landed
-// yet (analytics, activation tracking, text resources, the player model's record, the service
-// hub's timers, the boot command's end). Each call goes to its owner once that
+// yet (analytics, activation tracking, text resources, the player model's record, the boot
+// command's end). Each call goes to its owner once that
 // code is merged; until then whoever owns the service (the boot, a test) fills these in.
 // An unset hook does nothing and reads as empty.
 #include <functional>
 #include <string>
 
 class GameRecord;
-class TaskQueueManager;
 
 class RemoteSeams {
 public:
@@ -18,8 +17,6 @@ public:
     static inline std::function<std::string()> UserToken;
     // The text of a text resource by path; empty when there is none.
     static inline std::function<std::string(const std::string&)> LoadText;
-    // ManagerMediator::TaskQueueManager().
-    static inline TaskQueueManager* TaskQueue = nullptr;
 
     // The local save that PlayerModel holds; its player save carries the remote message
     // (RemoteMessageId, RemoteMessageStatus) and the language choice.

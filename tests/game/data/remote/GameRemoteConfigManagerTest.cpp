@@ -17,6 +17,7 @@
 #include "game/level/models/GameModel.h"
 #include "platform/sdk/RemoteConfig.h"
 #include "tests/support/LocalHttpServer.h"
+#include "game/frame/ManagerMediator.h"
 #include "tests/support/TestWorld.h"
 #include "toolkit/Message.h"
 #include "toolkit/MsgType.h"
@@ -31,12 +32,11 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         engine::Time::SetMaximumDeltaTime(10);
-        guids.Init();
-        tasks = std::make_unique<TaskQueueManager>(guids);
+        ManagerMediator::GuidGenerator()->Init();
+        tasks = ManagerMediator::TaskQueueManager();
         events.clear();
         updateAlerts = finishMessages = 0;
         RemoteConfig::SetAnswerDelay(std::chrono::milliseconds(0));
-        RemoteSeams::TaskQueue = tasks.get();
         RemoteSeams::SendRemoteConfigFailedEvent = [this](const std::string& source) { events.push_back(source); };
         DownloadManager::SetAlertPresenter([this](const RenewInstallAlert&) { ++updateAlerts; });
         RemoteSeams::UserToken = [] { return std::string("player-1"); };
@@ -74,8 +74,7 @@ protected:
         engine::KeyValueStore::Main()->SetString(GameRemoteConfigManager::DataKey, json);
     }
 
-    GuidGenerator guids;
-    std::unique_ptr<TaskQueueManager> tasks;
+    TaskQueueManager* tasks = nullptr;  // the service hub's
     std::vector<std::string> events;
     int updateAlerts = 0;
     int finishMessages = 0;
