@@ -4,6 +4,7 @@
 
 #include "game/core/PathUtils.h"
 #include "game/data/DataManager.h"
+#include "game/data/language/LanguageManager.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/frame/log/LogManager.h"
 
@@ -394,3 +395,13 @@ void TableTemplates::ResetIndexesForTests() {
     TableTemplateShopgift::ItemPackHeart = nullptr;
     TableTemplateWinstreak::DataList.clear();
 }
+
+std::string TableTemplateMessageBox::Title() const { return LanguageManager::ToContent(TitleId); }
+std::string TableTemplateMessageBox::Content1() const { return LanguageManager::ToContent(Content1Id); }
+std::string TableTemplateMessageBox::Content2() const { return LanguageManager::ToContent(Content2Id); }
+std::string TableTemplateMessageBox::WarningContent() const { return LanguageManager::ToContent(WarningContentId); }
+std::string TableTemplateMessageBox::ConfirmText() const { return LanguageManager::ToContent(ConfirmTextId); }
+std::string TableTemplateMessageBox::CancelText() const { return LanguageManager::ToContent(CancelTextId); }
+
+std::string TableTemplateItem::Name() const { return LanguageManager::ToContent(NameId); }
+std::string TableTemplateItem::Describe() const { return LanguageManager::ToContent(DescribeId); }

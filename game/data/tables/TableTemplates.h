@@ -121,8 +121,15 @@ public:
     using TableTemplateBase::TableTemplateBase;
     void MapData(ITableSerializer& serializer) override;
     std::string EnumString() const override { return _enumString; }
-    // The readable comment is the first content text, which the localisation supplies.
-    std::string Comment() const override { return _enumString; }
+    std::string Comment() const override { return Content1(); }
+
+    // The texts in the current language.
+    std::string Title() const;
+    std::string Content1() const;
+    std::string Content2() const;
+    std::string WarningContent() const;
+    std::string ConfirmText() const;
+    std::string CancelText() const;
 
 private:
     std::string _enumString;
@@ -203,6 +210,9 @@ public:
 
     using TableTemplateBase::TableTemplateBase;
     void MapData(ITableSerializer& serializer) override;
+    // The texts in the current language.
+    std::string Name() const;
+    std::string Describe() const;
 };
 
 class TableTemplateItemBuy : public TableTemplateBase {

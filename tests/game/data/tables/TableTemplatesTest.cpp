@@ -227,4 +227,27 @@ TEST_F(TableTemplatesTest, TheShippedFilesLoadEveryTableWithoutAnError) {
 }
 #endif
 
+TEST_F(TableTemplatesTest, MessageBoxAndItemTextsComeFromTheLanguageTable) {
+    TestDataManager data;
+    DataPacker::Row title{"10005"}, name{"20001"};
+    for (int c = 0; c < TableTemplateLanguage::LanguageTypeCount; ++c) {
+        title.push_back("Out of moves");
+        name.push_back("Coins");
+    }
+    data.Load({{"language", {title, name}},
+               {"message_box", {{"3", "OutOfBox", "MatchMessageBox", "", "10005", "", "10006", "", "", "-1", "", "-1",
+                                 "", "-1", "", "-1", "true"}}},
+               {"item", {{"1", "", "20001", "", "-1", "Icon_140_Gold", "Icon_140_Gold", "Coin"}}}});
+    auto* box = data.GetTableData<TableTemplateMessageBox>(3);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Title(), "Out of moves");
+    EXPECT_EQ(box->Content1(), "Not 10006");  // no such row
+    EXPECT_EQ(box->Comment(), box->Content1());
+    EXPECT_EQ(box->Content2(), "");  // -1 is no text
+    auto* coin = data.GetTableData<TableTemplateItem>(1);
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->Name(), "Coins");
+    EXPECT_EQ(coin->Describe(), "");
+}
+
 }  // namespace
