@@ -2,6 +2,8 @@
 
 namespace {
 
+::ConfigManager* s_ConfigManager = nullptr;
+
 template <class M>
 M* From(M* (CommonManager::*member)() const) {
     CommonManager* hub = CommonManager::Instance();
@@ -22,3 +24,6 @@ M* From(M* (CommonManager::*member)() const) {
 ::CentreServerDailyRefreshTimeManager* ManagerMediator::CentreServerDailyRefreshTimeManager() {
     return From(&CommonManager::CentreServerDailyRefreshTimeManager);
 }
+
+::ConfigManager* ManagerMediator::ConfigManager() { return s_ConfigManager; }
+void ManagerMediator::SetConfigManager(::ConfigManager* manager) { s_ConfigManager = manager; }

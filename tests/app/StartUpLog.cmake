@@ -12,7 +12,7 @@ set(expected
   "CommonManager.InitAsync: resource manager ready"
   "CommonManager.InitAsync: GUID generator ready"
   "CommonManager.InitAsync: no table store yet, tables and configs skipped"
-  "ClientSDKManager.Init: no scene-side services yet"
+  "ClientSDKManager.Init: no configs yet, the screen device stays unloaded"
   "GameRoot.InitAsync: per-frame hooks added"
   "GameRoot.InitAsync: ad layer started")
 set(from 0)

@@ -15,6 +15,7 @@
 #include "game/core/PathUtils.h"
 #include "game/core/ReflectionUtils.h"
 #include "game/core/Singleton.h"
+#include "game/frame/ManagerMediator.h"
 #include "game/data/ConfigSettings.h"
 #include "game/frame/CommonManager.h"
 #include "game/frame/context/ContextEntranceUtils.h"
@@ -55,6 +56,7 @@ void ResetWorld() {
     Halvex::IntPreferences::ResetForTests();
     ContextEntranceUtils::ResetForTests();
     GameRoot::ResetForTests();
+    ManagerMediator::SetConfigManager(nullptr);
     PathUtils::ResetForTests();
     EncryptUtil::ResetForTests();
     ConfigSettings::ResetForTests();
