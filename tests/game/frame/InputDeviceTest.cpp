@@ -96,6 +96,7 @@ TEST_F(InputDeviceTest, ClickLimitsComeFromTheClientConfigOnceItIsLoaded) {
     EXPECT_FALSE(Tap({100, 100}, {103, 100}, 0.1f));  // held longer than the config allows
     Runtime().Step(1);
     EXPECT_TRUE(Tap({100, 100}, {103, 100}, 0.02f));
+    ManagerMediator::SetConfigManager(nullptr);
 }
 
 TEST_F(InputDeviceTest, APressLastingTheTimeLimitIsADragAndNeverAClick) {
