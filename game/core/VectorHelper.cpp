@@ -4,16 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/Mathf.h"
+#include "game/core/MathUtils.h"
 
 using engine::Vector2;
 using engine::Vector3;
 using engine::Vector4;
 
 namespace {
-// Equal within the float epsilon, as the game's number helpers compare.
-bool Same(float a, float b) { return std::fabs(a - b) <= engine::Mathf::Epsilon; }
-
 float TwoDecimals(float v) {
     char text[64];
     std::snprintf(text, sizeof text, "%.2f", static_cast<double>(v));
@@ -59,8 +56,8 @@ Vector3 VectorHelper::ToLimitedPrecisionDecimal(Vector3 v) {
     return {TwoDecimals(v.x), TwoDecimals(v.y), TwoDecimals(v.z)};
 }
 
-bool VectorHelper::IsEqual(Vector2 a, Vector2 b) { return Same(a.x, b.x) && Same(a.y, b.y); }
-bool VectorHelper::IsEqual(Vector3 a, Vector3 b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
+bool VectorHelper::IsEqual(Vector2 a, Vector2 b) { return MathUtils::IsEqual(a.x, b.x) && MathUtils::IsEqual(a.y, b.y); }
+bool VectorHelper::IsEqual(Vector3 a, Vector3 b) { return MathUtils::IsEqual(a.x, b.x) && MathUtils::IsEqual(a.y, b.y) && MathUtils::IsEqual(a.z, b.z); }
 bool VectorHelper::IsEqual(Vector4 a, Vector4 b) {
-    return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z) && Same(a.w, b.w);
+    return MathUtils::IsEqual(a.x, b.x) && MathUtils::IsEqual(a.y, b.y) && MathUtils::IsEqual(a.z, b.z) && MathUtils::IsEqual(a.w, b.w);
 }

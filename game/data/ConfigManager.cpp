@@ -88,11 +88,15 @@ void ConfigManager::ReInit() {
     }
 
     const std::string& packedPath = PathUtils::AllConfigFileResourcePath();
-    auto bytes = ConfigReader::ReadResource(packedPath);
-    if (bytes) ConfigReader::ReadPacked(*bytes, ConfigTypeOf, true, _loadedData);
-    else LogManager::LogError("读取解压配置文件失败:", packedPath);
-    // What did load still binds, so one bad file or config does not leave every field empty.
-    Bind();
+    _readToken = std::make_shared<int>(0);
+    std::weak_ptr<int> token = _readToken;
+    ConfigReader::ReadResource(packedPath, [this, token, packedPath](const FileUtils::Bytes* bytes) {
+        if (token.expired()) return;
+        if (bytes) ConfigReader::ReadPacked(*bytes, ConfigTypeOf, true, _loadedData);
+        else LogManager::LogError("读取解压配置文件失败:", packedPath);
+        // What did load still binds, so one bad file or config does not leave every field empty.
+        Bind();
+    });
 }
 
 void ConfigManager::Bind() { ConfigReader::Bind(this, _loadedData); }

@@ -36,6 +36,8 @@ public:
 
     // Reads the update config file, when there is one, and then the packed config file of the
     // app's resources, and binds the typed fields. A damaged update file is refused as a whole.
+    // The packed file's reading and the binding run when its bytes arrive: before returning
+    // from the built-in resources, in a later frame from a bundle.
     void ReInit();
 
     // The loaded config of the name registered for the type; null when the type has no name or
@@ -67,4 +69,7 @@ private:
     void Bind();
 
     ConfigReader::LoadedData _loadedData;
+    // Replaced by each ReInit: a packed file that arrives after the manager is gone, or after a
+    // newer ReInit, is dropped.
+    std::shared_ptr<int> _readToken;
 };

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/JsonRecord.h"
-#include "game/core/PathUtils.h"
+#include "game/assets/loaders/RTextAssetLoader.h"
 #include "game/core/TextForm.h"
 #include "game/data/packed/ConfigUnPacker.h"
 
@@ -39,8 +39,14 @@ std::any AsFieldValue(const std::shared_ptr<IData>& data, std::type_index fieldT
 
 }  // namespace
 
-std::optional<FileUtils::Bytes> ConfigReader::ReadResource(const std::string& resourcePath) {
-    return FileUtils::ReadAllBytes(PathUtils::GetFullPathFromResourcePath(resourcePath));
+void ConfigReader::ReadResource(const std::string& resourcePath, BytesCallback done) {
+    // The config file is read once: its loader need not outlive the callback.
+    RTextAssetLoader::LoadToMemory(
+        resourcePath, false,
+        [done = std::move(done)](bool isOk, const RTextAssetLoader::Stream& bytes) {
+            if (done) done(isOk ? bytes.get() : nullptr);
+        },
+        true);
 }
 
 bool ConfigReader::ReadPacked(const FileUtils::Bytes& bytes, const TypeRule& typeOf, bool keepLoaded,

@@ -37,8 +37,12 @@ public:
             .template Base<IData>().JsonRecord();
     }
 
-    // The bytes of a file of the app's built-in resources, by resource path with extension.
-    static std::optional<FileUtils::Bytes> ReadResource(const std::string& resourcePath);
+    // Receives a packed file's bytes; null when it could not be read.
+    using BytesCallback = std::function<void(const FileUtils::Bytes* bytes)>;
+    // A packed file of the app's resources, by resource path with extension, through the text
+    // asset loader: `done` runs exactly once, before returning for built-in resources and in a
+    // later frame for a bundle.
+    static void ReadResource(const std::string& resourcePath, BytesCallback done);
 
     // Reads every (name, JSON text) pair of a packed config file into `loaded`. With
     // `keepLoaded` a name already in `loaded` is passed over. False when the file is refused or

@@ -192,6 +192,9 @@ public:
     int ShiLianSkipVipLimit = 0;
     int RequestTickTime = 0;
 
+    // Wider on screens taller than the design resolution.
+    float HallCameraAmendFieldOfView() const;
+
     static auto JsonFields() {
         using C = ClientGameConfig;
         return std::make_tuple(

@@ -1,11 +1,24 @@
 #include "game/frame/ClientSDKManager.h"
 
+#include "game/data/ConfigManager.h"
+#include "game/frame/ManagerMediator.h"
 #include "game/frame/log/LogManager.h"
 
+void ClientSDKManager::Awake() {
+    PersistentSingleton<ClientSDKManager>::Awake();
+    InputDevice = ::InputDevice::Instance();
+}
+
 void ClientSDKManager::Init() {
-    // The screen device is loaded here with the client config's design resolution once both exist.
     _inited = true;
-    LogManager::LogInfo("ClientSDKManager.Init: no scene-side services yet");
+    ::ConfigManager* configs = ManagerMediator::ConfigManager();
+    if (!configs || !configs->ClientConfig) {
+        LogManager::LogInfo("ClientSDKManager.Init: no configs yet, the screen device stays unloaded");
+        return;
+    }
+    engine::Vector2 datum = configs->ClientConfig->DatumResolution;
+    ScreenDevice->Load(datum.x, datum.y);
+    LogManager::LogInfo("ClientSDKManager.Init: screen device loaded");
 }
 
 void ClientSDKManager::Tick(float /*deltaSeconds*/) {}

@@ -3,19 +3,31 @@
 // the services that need a place in the scene hang their roots under it. The game root calls
 // Init once the tables are loaded and ticks it every frame and fixed step.
 //
-// Its services (the screen and input devices, the save record, audio, effects, pools, actors)
-// are created here as their subsystems land; none exists yet, so Init and the ticks have
-// nothing to reach.
+// The screen device is its own; the input device is the process-wide singleton and steps
+// itself each frame. The save record, audio, effects, pools and actors join with their
+// subsystems, and with them the ticks get something to reach.
+#include <memory>
+
+#include "engine/Object.h"
 #include "game/core/Singleton.h"
+#include "game/frame/device/InputDevice.h"
+#include "game/frame/device/ScreenDevice.h"
 
 class ClientSDKManager : public PersistentSingleton<ClientSDKManager> {
 public:
+    engine::Ref<::InputDevice> InputDevice;
+    std::shared_ptr<::ScreenDevice> ScreenDevice = std::make_shared<::ScreenDevice>();
+
+    // Loads the screen device with the client config's design resolution.
     void Init();
     // Audio, then effect segments, then actors.
     void Tick(float deltaSeconds);
     void FixedTick(float deltaSeconds);
 
     bool IsInited() const { return _inited; }
+
+protected:
+    void Awake() override;
 
 private:
     bool _inited = false;

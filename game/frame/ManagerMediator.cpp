@@ -30,3 +30,5 @@ M* From(M* (CommonManager::*member)() const) {
 ::CentreServerDailyRefreshTimeManager* ManagerMediator::CentreServerDailyRefreshTimeManager() {
     return From(&CommonManager::CentreServerDailyRefreshTimeManager);
 }
+
+

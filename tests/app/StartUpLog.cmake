@@ -12,7 +12,6 @@ set(expected
   "CommonManager.InitAsync: resource manager ready"
   "CommonManager.InitAsync: GUID generator ready"
   "CommonManager.InitAsync: tables and configs loaded"
-  "ClientSDKManager.Init: no scene-side services yet"
   "GameRoot.InitAsync: per-frame hooks added"
   "GameRoot.InitAsync: ad layer started")
 set(from 0)

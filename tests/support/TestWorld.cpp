@@ -15,6 +15,7 @@
 #include "game/core/PathUtils.h"
 #include "game/core/ReflectionUtils.h"
 #include "game/core/Singleton.h"
+#include "game/frame/ManagerMediator.h"
 #include "game/data/ConfigSettings.h"
 #include "game/data/DataManager.h"
 #include "game/data/language/LanguageManager.h"

@@ -1,8 +1,7 @@
 #include "game/assets/loaders/RSpriteLoader.h"
 
-#include <charconv>
-
 #include "engine/Resources.h"
+#include "game/core/StringUtils.h"
 #include "game/frame/log/LogManager.h"
 
 namespace {
@@ -26,9 +25,9 @@ std::shared_ptr<engine::Sprite> RSpriteAssetFileLoader::FindSubAsset(const std::
 
 std::shared_ptr<engine::Sprite> RSpriteAssetFileLoader::Pick(const std::shared_ptr<engine::SpriteAtlas>& atlas,
                                                              const std::string& part) {
-    int index = 0;
-    auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), index);
-    if (ec == std::errc() && end == part.data() + part.size()) return FindSubAsset(atlas ? &atlas->Sprites() : nullptr, index);
+    // Not a number, or a negative one, reads -1: no index, so the part may name the sprite.
+    int index = StringUtils::ToInt(part);
+    if (index >= 0) return FindSubAsset(atlas ? &atlas->Sprites() : nullptr, index);
     if (atlas)
         if (auto byName = atlas->GetSprite(part)) return byName;
     LogManager::LogError("FindSubAsset error");

@@ -1,5 +1,6 @@
 #include "game/data/shell/ConfigManager.h"
 
+#include "game/assets/ResourceManager.h"
 #include "game/core/PathUtils.h"
 #include "game/data/FuBenStageMapToolsData.h"
 #include "game/data/SceneConfig.h"
@@ -53,14 +54,19 @@ void ConfigManager::ReInit() {
     ClientResourceConfig = std::make_shared<::ClientResourceConfig>();
 
     const std::string& path = PathUtils::ShellAllConfigFileResourcePath;
-    auto bytes = ConfigReader::ReadResource(path);
-    if (!bytes) {
-        LogManager::LogError("读取解压配置文件失败:", path);
-        return;
-    }
-    ConfigReader::ReadPacked(*bytes, ConfigTypeOf, false, _loadedData);
-    ConfigReader::Bind(this, _loadedData);
-    if (OnClientResourceConfig) OnClientResourceConfig(ClientResourceConfig);
+    _readToken = std::make_shared<int>(0);
+    std::weak_ptr<int> token = _readToken;
+    // The shell's configs are built-in resources: the reader calls back before returning.
+    ConfigReader::ReadResource(path, [this, token, &path](const FileUtils::Bytes* bytes) {
+        if (token.expired()) return;
+        if (!bytes) {
+            LogManager::LogError("读取解压配置文件失败:", path);
+            return;
+        }
+        ConfigReader::ReadPacked(*bytes, ConfigTypeOf, false, _loadedData);
+        ConfigReader::Bind(this, _loadedData);
+        ResourceManager::Instance()->ClientResourceConfig = ClientResourceConfig;
+    });
 }
 
 std::shared_ptr<IData> ConfigManager::GetConfig(const TypeInfo* type) const {

@@ -24,12 +24,9 @@ public:
     std::shared_ptr<shell::ClientConfig> ClientConfig = std::make_shared<shell::ClientConfig>();
     std::shared_ptr<::ClientResourceConfig> ClientResourceConfig = std::make_shared<::ClientResourceConfig>();
 
-    // Receives the resource settings once the shell's configs are bound. The resource manager
-    // sets it; until then nobody is told.
-    static inline std::function<void(std::shared_ptr<::ClientResourceConfig>)> OnClientResourceConfig;
-
     ConfigManager();
 
+    // Once the configs are bound, the resource settings go to the resource manager.
     void ReInit();
 
     std::shared_ptr<IData> GetConfig(const TypeInfo* type) const;
@@ -55,6 +52,8 @@ public:
 
 private:
     ConfigReader::LoadedData _loadedData;
+    // As the game's manager: a file that arrives after the manager or a newer ReInit is dropped.
+    std::shared_ptr<int> _readToken;
 };
 
 }  // namespace shell

@@ -13,6 +13,7 @@
 #include "game/frame/CodePatchLoader.h"
 #include "game/frame/CommonManager.h"
 #include "game/frame/context/ContextEntranceUtils.h"
+#include "game/frame/device/InputDevice.h"
 #include "game/frame/device/PlatformDevice.h"
 #include "game/frame/log/LogManager.h"
 #include "game/level/models/GameModel.h"
@@ -71,7 +72,14 @@ engine::Routine GameRoot::InitAsync() {
         FixedUpdateEvent +=
             engine::Event<float>::Handler::WithToken(sceneHub, [ref](float dt) { if (ref) ref->FixedTick(dt); });
     }
-    // The escape key (OnClickEscape) joins here with the input device.
+    if (auto* input = InputDevice::Instance()) {
+        input->OnEscapeSignal.AddListener(engine::Delegate<void()>::Bind(this, &GameRoot::OnClickEscape));
+        // The input device outlives the root: the listener goes with the root.
+        engine::Ref<InputDevice> inputRef(input);
+        DestroyEvent += engine::Event<>::Handler::WithToken(this, [this, inputRef] {
+            if (inputRef) inputRef->OnEscapeSignal.RemoveListener(engine::Delegate<void()>::Bind(this, &GameRoot::OnClickEscape));
+        });
+    }
     LogManager::LogInfo("GameRoot.InitAsync: per-frame hooks added");
     co_await engine::NextFrame{};
 

@@ -6,8 +6,11 @@
 #include "engine/Collider.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
+#include "game/core/MathUtils.h"
 #include "game/core/PositionHelper.h"
 #include "game/core/VectorHelper.h"
+#include "game/data/ConfigManager.h"
+#include "game/frame/ManagerMediator.h"
 #include "game/frame/log/LogManager.h"
 #include "game/presentation/PhysicsRaycastHitHelper.h"
 
@@ -35,17 +38,25 @@ Vector2 InputDevice::ScreenPosition() const {
 
 Vector2 InputDevice::GUIPosition() const { return PositionHelper::ScreenToGUIPosition(ScreenPosition()); }
 
+InputDevice::ClickSettings InputDevice::Limits() const {
+    ::ConfigManager* configs = ManagerMediator::ConfigManager();
+    auto client = configs ? configs->GetConfig<::ClientConfig>() : nullptr;
+    if (!client) return Settings;
+    return {client->MinClickInterval, client->ClickSwipeTimeSensitivity, client->ClickSwipeDistanceSensitivity};
+}
+
 bool InputDevice::IsClicked() const {
     if (!IsUp()) return false;
     float now = Now();
     Vector2 moved = ScreenPosition() - _lastDownPosition;
-    return now - _lastClickTimeInSeconds > Settings.MinClickInterval &&
-           now - _downStartTimeInSeconds < Settings.ClickSwipeTimeSensitivity &&
-           moved.sqrMagnitude() < Settings.ClickSwipeDistanceSensitivity;
+    ClickSettings limits = Limits();
+    return now - _lastClickTimeInSeconds > limits.MinClickInterval &&
+           now - _downStartTimeInSeconds < limits.ClickSwipeTimeSensitivity &&
+           moved.sqrMagnitude() < limits.ClickSwipeDistanceSensitivity;
 }
 
 bool InputDevice::IsDrag() const {
-    return IsPress() && Now() - _downStartTimeInSeconds >= Settings.ClickSwipeTimeSensitivity &&
+    return IsPress() && Now() - _downStartTimeInSeconds >= Limits().ClickSwipeTimeSensitivity &&
            Input::TouchCount() != 2;
 }
 
@@ -107,15 +118,15 @@ void InputDevice::UpdateZoom() {
     if (!bothEnded && !bothCancelled) {
         Vector2 current = p0 - p1;
         Vector2 previous = current - (t0.deltaPosition - t1.deltaPosition);
-        float now = current.magnitude(), before = previous.magnitude();
+        float ratio = MathUtils::SafeDivideFloat(previous.magnitude(), current.magnitude());
         // Fingers on one point have no separation to compare: no zoom step.
-        dz = now > 0 && before > 0 ? std::log(now / before) : 0.0f;
+        dz = ratio > 0 ? -std::log(ratio) : 0.0f;
     }
     oldPos1 = p0;
     oldPos2 = p1;
     center = (p0 + p1) / 2;
     if (bothEnded || bothCancelled) return;
-    if (std::fabs(dz) > engine::Mathf::Epsilon) OnZoomSignal.Dispatch(dz, center);
+    if (!MathUtils::IsEqual(dz, 0.0f)) OnZoomSignal.Dispatch(dz, center);
 }
 
 void InputDevice::ClickOn3DObject() {

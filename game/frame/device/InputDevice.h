@@ -34,7 +34,9 @@ public:
     context::Signal<engine::Vector2, engine::TouchPhase> MapTouchMoveSignal;
     context::Signal<> OnEscapeSignal;
 
+    // The limits until the configs are loaded; from then on the client config's.
     ClickSettings Settings;
+    ClickSettings Limits() const;
     // The camera taps on 3D objects are cast from; unset, the engine's main camera.
     engine::Ref<engine::Camera> SceneCamera;
 

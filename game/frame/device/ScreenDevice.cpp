@@ -3,15 +3,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/Mathf.h"
+#include "game/core/MathUtils.h"
 #include "game/frame/log/LogManager.h"
 
 namespace {
-// 0 for a divisor within the float epsilon of 0, as the game's safe division.
-float SafeDivide(float numerator, float denominator) {
-    return std::fabs(denominator) <= engine::Mathf::Epsilon ? 0.0f : numerator / denominator;
-}
-
 // Rounded down and made even.
 float EvenFloor(float v) {
     auto n = static_cast<std::int64_t>(std::floor(v));
@@ -22,8 +17,8 @@ float EvenFloor(float v) {
 int Whole(float v) { return static_cast<int>(v); }
 }  // namespace
 
-float ScreenDevice::CurrentScreenRatio() const { return SafeDivide(OriginalResolution.x, OriginalResolution.y); }
-float ScreenDevice::DatumScreenRatio() const { return SafeDivide(DatumResolution.x, DatumResolution.y); }
+float ScreenDevice::CurrentScreenRatio() const { return MathUtils::SafeDivideFloat(OriginalResolution.x, OriginalResolution.y); }
+float ScreenDevice::DatumScreenRatio() const { return MathUtils::SafeDivideFloat(DatumResolution.x, DatumResolution.y); }
 
 void ScreenDevice::SetIsScreenCanDarken(bool value) {
     engine::Screen::SetSleepTimeout(value ? engine::SleepTimeout::SystemSetting : engine::SleepTimeout::NeverSleep);
@@ -32,10 +27,10 @@ void ScreenDevice::SetIsScreenCanDarken(bool value) {
 void ScreenDevice::Load(float datumWidth, float datumHeight) {
     DatumResolution = {datumWidth, datumHeight};
     OriginalResolution = {static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height())};
-    ScreenAspectRatio = SafeDivide(OriginalResolution.x, OriginalResolution.y);
-    DatumAspectRatio = SafeDivide(datumWidth, datumHeight);
+    ScreenAspectRatio = MathUtils::SafeDivideFloat(OriginalResolution.x, OriginalResolution.y);
+    DatumAspectRatio = MathUtils::SafeDivideFloat(datumWidth, datumHeight);
     SetResolutionToDatumAspectRation();
-    AspectScale = SafeDivide(CurrentResolution.x, DatumResolution.x);
+    AspectScale = MathUtils::SafeDivideFloat(CurrentResolution.x, DatumResolution.x);
 }
 
 void ScreenDevice::SetResolutionToDatumAspectRation() {
@@ -54,15 +49,15 @@ void ScreenDevice::SetResolutionToDatumAspectRation() {
     if (d >= 0) {
         ShowResolution = {EvenFloor(Oh * DatumAspectRatio), Oh};
         MatchWidthOrHeight = 1;
-        UIScale = SafeDivide(SafeDivide(Cw, SafeDivide(Ch, Dh)), Dw);
+        UIScale = MathUtils::SafeDivideFloat(MathUtils::SafeDivideFloat(Cw, MathUtils::SafeDivideFloat(Ch, Dh)), Dw);
     } else {
-        ShowResolution = {Ow, EvenFloor(SafeDivide(Ow, DatumAspectRatio))};
+        ShowResolution = {Ow, EvenFloor(MathUtils::SafeDivideFloat(Ow, DatumAspectRatio))};
         MatchWidthOrHeight = 0;
-        UIScale = SafeDivide(SafeDivide(Ch, SafeDivide(Cw, Dw)), Dh);
+        UIScale = MathUtils::SafeDivideFloat(MathUtils::SafeDivideFloat(Ch, MathUtils::SafeDivideFloat(Cw, Dw)), Dh);
     }
     CameraRect = {0, 0, 1, 1};
-    ScreenScale = SafeDivide(Cw, Ow);
-    UIScreenScale = SafeDivide(UIResolution.x, ShowResolution.x);
+    ScreenScale = MathUtils::SafeDivideFloat(Cw, Ow);
+    UIScreenScale = MathUtils::SafeDivideFloat(UIResolution.x, ShowResolution.x);
 
     LogManager::LogInfo("SetResolutionToDatumAspectRation: Origin[", Ow, "*", Oh, "], Current[", Whole(Cw), "*",
                         Whole(Ch), "], Show[", Whole(ShowResolution.x), "*", Whole(ShowResolution.y), "], UI[",

@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include "engine/Resources.h"
+#include "game/assets/ResourceManager.h"
 #include "game/data/ConfigSettings.h"
 #include "game/data/FuBenStageMapToolsData.h"
 #include "game/data/SceneConfig.h"
@@ -146,8 +148,11 @@ TEST_F(ConfigManagerTest, FieldOfTheWrongKindKeepsItsDefaultAndIsLogged) {
 TEST_F(ConfigManagerTest, WithoutThePackedFileEveryFieldHoldsDefaults) {
     manager.ReInit();
     auto errors = Errors();
-    ASSERT_FALSE(errors.empty());
-    EXPECT_EQ(errors.front(), "读取解压配置文件失败:Bytes/AllConfigData.bytes");
+    ASSERT_GE(errors.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(errors.begin(), errors.begin() + 3),
+              (std::vector<std::string>{"file[Bytes/AllConfigData.bytes] fail to LoadToBytes",
+                                        "file[Bytes/AllConfigData.bytes] fail to LoadToMemory",
+                                        "读取解压配置文件失败:Bytes/AllConfigData.bytes"}));
     EXPECT_NE(std::find(errors.begin(), errors.end(), "Can't read config game_constants"), errors.end());
     ASSERT_NE(manager.GameConstantsConfig, nullptr);
     EXPECT_EQ(manager.GameConstantsConfig->LevelChestValue, 5);
@@ -159,6 +164,9 @@ TEST_F(ConfigManagerTest, ReInitForgetsConfigsThatAreGone) {
     manager.ReInit();
     ASSERT_TRUE(manager.ClientConfig->IsEnableDebug);
     WritePacked({{"game_constants", kConstants}});
+    // Parked loaders and the store keep a read file until the collection passes let it go.
+    ResourceManager::Collect();
+    engine::Resources::UnloadUnusedAssets();
     manager.ReInit();
     EXPECT_FALSE(manager.ClientConfig->IsEnableDebug);
     EXPECT_EQ(manager.GetConfig<SceneConfig>("Game3D"), nullptr);

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/Component.h"
+#include "engine/Input.h"
 #include "engine/SceneObject.h"
 #include "game/core/GUID.h"
 #include "game/frame/ClientSDKManager.h"
@@ -177,6 +179,30 @@ TEST_F(GameRootStartUpTest, StepsAfterTheHubRunOneFrameApart) {
     EXPECT_TRUE(GameModel::Instance()->IsAdInited());
     // The hub ticks from the frame after its hook was added.
     EXPECT_EQ(CommonManager::Instance()->SystemTimeManager()->GetCurrentRunTime(), 100);
+}
+
+TEST_F(GameRootStartUpTest, EscapeQuitsOnceTheHooksAreInAndNotAfterTheRootIsGone) {
+    auto releaseEscape = [this] {
+        engine::Input::PressKey(engine::KeyCode::Escape);
+        Runtime().Step(0.05f);
+        engine::Input::ReleaseKey(engine::KeyCode::Escape);
+        Runtime().Step(0.05f);
+    };
+    int resourceFrames = 3;
+    CommonManager::SetResourceStartUp([&]() -> engine::Routine {
+        while (resourceFrames-- > 0) co_await engine::NextFrame{};
+    });
+    GameRoot* root = Start();
+    releaseEscape();
+    ASSERT_FALSE(ClientSDKManager::Instance()->IsInited());
+    EXPECT_FALSE(engine::Application::IsQuitRequested());
+    Runtime().StepFrames(3, 0.05f);
+    ASSERT_TRUE(ClientSDKManager::Instance()->IsInited());
+    releaseEscape();
+    EXPECT_TRUE(engine::Application::IsQuitRequested());
+
+    engine::Object::DestroyImmediate(root->GetSceneObject());
+    EXPECT_EQ(InputDevice::Instance()->OnEscapeSignal.ListenerCount(), 0u);
 }
 
 TEST_F(GameRootStartUpTest, WithoutTheUICanvasNothingOfTheGameStarts) {

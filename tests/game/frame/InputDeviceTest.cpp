@@ -7,8 +7,12 @@
 #include "engine/Collider.h"
 #include "engine/Runtime.h"
 #include "engine/SceneObject.h"
+#include "game/data/ConfigManager.h"
+#include "game/frame/ManagerMediator.h"
 #include "game/presentation/PhysicsRaycastHitHelper.h"
+#include "tests/game/data/ConfigFiles.h"
 #include "tests/support/MathNear.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 using engine::Input;
@@ -73,6 +77,24 @@ TEST_F(InputDeviceTest, ATapIsAClickWithinItsTimeDistanceAndIntervalLimits) {
     Runtime().Step(1);
     EXPECT_FALSE(Tap({100, 100}, {100, 100}, 0.4f));  // held too long
     EXPECT_FALSE(device->IsClicked());                // after the step nothing is a click
+}
+
+TEST_F(InputDeviceTest, ClickLimitsComeFromTheClientConfigOnceItIsLoaded) {
+    TempFolder folder;
+    folder.UseAsDataFolders();
+    device->Settings = {0.2f, 0.3f, 100};
+    ConfigManager& configs = CommonManager::Instance()->DataManager()->ConfigManager();
+    // Owned by the table store but not loaded yet: the settings still decide.
+    EXPECT_TRUE(Tap({100, 100}, {103, 100}, 0.1f));
+    Runtime().Step(1);
+
+    WritePackedResource(PathUtils::AllConfigFileResourcePath(),
+                        {{"client", R"({"MinClickInterval":0.2,"ClickSwipeTimeSensitivity":0.05,)"
+                                    R"("ClickSwipeDistanceSensitivity":100})"}});
+    configs.ReInit();
+    EXPECT_FALSE(Tap({100, 100}, {103, 100}, 0.1f));  // held longer than the config allows
+    Runtime().Step(1);
+    EXPECT_TRUE(Tap({100, 100}, {103, 100}, 0.02f));
 }
 
 TEST_F(InputDeviceTest, APressLastingTheTimeLimitIsADragAndNeverAClick) {

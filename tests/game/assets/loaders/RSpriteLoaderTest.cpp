@@ -47,6 +47,28 @@ TEST_F(RSpriteLoaderTest, ABadIndexOrIdFailsWithItsErrors) {
     EXPECT_TRUE(odd->IsError());
 }
 
+TEST_F(RSpriteLoaderTest, TheSubAssetPartIsAnIndexElseASpriteName) {
+    struct Case {
+        const char* part;
+        const char* sprite;  // empty: the load fails
+    };
+    const Case cases[] = {
+        {"2", "Icon_140_Undo"}, {"Icon_140_Undo", "Icon_140_Undo"}, {"9", ""}, {"-1", ""}, {"2x", ""},
+        {"", "Icon_140_Gold"},  // the number parse reads empty text as 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        auto loader = RSpriteAssetFileLoader::Load(std::string("UI/Atlases/Common/Icons.png|") + c.part, nullptr,
+                                                   false, LoaderMode::Sync);
+        std::string name;
+        ASSERT_TRUE(loader);
+        EXPECT_TRUE(loader->IsCompleted());
+        if (auto sprite = loader->AsyncResult().AssetAs<engine::Sprite>()) name = sprite->Name();
+        EXPECT_EQ(name, c.sprite);
+        AbstractResourceLoader::Release(loader);
+    }
+}
+
 class RFontLoaderTest : public LoaderTest {};
 
 TEST_F(RFontLoaderTest, FontsLoadByNameAndCallBackOnceEvenOnFailure) {

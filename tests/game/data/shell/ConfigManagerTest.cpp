@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/assets/ResourceManager.h"
 #include "game/data/FuBenStageMapToolsData.h"
 #include "game/data/SceneConfig.h"
 #include "tests/game/core/ClientLogLines.h"
@@ -16,20 +17,20 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         folder.UseAsDataFolders();
-        shell::ConfigManager::OnClientResourceConfig = [this](std::shared_ptr<ClientResourceConfig> config) {
-            handedOver.push_back(std::move(config));
-        };
+        before = ResourceManager::Instance()->ClientResourceConfig;
     }
-    void TearDown() override {
-        shell::ConfigManager::OnClientResourceConfig = nullptr;
-        WorldTest::TearDown();
+
+    // What the resource manager holds; null while it still has its own record.
+    std::shared_ptr<ClientResourceConfig> HandedOver() const {
+        auto held = ResourceManager::Instance()->ClientResourceConfig;
+        return held == before ? nullptr : held;
     }
 
     std::vector<std::string> Errors() const { return ClientLines(log, engine::LogType::Error); }
 
     TempFolder folder;
     shell::ConfigManager manager;
-    std::vector<std::shared_ptr<ClientResourceConfig>> handedOver;
+    std::shared_ptr<ClientResourceConfig> before;
 };
 
 TEST_F(ShellConfigManagerTest, BindsItsConfigsAndHandsOverTheResourceSettings) {
@@ -44,8 +45,7 @@ TEST_F(ShellConfigManagerTest, BindsItsConfigsAndHandsOverTheResourceSettings) {
     EXPECT_EQ(manager.ClientConfig->ChannelID, 2);
     EXPECT_EQ(manager.ClientConfig, manager.GetConfig<shell::ClientConfig>());
     EXPECT_TRUE(manager.ClientResourceConfig->IsLoadAssetBundle);
-    ASSERT_EQ(handedOver.size(), 1u);
-    EXPECT_EQ(handedOver[0], manager.ClientResourceConfig);
+    EXPECT_EQ(HandedOver(), manager.ClientResourceConfig);
     EXPECT_NE(manager.GetConfig<FuBenStageMapToolsData>("Configs/FuBen/Map01"), nullptr);
     EXPECT_NE(manager.GetConfig<SceneConfig>("Configs/Scenes/Login"), nullptr);
     log.Clear();
@@ -60,15 +60,16 @@ TEST_F(ShellConfigManagerTest, DamagedConfigLeavesDefaultsAndTheOtherBinds) {
     ASSERT_FALSE(Errors().empty());
     EXPECT_EQ(Errors().front().rfind("无法解析配置文件client_resource ", 0), 0u) << Errors().front();
     EXPECT_EQ(manager.ClientConfig->ChannelID, 2);
-    ASSERT_EQ(handedOver.size(), 1u);
-    ASSERT_NE(handedOver[0], nullptr);
-    EXPECT_FALSE(handedOver[0]->IsLoadAssetBundle);
+    ASSERT_NE(HandedOver(), nullptr);
+    EXPECT_FALSE(HandedOver()->IsLoadAssetBundle);
 }
 
 TEST_F(ShellConfigManagerTest, MissingFileIsLoggedAndNothingIsHandedOver) {
     manager.ReInit();
-    EXPECT_EQ(Errors(), (std::vector<std::string>{"读取解压配置文件失败:Bytes/ShellAllConfigData.bytes"}));
-    EXPECT_TRUE(handedOver.empty());
+    EXPECT_EQ(Errors(), (std::vector<std::string>{"file[Bytes/ShellAllConfigData.bytes] fail to LoadToBytes",
+                                                  "file[Bytes/ShellAllConfigData.bytes] fail to LoadToMemory",
+                                                  "读取解压配置文件失败:Bytes/ShellAllConfigData.bytes"}));
+    EXPECT_EQ(HandedOver(), nullptr);
     ASSERT_NE(manager.ClientResourceConfig, nullptr);
 }
 
