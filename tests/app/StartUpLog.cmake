@@ -12,6 +12,7 @@ set(expected
   "CommonManager.InitAsync: resource manager ready"
   "CommonManager.InitAsync: GUID generator ready"
   "CommonManager.InitAsync: tables and configs loaded"
+  "ClientSDKManager.Init: screen device loaded"
   "GameRoot.InitAsync: per-frame hooks added"
   "GameRoot.InitAsync: ad layer started")
 set(from 0)
