@@ -9,6 +9,7 @@
 #include "engine/Application.h"
 #include "game/core/PathUtils.h"
 #include "game/data/DataManager.h"
+#include "game/data/language/LanguageManager.h"
 #include "game/data/tables/TableSerializer.h"
 #include "tests/game/data/TableTestSupport.h"
 #include "tests/support/TestWorld.h"
@@ -220,6 +221,11 @@ TEST_F(TableTemplatesTest, TheShippedFilesLoadEveryTableWithoutAnError) {
         EXPECT_LT(TableTemplateMahjong::MahjongTemplates[i - 1]->TemplateId(), TableTemplateMahjong::MahjongTemplates[i]->TemplateId());
         EXPECT_LE(TableTemplateMahjong::MahjongTemplates[i - 1]->UnlockLevel, TableTemplateMahjong::MahjongTemplates[i]->UnlockLevel);
     }
+    // Every audio id and every text id the code names has its row.
+    for (AudioId id : EnumTableOf<AudioId>().Values())
+        EXPECT_TRUE(data.IsTableContainsRow<TableTemplateAudio>(static_cast<int>(id))) << static_cast<int>(id);
+    for (LanguageId id : EnumTableOf<LanguageId>().Values())
+        EXPECT_TRUE(data.IsTableContainsRow<TableTemplateLanguage>(static_cast<int>(id))) << static_cast<int>(id);
     // Every text id the message boxes name is in the language table.
     for (auto* box : data.GetTables<TableTemplateMessageBox>())
         for (int id : {box->TitleId, box->Content1Id, box->ConfirmTextId, box->CancelTextId})
