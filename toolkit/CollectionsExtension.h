@@ -143,13 +143,18 @@ public:
     // Items' texts with the separator between them; a live engine object gives its name.
     template <class C>
     static std::string Join(const C* collection, const std::string& separator) {
+        return JoinWith(collection, separator, [](std::string& out, const auto& item) { TextOf::Append(out, item); });
+    }
+    // The same with the caller's text form of an item; empty for no collection.
+    template <class C, class Append>
+    static std::string JoinWith(const C* collection, const std::string& separator, Append append) {
         if (!collection) return {};
         std::string out;
         bool first = true;
         for (const auto& item : *collection) {
             if (!first) out += separator;
             first = false;
-            TextOf::Append(out, item);
+            append(out, item);
         }
         return out;
     }

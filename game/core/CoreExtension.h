@@ -49,15 +49,8 @@ public:
     // The items' text forms with the separator between them; empty for none.
     template <class C>
     static std::string Join(const C* collection, const std::string& separator) {
-        if (!collection) return {};
-        std::string out;
-        bool first = true;
-        for (const auto& item : *collection) {
-            if (!first) out += separator;
-            first = false;
-            TextForm::Append(out, item);
-        }
-        return out;
+        return Collections::JoinWith(collection, separator,
+                                     [](std::string& out, const auto& item) { TextForm::Append(out, item); });
     }
     template <class C>
     static std::string Join(const C& collection, const std::string& separator) { return Join(&collection, separator); }

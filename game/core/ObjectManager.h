@@ -41,7 +41,7 @@ public:
             std::uint64_t guid = it->first;
             Ptr obj = it->second;
             if (obj) {
-                Guarded([&] { obj->Tick(deltaTimeInSecond); });
+                LogManager::Guarded([&] { obj->Tick(deltaTimeInSecond); });
                 if (obj->IsNeedDestroy()) Remove(obj);
             }
             it = _objects.upper_bound(guid);
@@ -128,18 +128,7 @@ protected:
     virtual void DestroyObjectReally(const Ptr& obj) {
         if (!obj) return;
         obj->SetIsNeedDestroy(true);
-        Guarded([&] { obj->Destroy(); });
-    }
-
-    template <class F>
-    static void Guarded(F&& f) {
-        try {
-            f();
-        } catch (const std::exception& e) {
-            LogManager::LogException(e);
-        } catch (...) {
-            LogManager::LogException("unknown exception");
-        }
+        LogManager::Guarded([&] { obj->Destroy(); });
     }
 
 private:

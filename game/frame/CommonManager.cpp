@@ -14,17 +14,6 @@ engine::Routine TableStartUp() { return CommonManager::Instance()->DataManager()
 CommonManager::StartUpStep s_resourceStartUp = ResourceStartUp;
 CommonManager::StartUpStep s_tableStartUp = TableStartUp;
 
-template <class F>
-void Guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        LogManager::LogException(e);
-    } catch (...) {
-        LogManager::LogException("unknown exception");
-    }
-}
-
 }  // namespace
 
 CommonManager::CommonManager() {
@@ -63,12 +52,12 @@ engine::Routine CommonManager::InitAsync() {
 }
 
 void CommonManager::Tick(float deltaSeconds) {
-    if (_systemTimeManager) Guarded([&] { _systemTimeManager->Tick(deltaSeconds); });
-    if (_centreServerSystemTimeManager) Guarded([&] { _centreServerSystemTimeManager->Tick(deltaSeconds); });
-    if (_countDownTimeManager) Guarded([&] { _countDownTimeManager->Tick(deltaSeconds); });
-    if (_taskQueueManager) Guarded([&] { _taskQueueManager->Tick(deltaSeconds); });
-    if (_dailyRefreshTimeManager) Guarded([&] { _dailyRefreshTimeManager->Tick(); });
-    if (_centreServerDailyRefreshTimeManager) Guarded([&] { _centreServerDailyRefreshTimeManager->Tick(); });
+    if (_systemTimeManager) LogManager::Guarded([&] { _systemTimeManager->Tick(deltaSeconds); });
+    if (_centreServerSystemTimeManager) LogManager::Guarded([&] { _centreServerSystemTimeManager->Tick(deltaSeconds); });
+    if (_countDownTimeManager) LogManager::Guarded([&] { _countDownTimeManager->Tick(deltaSeconds); });
+    if (_taskQueueManager) LogManager::Guarded([&] { _taskQueueManager->Tick(deltaSeconds); });
+    if (_dailyRefreshTimeManager) LogManager::Guarded([&] { _dailyRefreshTimeManager->Tick(); });
+    if (_centreServerDailyRefreshTimeManager) LogManager::Guarded([&] { _centreServerDailyRefreshTimeManager->Tick(); });
 }
 
 void CommonManager::OnHumanLogout() {

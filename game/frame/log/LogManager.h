@@ -9,6 +9,7 @@
 // is on), frame-rate samples, and the data-point line.
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -91,6 +92,21 @@ public:
     static void LogErrorFormat(std::string_view format, const A&... contents) { LogError(Fill(format, contents...)); }
     template <class... A>
     static void LogExceptionFormat(std::string_view format, const A&... contents) { LogException(Fill(format, contents...)); }
+
+    // Runs f; an exception it throws is logged as the line's only part and goes no further.
+    // False when f threw.
+    template <class F>
+    static bool Guarded(F&& f) {
+        try {
+            f();
+            return true;
+        } catch (const std::exception& e) {
+            LogException(e);
+        } catch (...) {
+            LogException("unknown exception");
+        }
+        return false;
+    }
 
     // Sinks of the level calls; each drops the line while IsShowLog is off.
     void _Log(const std::string& message);

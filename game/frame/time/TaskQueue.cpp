@@ -10,20 +10,6 @@ namespace {
 
 constexpr float kPercentPerTick = 0.034f;
 
-// Runs f; an exception is logged as the line's only part. False when f threw.
-template <class F>
-bool Guarded(F&& f) {
-    try {
-        f();
-        return true;
-    } catch (const std::exception& e) {
-        LogManager::LogException(e);
-    } catch (...) {
-        LogManager::LogException("unknown exception");
-    }
-    return false;
-}
-
 }  // namespace
 
 TaskQueue::Task::Task(Action start, TickFunc tick, Action end, float totalTimeInSeconds)
@@ -40,25 +26,25 @@ bool TaskQueue::Task::QueueDestroyed() const { return _taskQueue && _taskQueue->
 
 void TaskQueue::Task::Start() {
     if (QueueDestroyed() || !_start) return;
-    Guarded(_start);
+    LogManager::Guarded(_start);
 }
 
 void TaskQueue::Task::Tick(float deltaTimeInSecond) {
     if (QueueDestroyed()) return;
     if (_isUseTime) _processedTimeInSeconds += deltaTimeInSecond;
-    if (_tick) Guarded([&] { _tick(deltaTimeInSecond); });
+    if (_tick) LogManager::Guarded([&] { _tick(deltaTimeInSecond); });
 }
 
 void TaskQueue::Task::End() {
     if (QueueDestroyed() || !_end) return;
-    Guarded(_end);
+    LogManager::Guarded(_end);
 }
 
 bool TaskQueue::Task::IsEnd() {
     if (_isUseTime) return _processedTimeInSeconds > _totalTimeInSeconds;
     if (!_isEnd) return false;
     bool result = true;  // a predicate that throws counts as ended
-    Guarded([&] { result = _isEnd(); });
+    LogManager::Guarded([&] { result = _isEnd(); });
     return result;
 }
 
@@ -98,7 +84,7 @@ void TaskQueue::Start(Action endAction) {
 
 void TaskQueue::Tick(float deltaTimeInSecond) {
     if (!_isStarting || IsNeedDestroy() || _pause) return;
-    Guarded([&] {
+    LogManager::Guarded([&] {
         TickPercent();
         TickProcess(deltaTimeInSecond);
     });
