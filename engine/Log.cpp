@@ -34,6 +34,16 @@ void Log::Write(LogType type, std::string_view message) {
     for (auto& [id, sink] : s.sinks) sink(entry);
 }
 
+std::string DescribeException(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
 void Log::SetEcho(bool on) { g_echo.store(on); }
 bool Log::Echo() { return g_echo.load(); }
 

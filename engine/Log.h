@@ -1,6 +1,7 @@
 #pragma once
 // The engine log: every entry goes to standard error (unless echo is off) and to the
 // capture sinks that tests install.
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -32,6 +33,9 @@ public:
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
 };
+
+// The message of an exception (its what()), or "unknown exception" for anything else.
+std::string DescribeException(const std::exception_ptr& error);
 
 // Records every entry while alive; thread-safe.
 class LogCapture {

@@ -17,16 +17,6 @@ Registry& GetRegistry() {
     return registry;
 }
 
-std::string Describe(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
-
 }  // namespace
 
 std::string JavaValue::KindName() const {
@@ -43,7 +33,7 @@ JavaValue JavaProxy::Invoke(const std::string& method, const JavaArgs& args) {
     try {
         return it->second(args);
     } catch (...) {
-        Log::Exception("Exception in proxy " + _interface + "." + method + ": " + Describe(std::current_exception()));
+        Log::Exception("Exception in proxy " + _interface + "." + method + ": " + DescribeException(std::current_exception()));
         return {};
     }
 }
@@ -122,7 +112,7 @@ JavaValue JavaClass::CallStaticValue(const std::string& method, const JavaArgs& 
     try {
         return cls->CallStatic(method, args);
     } catch (...) {
-        Log::Exception("Java exception in " + _name + "." + method + ": " + Describe(std::current_exception()));
+        Log::Exception("Java exception in " + _name + "." + method + ": " + DescribeException(std::current_exception()));
         return {};
     }
 }
@@ -136,7 +126,7 @@ JavaValue JavaClass::GetStaticValue(const std::string& field) const {
     try {
         return cls->GetStatic(field);
     } catch (...) {
-        Log::Exception("Java exception in " + _name + "." + field + ": " + Describe(std::current_exception()));
+        Log::Exception("Java exception in " + _name + "." + field + ": " + DescribeException(std::current_exception()));
         return {};
     }
 }
@@ -150,7 +140,7 @@ void JavaClass::SetStatic(const std::string& field, JavaValue value) const {
     try {
         cls->SetStatic(field, std::move(value));
     } catch (...) {
-        Log::Exception("Java exception in " + _name + "." + field + ": " + Describe(std::current_exception()));
+        Log::Exception("Java exception in " + _name + "." + field + ": " + DescribeException(std::current_exception()));
     }
 }
 

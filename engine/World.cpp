@@ -12,15 +12,7 @@ namespace {
 
 World* g_world = nullptr;
 
-std::string DescribeCurrentException() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
+std::string DescribeCurrentException() { return DescribeException(std::current_exception()); }
 
 // Snapshot of live components, so hooks may add or destroy components while we walk.
 std::vector<Ref<Component>> SnapshotComponents(const SceneObject* o) {
@@ -700,11 +692,7 @@ void World::Resume(const std::shared_ptr<RoutineState>& state) {
         return;
     }
     if (promise.error) {
-        try {
-            std::rethrow_exception(promise.error);
-        } catch (...) {
-            Log::Exception("Routine '" + state->name + "': " + DescribeCurrentException());
-        }
+        Log::Exception("Routine '" + state->name + "': " + DescribeException(promise.error));
         EndRoutine(state);
     } else if (state->handle.done()) {
         EndRoutine(state);

@@ -10,16 +10,6 @@
 namespace Halvex {
 namespace {
 
-std::string Describe(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
-
 // Statics are initialised on the thread that runs main, which is the engine's main thread.
 std::atomic<std::thread::id> g_mainThread{std::this_thread::get_id()};
 
@@ -77,7 +67,7 @@ void Loom::RunAll(std::vector<Action>& actions) {
         try {
             if (action) action();
         } catch (...) {
-            engine::Log::Exception(Describe(std::current_exception()));
+            engine::Log::Exception(engine::DescribeException(std::current_exception()));
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "game/core/PathUtils.h"
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/log/LogManager.h"
+#include "engine/Log.h"
 
 namespace {
 
@@ -27,16 +28,6 @@ struct LoaderState {
 LoaderState& State() {
     static LoaderState state;
     return state;
-}
-
-std::string Describe(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown exception";
-    }
 }
 
 bool IsDesktopEditor() {
@@ -158,7 +149,7 @@ void AbstractResourceLoader::AddCallback(LoaderDelgate callback) {
             callback(ok, result);
         } catch (...) {
             LogManager::LogException("[", _className, "]callback of ", _resourcePathWithExtension, ": ",
-                                     Describe(std::current_exception()));
+                                     engine::DescribeException(std::current_exception()));
         }
         return;
     }
@@ -188,7 +179,7 @@ void AbstractResourceLoader::DoCallback(bool isOk, const LoadedObject& result) {
             callback(isOk, result);
         } catch (...) {
             LogManager::LogException("[", _className, "]callback of ", _resourcePathWithExtension, ": ",
-                                     Describe(std::current_exception()));
+                                     engine::DescribeException(std::current_exception()));
         }
     }
 }
@@ -294,7 +285,7 @@ void AbstractResourceLoader::DoGarbageCollect() {
             s.cacheLoaderToRemoveFromUnUsed.erase(s.cacheLoaderToRemoveFromUnUsed.begin() + i);
             loader->Dispose();
         } catch (...) {
-            LogManager::LogException(Describe(std::current_exception()));
+            LogManager::LogException(engine::DescribeException(std::current_exception()));
         }
     }
     if (!s.cacheLoaderToRemoveFromUnUsed.empty()) {
