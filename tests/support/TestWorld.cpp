@@ -29,6 +29,8 @@
 #include "game/frame/shell/DownloadManager.h"
 #include "game/frame/time/CountDownTimeManager.h"
 #include "game/frame/time/SystemTimeManager.h"
+#include "game/level/models/MatchModel.h"
+#include "game/level/models/MetaSeams.h"
 #include "platform/patch/PatchRuntime.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/sdk/NativeStandIns.h"
@@ -77,4 +79,6 @@ void ResetWorld() {
     TableTemplates::ResetIndexesForTests();
     RemoteSeams::ResetForTests();
     LanguageManager::ResetForTests();
+    MetaSeams::ResetForTests();
+    MatchModel::ResetForTests();
 }

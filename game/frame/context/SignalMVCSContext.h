@@ -3,6 +3,12 @@
 // dispatched as soon as the context has started, so a module runs from its creation on.
 #include "platform/context/Context.h"
 
+// A list of screen views with their mediators, bound in list order by BindScreens.
+template <class TView, class TMediator>
+struct ScreenBinding {};
+template <class... TBindings>
+struct ScreenBindings {};
+
 template <class TStartSignal>
 class SignalMVCSContext : public context::Context {
 public:
@@ -35,5 +41,10 @@ protected:
     template <class TView, class TMediator>
     void BindUIView() {
         GetMediationBinder().template Bind<TView, TMediator>();
+    }
+
+    template <class... TViews, class... TMediators>
+    void BindScreens(ScreenBindings<ScreenBinding<TViews, TMediators>...>) {
+        (BindUIView<TViews, TMediators>(), ...);
     }
 };

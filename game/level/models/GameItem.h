@@ -22,4 +22,5 @@ struct ItemChangeData {
     int changeBeforeValue = 0;
     int changeValue = 0;  // the asked change, not the clamped one
     int currentValue = 0;
+    bool operator==(const ItemChangeData&) const = default;
 };

@@ -2,17 +2,191 @@
 
 #include <chrono>
 
+#include "engine/Application.h"
 #include "engine/Clock.h"
+#include "engine/Log.h"
+#include "game/core/CompositeFormat.h"
+#include "game/data/language/LanguageManager.h"
+#include "game/data/tables/TableTemplates.h"
+#include "game/frame/log/LogManager.h"
+#include "game/level/models/MetaSeams.h"
+#include "game/level/models/PlayerModel.h"
+#include "game/services/ads/GameADManager.h"
+#include "game/ui/screens/UISignalManager.h"
+#include "toolkit/Loom.h"
+
+using com::quenn::game::GameADManager;
+
+GameModel::GameModel() = default;
+
+int GameModel::PlayerLevel() { return PlayerModel::Instance()->Level(); }
+
+// --- level state ---
+
+void GameModel::ResetDifficulty() {
+    const int removed = CurrentLevelData ? CurrentLevelData->PairCount - MahjongPairCount : 0;
+    if (CurrentDifficulty < 2 || removed > 1) ++CurrentDifficulty;
+}
+
+std::array<int, 4> GameModel::GetUnlockIDs() const {
+    std::array<int, 4> ids{};
+    const int level = PlayerLevel();
+    std::size_t n = 0;
+    for (const TableTemplateMahjong* face : TableTemplateMahjong::MahjongTemplates) {
+        if (n == ids.size()) break;
+        if (face->UnlockLevel == level) ids[n++] = face->TemplateId();
+    }
+    return ids;
+}
+
+engine::Vector3 GameModel::GetBlockPos(float x, float y, float z) const {
+    const float s = ScaleValue;
+    return {x * 0.51f / 100.0f * s, y * 0.27f / 100.0f * s, z * 0.51f / 100.0f * s};
+}
+
+// --- ads ---
+
+void GameModel::SetIsClickingAd(bool value) {
+    LogManager::LogFormat("TryShowAd IsClickingAd:{0}", value);
+    isClickingAd = value;
+}
 
 void GameModel::InitAd() {
-    _isAdInited = true;
-    _adPauseWindowStart =
-        std::chrono::duration_cast<std::chrono::milliseconds>(engine::WallClock::Now().time_since_epoch()).count();
+    pauseStartTime = DateTime::UtcNow();
+    isStartAd = true;
 }
 
 void GameModel::TryShowAd(bool pause) {
-    if (!_isAdInited) return;
-    // Purchases, watched ads and the games-service screen make a pause extraordinary; none of
-    // them exists yet, so every pause counts as ordinary.
-    if (pause) _lastPauseOrdinary = true;
+    if (!isStartAd) return;
+    engine::Log::Info(CompositeFormat::Format("TryShowAd {0}  IsWatchingAd:{1}  IsBuying: {2}  IsGpPlay:{3}  IsClickingAd:{4}",
+                                              pause, IsWatchingAd, IsBuying, IsGpPlay, isClickingAd));
+    if (pause) {
+        isStandardPause = !(IsBuying || IsWatchingAd) && !IsGpPlay;
+        return;
+    }
+    Halvex::Loom::QueueOnMainThread(
+        [this, pause] {
+            engine::Log::Info(CompositeFormat::Format(
+                "TryShowAd Loom Wait 0.1f, {0}  IsWatchingAd:{1}  IsBuying: {2}  IsGpPlay:{3}  IsClickingAd:{4}", pause,
+                IsWatchingAd, IsBuying, IsGpPlay, isClickingAd));
+            if (isStandardPause && !isClickingAd) {
+                engine::Log::Info(CompositeFormat::Format("TryShowAd call ! isStandardPause:{0}  IsClickingAd:{1}",
+                                                          isStandardPause, isClickingAd));
+                const double seconds =
+                    static_cast<double>((DateTime::UtcNow() - pauseStartTime).Ticks()) / TimeSpan::TicksPerSecond;
+                if (seconds >= ReturnAdIntervalSeconds) {
+                    ShowInterstitalAD("returnGame");
+                    pauseStartTime = DateTime::UtcNow();
+                    engine::Log::Info("TryShowAd call ! ShowInterstitalAD");
+                } else {
+                    engine::Log::Info(CompositeFormat::Format("TryShowAd call ! TotalSeconds:{0}", seconds));
+                }
+            }
+            IsGpPlay = false;
+            isClickingAd = false;
+        },
+        ReturnCheckDelay);
 }
+
+void GameModel::ShowInterstitalAD(const std::string& source, Action success) {
+    AdSource = source;
+    GameADManager* ads = GameADManager::Instance();
+    AdErrorCode code;
+    if (!ads->readyInterstitialAd()) {
+        code = AdErrorCode::NoReady;
+    } else if (MetaSeams::Ask(MetaSeams::IsBuyRemoveAD)) {
+        code = AdErrorCode::BuyRemoveAD;
+    } else if (MetaSeams::Ask(MetaSeams::CanShowInterstitialAd)) {
+        LogManager::LogWarning("[AD] ShowInterstitalAD start show ");
+        IsWatchingAd = true;
+        ads->showInterstitialAdNow(
+            [this, success] {
+                if (success) success();
+                IsWatchingAd = false;
+                LogManager::LogWarning("[AD] ShowInterstitalAD show succeed");
+            },
+            source);
+        return;
+    } else {
+        code = AdErrorCode::NoPassLevelUnlock;
+    }
+    LogManager::LogWarningFormat("[AD] ShowInterstitalAD show failed  errCode:{0}", code);
+    // The caller goes on without an ad.
+    if (success) success();
+}
+
+void GameModel::PlayRewardVideo(Action success, Action failure, const std::string& source) {
+    AdSource = source;
+    GameADManager* ads = GameADManager::Instance();
+    if (ads->isVideoReady()) {
+        IsWatchingAd = true;
+        ads->showVideo(
+            source,
+            [this, success] {
+                if (success) success();
+                IsWatchingAd = false;
+            },
+            [failure] {
+                if (failure) failure();
+            });
+        return;
+    }
+    ShowPopupTip(LanguageId::VideoNotReady);
+    if (failure) failure();
+}
+
+bool GameModel::IsVideoReady() const { return GameADManager::Instance()->isVideoReady(); }
+
+void GameModel::ShowNative(const std::string& source) {
+    if (MetaSeams::Ask(MetaSeams::IsBuyRemoveAD)) return;
+    GameADManager::Instance()->ShowMREC("mrec_mini_dark", ZqSDK::ZqAdType::MREC_Main, source);
+}
+
+void GameModel::HideNative() { GameADManager::Instance()->CloseCurrentMRECAd(); }
+
+void GameModel::HideBanner() { GameADManager::Instance()->hideBannerAd(); }
+
+std::string GameModel::GetSign() const {
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(engine::WallClock::Now().time_since_epoch()).count();
+    return DeviceID + std::to_string(ms);
+}
+
+std::string GameModel::GetNetworkName() {
+    switch (engine::Application::InternetReachability()) {
+        case engine::NetworkReachability::NotReachable: return "NotConnected";
+        case engine::NetworkReachability::ReachableViaCarrierDataNetwork: return "MobileNetwork";
+        case engine::NetworkReachability::ReachableViaLocalAreaNetwork: return "Wifi";
+    }
+    return "Null";
+}
+
+// --- alerts and prompts ---
+
+void GameModel::ShowAlert(const std::string& title, const std::string& content, const std::string& confirmLabel,
+                          Action confirm, Action cancel, bool closeOnConfirm) {
+    OpenUICommandParam param;
+    param.UIName = UIDefine::Name::MatchMessageBox;
+    param.ShowParams = {title, content, confirmLabel, confirm, cancel, closeOnConfirm};
+    UISignalManager::Instance()->OpenUISignal.Dispatch(param);
+}
+
+bool GameModel::CheckNetAvailable(const std::string& prefix) {
+    if (engine::Application::InternetReachability() != engine::NetworkReachability::NotReachable) return true;
+    ShowAlert("System", prefix + LanguageManager::GetText(LanguageId::NetworkFailure), "OK", nullptr, nullptr, false);
+    return false;
+}
+
+void GameModel::ShowPopupTip(const std::string& text) { UISignalManager::Instance()->ShowPromptSignal.Dispatch(text); }
+
+void GameModel::ShowPopupTip(LanguageId languageId) { ShowPopupTip(LanguageManager::GetText(languageId)); }
+
+void GameModel::InitGameReport() {
+    if (!isFirstOpen) return;
+    isFirstOpen = false;
+    PlayerModel* player = PlayerModel::Instance();
+    const bool firstInstall = player->GameRecordRole()->isFirstInstall && player->Level() < 2;
+    if (MetaSeams::GameReportInit) MetaSeams::GameReportInit(firstInstall);
+}
+
+bool GameModel::IsDebugUser() const { return engine::Application::Version() == DebugVersion; }

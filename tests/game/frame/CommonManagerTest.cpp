@@ -174,9 +174,9 @@ TEST_F(GameRootStartUpTest, StepsAfterTheHubRunOneFrameApart) {
     EXPECT_EQ(root->UpdateEvent.Count(), 2u);
     EXPECT_EQ(root->FixedUpdateEvent.Count(), 1u);
     Runtime().Step(0.05f);
-    EXPECT_FALSE(GameModel::Instance()->IsAdInited());
+    EXPECT_FALSE(GameModel::Instance()->isStartAd);
     Runtime().Step(0.05f);
-    EXPECT_TRUE(GameModel::Instance()->IsAdInited());
+    EXPECT_TRUE(GameModel::Instance()->isStartAd);
     // The hub ticks from the frame after its hook was added.
     EXPECT_EQ(CommonManager::Instance()->SystemTimeManager()->GetCurrentRunTime(), 100);
 }
@@ -211,7 +211,7 @@ TEST_F(GameRootStartUpTest, WithoutTheUICanvasNothingOfTheGameStarts) {
     EXPECT_EQ(ClientLines(log, engine::LogType::Error), (std::vector<std::string>{"无法找到UICanvasGo"}));
     EXPECT_TRUE(ClientLines(log, engine::LogType::Log).empty());
     EXPECT_TRUE(root->UpdateEvent.Empty());
-    EXPECT_FALSE(GameModel::Instance()->IsAdInited());
+    EXPECT_FALSE(GameModel::Instance()->isStartAd);
 }
 
 }  // namespace

@@ -120,10 +120,10 @@ TEST_F(GameRootTest, PauseFeedsTheAdLayerOnceItStarted) {
     engine::Application::SetPlatform(engine::RuntimePlatform::IPhonePlayer);
     CreateRoot();
     Runtime().SendPause(true);
-    EXPECT_FALSE(GameModel::Instance()->LastPauseWasOrdinary());  // nothing before InitAd
+    EXPECT_FALSE(GameModel::Instance()->isStandardPause);  // nothing before InitAd
     GameModel::Instance()->InitAd();
     Runtime().SendPause(true);
-    EXPECT_TRUE(GameModel::Instance()->LastPauseWasOrdinary());
+    EXPECT_TRUE(GameModel::Instance()->isStandardPause);
 }
 
 TEST_F(GameRootTest, DesktopIgnoresPauseAndFocus) {
@@ -135,7 +135,7 @@ TEST_F(GameRootTest, DesktopIgnoresPauseAndFocus) {
     EXPECT_EQ(active, 0);
     EXPECT_FALSE(root->IsPauseFlag());
     EXPECT_FALSE(log.Contains("OnApplicationPause"));
-    EXPECT_FALSE(GameModel::Instance()->LastPauseWasOrdinary());
+    EXPECT_FALSE(GameModel::Instance()->isStandardPause);
 }
 
 TEST_F(GameRootTest, QuitLogsOnceAndTheFlagStays) {

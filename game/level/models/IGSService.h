@@ -1,0 +1,6 @@
+#pragma once
+// The module service a command may be given; it declares nothing.
+class IGSService {
+public:
+    virtual ~IGSService() = default;
+};

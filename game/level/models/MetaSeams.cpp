@@ -1,0 +1,21 @@
+#include "game/level/models/MetaSeams.h"
+
+void MetaSeams::ResetForTests() {
+    IsBuyRemoveAD = {};
+    CheckSpecial = {};
+    ShopIsInit = {};
+    ShopGiftID1 = {};
+    ShopGiftID2 = {};
+    HaveBuyGift1 = {};
+    HaveBuyGift2 = {};
+    CanShowInterstitialAd = {};
+    IsWinStreaking = {};
+    OpenTodayWinStreak = {};
+    CheckTodayReward = {};
+    OpenedWindowCount = {};
+    SendEvent = {};
+    SetUserLevelProperty = {};
+    GameReportInit = {};
+    SetServerUrl = {};
+    BlockManagerInit = {};
+}

@@ -1,0 +1,49 @@
+#pragma once
+// SEAM: the meta-game and platform services the level models call that have not landed yet
+// (shop, ad show rules, win streak, daily reward, the screen stack's popup count, analytics,
+// the report and user-report clients). Each call goes to its owner once that code is merged;
+// until then whoever owns the service (the boot, a test) fills these in. An unset hook does
+// nothing and reads as false, 0 or empty.
+#include <functional>
+#include <map>
+#include <string>
+
+class MetaSeams {
+public:
+    // ShopManager
+    static inline std::function<bool()> IsBuyRemoveAD;
+    static inline std::function<void()> CheckSpecial;
+    static inline std::function<bool()> ShopIsInit;
+    static inline std::function<int()> ShopGiftID1;
+    static inline std::function<int()> ShopGiftID2;
+    static inline std::function<bool()> HaveBuyGift1;
+    static inline std::function<bool()> HaveBuyGift2;
+    // GameFeaturesManager::CanShowInterstitialAd
+    static inline std::function<bool()> CanShowInterstitialAd;
+    // WinStreakManager::IsWinStreaking, WinStreakManager::OpenTodayWinStreak(first-open check):
+    // whether the event or its trailer popup opened.
+    static inline std::function<bool()> IsWinStreaking;
+    static inline std::function<bool(bool)> OpenTodayWinStreak;
+    // TodayRewardManager::CheckTodayReward: whether the daily-reward popup opened.
+    static inline std::function<bool()> CheckTodayReward;
+    // UIModel::OpenedWindowCount
+    static inline std::function<int()> OpenedWindowCount;
+    // The analytics events (SpriteManager): event name and properties.
+    static inline std::function<void(const std::string&, const std::map<std::string, std::string>&)> SendEvent;
+    // SpriteManager::SetUserLevelProperty
+    static inline std::function<void(int)> SetUserLevelProperty;
+    // GameReportManager::Init(first install)
+    static inline std::function<void(bool)> GameReportInit;
+    // ZorrelDefine::SetServerUrl, BlockManager::Init
+    static inline std::function<void(const std::string&)> SetServerUrl;
+    static inline std::function<void()> BlockManagerInit;
+
+    // The hook's answer, or the neutral value when unset.
+    static bool Ask(const std::function<bool()>& hook) { return hook && hook(); }
+    static int Count(const std::function<int()>& hook) { return hook ? hook() : 0; }
+    static void Event(const std::string& name, const std::map<std::string, std::string>& properties = {}) {
+        if (SendEvent) SendEvent(name, properties);
+    }
+
+    static void ResetForTests();
+};
