@@ -1,0 +1,99 @@
+#include "game/services/userreport/HalvexUtils.h"
+
+#include <exception>
+
+#include "engine/Log.h"
+#include "toolkit/Base64.h"
+#include "toolkit/CipherCore.h"
+#include "toolkit/MD5Util.h"
+#include "toolkit/ToolkitSettings.h"
+
+namespace ThirdInnerSdk::Base {
+namespace {
+
+std::string_view AsText(std::span<const std::uint8_t> bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+HalvexUtils::Bytes AsBytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+std::optional<HalvexUtils::Bytes> Run(std::span<const std::uint8_t> content, std::span<const std::uint8_t> password,
+                                      std::span<const std::uint8_t> iv, bool encrypt) {
+    try {
+        return AsBytes(Halvex::detail::RunCipher(Halvex::detail::BlockCipher::Aes128Cbc, AsText(password), AsText(iv),
+                                                 AsText(content), encrypt));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+HalvexUtils::Bytes SettingsKey() { return *HalvexUtils::MD5Byte(HalvexUtils::KEY()); }
+
+}  // namespace
+
+std::string HalvexUtils::KEY() { return Halvex::ToolkitSettings::AesKeyText(); }
+
+HalvexUtils::Bytes HalvexUtils::IV() { return AsBytes(Halvex::ToolkitSettings::AesIv()); }
+
+std::optional<HalvexUtils::Bytes> HalvexUtils::MD5Byte(std::string_view input) {
+    return Halvex::MD5Util::MD5Byte(input, Halvex::TextEncoding::UTF8);
+}
+
+std::optional<HalvexUtils::Bytes> HalvexUtils::getTheContent(std::span<const std::uint8_t> content,
+                                                             std::span<const std::uint8_t> password,
+                                                             std::span<const std::uint8_t> iv) {
+    return Run(content, password, iv, true);
+}
+
+std::optional<HalvexUtils::Bytes> HalvexUtils::findTheContent(std::span<const std::uint8_t> content,
+                                                              std::span<const std::uint8_t> password,
+                                                              std::span<const std::uint8_t> iv) {
+    return Run(content, password, iv, false);
+}
+
+std::optional<HalvexUtils::Bytes> HalvexUtils::getAnotherByte(std::span<const std::uint8_t> bytes) {
+    return getTheContent(bytes, SettingsKey(), IV());
+}
+
+std::optional<HalvexUtils::Bytes> HalvexUtils::findAnotherByte(std::span<const std::uint8_t> bytes) {
+    return findTheContent(bytes, SettingsKey(), IV());
+}
+
+std::optional<std::string> HalvexUtils::AESEncrypt(std::string_view text, std::span<const std::uint8_t> password,
+                                                   std::span<const std::uint8_t> iv) {
+    Bytes plain = AsBytes(text);
+    auto cipher = getTheContent(plain, password, iv);
+    if (!cipher) return std::nullopt;
+    return Halvex::Base64::Encode(AsText(*cipher));
+}
+
+std::optional<std::string> HalvexUtils::AESDecrypt(std::string_view text, std::span<const std::uint8_t> password,
+                                                   std::span<const std::uint8_t> iv) {
+    auto decoded = Halvex::Base64::Decode(text);
+    if (!decoded) return std::nullopt;
+    Bytes cipher = AsBytes(*decoded);
+    auto plain = findTheContent(cipher, password, iv);
+    if (!plain) return std::nullopt;
+    return std::string(plain->begin(), plain->end());
+}
+
+std::string HalvexUtils::encryptWithAES(std::string_view message) {
+    if (message.empty()) {
+        engine::Log::Warning("encryptWithAES: the message is empty");
+        return std::string(message);
+    }
+    // A 16-byte key and IV always encipher.
+    return *AESEncrypt(message, SettingsKey(), IV());
+}
+
+std::optional<std::string> HalvexUtils::decryptWithAES(std::string_view message) {
+    if (message.empty()) {
+        engine::Log::Warning("decryptWithAES: the message is empty");
+        return std::string(message);
+    }
+    auto plain = AESDecrypt(message, SettingsKey(), IV());
+    if (!plain) engine::Log::Error("decryptWithAES: the message does not decipher (bad Base64, length or padding)");
+    return plain;
+}
+
+}  // namespace ThirdInnerSdk::Base
