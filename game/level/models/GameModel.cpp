@@ -9,6 +9,8 @@
 #include "game/data/language/LanguageManager.h"
 #include "game/data/tables/TableTemplates.h"
 #include "game/frame/log/LogManager.h"
+#include "game/level/leveldata/GameDataManager.h"
+#include "game/services/userreport/HalvexUtils.h"
 #include "game/level/models/MetaSeams.h"
 #include "game/level/models/PlayerModel.h"
 #include "game/services/ads/GameADManager.h"
@@ -20,6 +22,105 @@ using com::quenn::game::GameADManager;
 GameModel::GameModel() = default;
 
 int GameModel::PlayerLevel() { return PlayerModel::Instance()->Level(); }
+
+// --- faces ---
+
+void GameModel::SetCurrentLevelMjs() {
+    if (!CurrentLevelData) return;
+    const std::vector<board::FaceRow> faces = board::FaceRowsOf(TableTemplateMahjong::MahjongTemplates);
+    if (auto list = board::ChooseLevelFaces(CurrentLevelData->Type, PlayerLevel(), faces, UnlockCardCount, HardLevelList))
+        _dealer.SetLevelFaces(std::move(*list));
+    else if (_dealer.HasLevelFaces())
+        _dealer.SetLevelFaces(_dealer.LevelFaces());  // the list stays; the draws start afresh
+}
+
+void GameModel::ClearCurrentTemplates() { _dealer.ClearTemplates(); }
+
+int GameModel::CurrentFaceCount() const {
+    const LevelObject* row = GameDataManager::Instance()->CurrentLevelData();
+    return board::FaceCountForStep(row ? row->Difficulty : 0, CurrentDifficulty);
+}
+
+int GameModel::GetNextIndex() {
+    if (!_dealer.HasLevelFaces()) SetCurrentLevelMjs();
+    return _dealer.NextFace(CurrentLevelData ? CurrentLevelData->Type : 0, CurrentFaceCount());
+}
+
+// --- materials and unlocks ---
+
+std::shared_ptr<engine::AssetBundle> GameModel::GetBundle(const std::string& name) {
+    if (bundle) return bundle;
+    const std::string path = BundleAssetPrefix + name;
+    auto asset = engine::Resources::Load<engine::TextAsset>(path);
+    if (!asset) {
+        LogManager::LogError("GetBundle: no tile bundle at ", path);
+        return nullptr;
+    }
+    auto bytes = ThirdInnerSdk::Base::HalvexUtils::findAnotherByte(asset->GetBytes());
+    if (!bytes) {
+        LogManager::LogError("GetBundle: the tile bundle ", path, " does not decipher");
+        return nullptr;
+    }
+    bundle = engine::AssetBundle::LoadFromMemory(std::move(*bytes), path);
+    if (!bundle) LogManager::LogError("GetBundle: the tile bundle ", path, " is no bundle");
+    return bundle;
+}
+
+void GameModel::InitMaterials() {
+    auto faces = GetBundle("tex");
+    mats.clear();
+    MahjongCount = static_cast<int>(TableTemplateMahjong::MahjongTemplates.size());
+    UnlockCardLevels.clear();
+    auto shader = engine::Shader::Find(FaceShader);
+    int previousUnlock = 0;
+    for (const TableTemplateMahjong* face : TableTemplateMahjong::MahjongTemplates) {
+        if (mats.count(face->TemplateId())) {
+            LogManager::LogError("InitMaterials: face id ", face->TemplateId(), " repeats; the first stays");
+        } else {
+            auto material = std::make_shared<engine::Material>(face->MahjongImage, shader);
+            auto texture = faces ? faces->LoadAsset<engine::Texture2D>(face->MahjongImage) : nullptr;
+            // A face without its texture still gets a plain material, so the board can be built.
+            if (texture)
+                material->SetTexture("_MainTex", texture);
+            else
+                LogManager::LogError("InitMaterials: no texture ", face->MahjongImage, " for face ", face->TemplateId());
+            mats[face->TemplateId()] = material;
+        }
+        if (face->UnlockLevel != previousUnlock) UnlockCardLevels.push_back(face->UnlockLevel);
+        previousUnlock = face->UnlockLevel;
+    }
+    ResetUnlockCard();
+    MaterialLoaded = true;
+}
+
+std::shared_ptr<engine::Material> GameModel::GetModelMaterial(int faceId, bool /*grey*/) const {
+    auto it = mats.find(faceId);
+    return it == mats.end() ? nullptr : it->second;
+}
+
+void GameModel::ResetUnlockCard() {
+    const int level = PlayerLevel();
+    std::size_t i = 0;
+    while (i < UnlockCardLevels.size() && UnlockCardLevels[i] < level) ++i;
+    if (i == UnlockCardLevels.size()) {
+        UnlockCardLastLevel = UnlockCardLevels.empty() ? 0 : UnlockCardLevels.back();
+        UnlockCardNextLevel = level + 50;
+    } else {
+        UnlockCardNextLevel = UnlockCardLevels[i];
+        UnlockCardLastLevel = i == 0 ? 0 : UnlockCardLevels[i - 1];
+    }
+    const int last = UnlockCardLastLevel, next = UnlockCardNextLevel;
+    if (last == next) {
+        UnlockProgress = UnlockProgressOld = 0;
+    } else {
+        UnlockProgress = static_cast<float>(level - last) / static_cast<float>(next - last);
+        UnlockProgressOld = static_cast<float>(level - last - 1) / static_cast<float>(next - last);
+    }
+    UnlockCardCount =
+        board::UnlockCardCount(board::FaceRowsOf(TableTemplateMahjong::MahjongTemplates), level, UnlockCardCount);
+    LogManager::LogWarning("ResetUnlockCard: UnlockCardLastLevel = ", last, ", UnlockCardNextLevel = ", next,
+                           ", UnlockCardCount = ", UnlockCardCount);
+}
 
 // --- level state ---
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "game/core/Singleton.h"
 #include "game/data/language/LanguageType.h"
 #include "game/frame/time/DateTime.h"
+#include "game/level/board/FaceDeal.h"
 
 class TableTemplateLevelIntegral;
 
@@ -74,6 +76,14 @@ public:
     static constexpr const char* BundleAssetPrefix = "ModelAssets/object/assets_resources_models_object_";
     static constexpr const char* FaceShader = "Unlit/Transparent";
 
+    // The face list of the level, chosen by the level row's type; the faces drawn are forgotten.
+    void SetCurrentLevelMjs();
+    void ClearCurrentTemplates();
+    // The face of the next triple: the level's faces dealt at the difficulty step, in turn.
+    int GetNextIndex();
+    // The number of distinct faces the level deals at the current difficulty step.
+    int CurrentFaceCount() const;
+    const board::FaceDealer& Dealer() const { return _dealer; }
     // After a loss by a full tray and a restart from the pause popup.
     void ResetDifficulty();
     void InitMaterials();
@@ -142,4 +152,6 @@ private:
 
     std::shared_ptr<engine::AssetBundle> bundle;
     std::map<int, std::shared_ptr<engine::Material>> mats;
+    std::array<std::optional<std::vector<int>>, 12> HardLevelList;
+    board::FaceDealer _dealer;
 };

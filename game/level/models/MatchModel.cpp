@@ -5,6 +5,7 @@
 #include "game/frame/context/GameSignalManager.h"
 #include "game/frame/time/CountDownTimeManager.h"
 #include "game/frame/time/DateTime.h"
+#include "game/level/leveldata/GameDataManager.h"
 #include "game/level/models/GameModel.h"
 #include "game/level/models/MetaSeams.h"
 #include "game/level/models/PlayerModel.h"
@@ -33,6 +34,7 @@ void MatchModel::Init() {
     PlayerModel* player = PlayerModel::Instance();
     if (player->Level() <= 0) player->SetLevel(1);
     InitHeart();
+    GameDataManager::Instance()->Init();
 }
 
 // --- hearts ---

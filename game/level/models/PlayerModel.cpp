@@ -14,6 +14,7 @@
 #include "game/frame/ManagerMediator.h"
 #include "game/frame/context/GameSignalManager.h"
 #include "game/frame/time/SystemTimeManager.h"
+#include "game/level/leveldata/LevelKeys.h"
 #include "game/level/models/GameModel.h"
 #include "game/level/models/MetaSeams.h"
 #include "game/ui/screens/UISignalManager.h"
@@ -262,8 +263,6 @@ void PlayerModel::SetLTVTotalValue(double value) {
 
 // --- level ---
 
-int PlayerModel::LevelRowKey(int level) { return level <= 30 ? level : 21 + (level - 21) % 10; }
-
 void PlayerModel::SetLevel(int value) {
     auto role = GameRecordRole();
     const int stored = role->Level;
@@ -274,7 +273,7 @@ void PlayerModel::SetLevel(int value) {
     // The special offer's rotation reads the new level.
     if (value == 15 && stored == 14 && MetaSeams::CheckSpecial) MetaSeams::CheckSpecial();
     auto& rows = TableTemplateLevelIntegral::LevelDatas;
-    auto it = rows.find(LevelRowKey(value));
+    auto it = rows.find(LevelKeys::LevelRowId(value));
     GameModel::Instance()->CurrentLevelData = it == rows.end() ? nullptr : it->second;
     if (MetaSeams::SetUserLevelProperty) MetaSeams::SetUserLevelProperty(value);
 }

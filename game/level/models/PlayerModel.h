@@ -109,8 +109,6 @@ public:
     // The level; setting it announces it, resets the tries, stores it and selects its row.
     int Level() const { return GameRecordRole()->Level; }
     void SetLevel(int value);
-    // The "level_integral" row of a level: levels past 30 cycle over rows 21 to 30.
-    static int LevelRowKey(int level);
 
     // Items: counts never below 0; every change is announced with the item as key.
     int GetItemCnt(GameItem type);
