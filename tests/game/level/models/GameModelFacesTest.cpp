@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/AssetBundle.h"
 #include "game/data/tables/TableTemplates.h"
 #include "game/level/leveldata/GameDataManager.h"
 #include "game/level/models/GameModel.h"
@@ -45,6 +47,14 @@ protected:
             std::vector<std::uint8_t>(text.begin(), text.end()));
         ASSERT_TRUE(bytes);
         std::ofstream out(_dir / "Resources" / (GameDataManager::ResourcePathOf(name) + ".bytes"), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    }
+
+    void WriteBundle(const engine::Bytes& plain) {
+        auto bytes = ThirdInnerSdk::Base::HalvexUtils::getAnotherByte(plain);
+        ASSERT_TRUE(bytes);
+        fs::create_directories(_dir / "Resources" / "ModelAssets" / "object");
+        std::ofstream out(_dir / "Resources" / (std::string(GameModel::BundleAssetPrefix) + "tex.bytes"), std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
     }
 
@@ -118,6 +128,41 @@ TEST_F(GameModelFacesTest, AHardRowDealsThePatternOfThePlayerLevel) {
     const int faces = GameDataManager::Instance()->CurrentLevelData()->Difficulty;
     ASSERT_EQ(faces, 3);
     EXPECT_EQ(dealt, (std::vector<int>{31, 30, 40, 31}));
+}
+
+TEST_F(GameModelFacesTest, FaceMaterialsComeFromTheEncipheredTileBundle) {
+    std::ifstream png(std::string(TILEGAME_CONTENT_DIR) + "/Resources/UI/Textures/TileFace.png", std::ios::binary);
+    engine::Bytes face((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(face.empty());
+    WriteBundle(engine::AssetBundle::Build({{"mj_1.png", face}}));
+    AddFace(1, 0, 1);
+    AddFace(2, 0, 1);  // its texture is missing
+    AddFace(1, 3, 1);  // a repeated id
+    GameModel* game = GameModel::Instance();
+    game->InitMaterials();
+    EXPECT_TRUE(game->MaterialLoaded);
+    EXPECT_EQ(game->MahjongCount, 3);
+    auto first = game->GetModelMaterial(1, true);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetShader()->Name(), "Unlit/Transparent");
+    EXPECT_NE(first->GetTexture("_MainTex"), nullptr);
+    auto second = game->GetModelMaterial(2, false);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetTexture("_MainTex"), nullptr);
+    EXPECT_EQ(game->GetModelMaterial(3, false), nullptr);
+    EXPECT_TRUE(log.Contains("no texture mj_2 for face 2"));
+    EXPECT_TRUE(log.Contains("face id 1 repeats"));
+}
+
+TEST_F(GameModelFacesTest, ABundleThatDoesNotDecipherLeavesPlainMaterials) {
+    fs::create_directories(_dir / "Resources" / "ModelAssets" / "object");
+    std::ofstream(_dir / "Resources" / (std::string(GameModel::BundleAssetPrefix) + "tex.bytes")) << "not enciphered";
+    AddFace(1, 0, 1);
+    GameModel* game = GameModel::Instance();
+    game->InitMaterials();
+    EXPECT_TRUE(game->MaterialLoaded);
+    EXPECT_NE(game->GetModelMaterial(1, false), nullptr);
+    EXPECT_TRUE(log.Contains("does not decipher"));
 }
 
 TEST_F(GameModelFacesTest, UnlockProgressAndTheFacesUnlockedAtTheLevel) {
