@@ -40,6 +40,23 @@ tilegame_pack(tablepack ShellAllTableData.bytes "tables/shell/*.tsv")
 tilegame_pack(configpack AllConfigData.bytes "configs/*.json" --prefix Configs/Scenes/ "configs/scenes/*.json")
 tilegame_pack(configpack ShellAllConfigData.bytes "configs/shell/*.json")
 
+# The level files: every level is proved winnable by the solver (levelpack check), then the
+# catalogue and the layouts are enciphered under their hashed names into Configs/tiles/.
+set(tilegame_tiles_dir "${TILEGAME_CONTENT_DIR}/Resources/Configs/tiles")
+set(tilegame_levels_dir "${PROJECT_SOURCE_DIR}/content/levels")
+file(GLOB tilegame_level_sources CONFIGURE_DEPENDS "${tilegame_levels_dir}/*.json" "${tilegame_levels_dir}/layouts/*.json")
+set(tilegame_levels_stamp "${tilegame_tiles_dir}/.packed")
+add_custom_command(OUTPUT "${tilegame_levels_stamp}"
+  COMMAND $<TARGET_FILE:levelpack> check "${tilegame_levels_dir}/catalogue.json" "${tilegame_levels_dir}/layouts"
+          --tables "${tilegame_bytes_dir}/PublicTableData.bytes"
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${tilegame_tiles_dir}"
+  COMMAND $<TARGET_FILE:levelpack> pack "${tilegame_tiles_dir}" "${tilegame_levels_dir}/catalogue.json" "${tilegame_levels_dir}/layouts"
+  COMMAND "${CMAKE_COMMAND}" -E touch "${tilegame_levels_stamp}"
+  DEPENDS levelpack ${tilegame_level_sources} "${tilegame_bytes_dir}/PublicTableData.bytes" "${TILEGAME_CONTENT_DIR}/.built"
+  COMMENT "Checking and packing the levels"
+  VERBATIM)
+list(APPEND tilegame_packed_files "${tilegame_levels_stamp}")
+
 add_custom_target(content_data ALL DEPENDS ${tilegame_packed_files})
 add_dependencies(content_data content)
 

@@ -59,7 +59,13 @@ std::optional<LevelFaceList> ChooseLevelFaces(int levelType, int playerLevel, st
     }
     if (levelType == LevelTypeHard) {
         auto index = static_cast<std::size_t>(HardPatternIndex(playerLevel));
-        if (!hardLists[index]) hardLists[index] = BuildHardPatternFaces(HardLevelPatterns[index], faces);
+        if (!hardLists[index]) {
+            hardLists[index] = BuildHardPatternFaces(HardLevelPatterns[index], faces);
+            if (hardLists[index]->empty())
+                LogManager::LogError("FaceDeal: no face of the table fits the hard pattern \"", HardLevelPatterns[index],
+                                     "\"; its levels deal from the whole table");
+        }
+        if (hardLists[index]->empty()) return ChooseLevelFaces(0, playerLevel, faces, unlockCardCount, hardLists);
         return LevelFaceList{*hardLists[index], static_cast<int>(hardLists[index]->size())};
     }
     return std::nullopt;

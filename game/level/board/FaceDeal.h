@@ -55,7 +55,8 @@ struct LevelFaceList {
 
 // The face list of a level row type: the whole table with `unlockCardCount` drawable for types
 // 0 and 1, the pattern's list for a hard level; nothing for any other type (the list in use
-// stays). `hardLists` caches the pattern lists for the run (built on first use).
+// stays). `hardLists` caches the pattern lists for the run (built on first use). A pattern that no
+// face of the table fits (logged once) deals from the whole table, so its levels stay playable.
 std::optional<LevelFaceList> ChooseLevelFaces(int levelType, int playerLevel, std::span<const FaceRow> faces,
                                               int unlockCardCount,
                                               std::array<std::optional<std::vector<int>>, 12>& hardLists);

@@ -42,9 +42,22 @@ public:
         _left = static_cast<int>(n);
     }
 
+    // Depth-first runs with growing budgets; after the first, ties are broken by noise, so a bad
+    // early choice does not hold the whole budget. States proved lost stay proved.
     SolveResult Run() {
         SolveResult result;
-        result.Won = _left % 3 == 0 && Dfs();
+        const std::int64_t total = _budget;
+        std::int64_t slice = std::max<std::int64_t>(total / 16, 1);
+        bool won = false;
+        for (int attempt = 0; _left % 3 == 0 && !won && _nodes < total; ++attempt) {
+            _noise = attempt;
+            _budget = std::min(total, _nodes + slice);
+            won = Dfs();
+            if (!won && _nodes < _budget) break;  // the whole tree was searched: lost
+            slice *= 2;
+        }
+        _budget = total;
+        result.Won = won;
         result.Decided = result.Won || _nodes < _budget;
         result.Nodes = _nodes;
         if (result.Won) result.Picks = _path;
@@ -85,12 +98,24 @@ private:
         _picked[i] = false;
     }
 
-    // How many tiles this pick would leave with no cover.
-    int Freed(std::size_t i) const {
-        int freed = 0;
-        for (int c : _covers[i])
-            if (_covering[static_cast<std::size_t>(c)] == 1) ++freed;
-        return freed;
+    // What this pick opens: the tiles it leaves with no cover, more for faces already in the tray.
+    int Opens(std::size_t i) const {
+        int score = 0;
+        for (int c : _covers[i]) {
+            auto t = static_cast<std::size_t>(c);
+            if (_covering[t] != 1) continue;
+            score += 10;
+            if (_inTray[static_cast<std::size_t>(_face[t])] > 0 || _face[t] == _face[i]) score += 30;
+        }
+        return score;
+    }
+
+    int Noise() {
+        if (_noise == 0) return 0;
+        _rng ^= _rng << 13;
+        _rng ^= _rng >> 7;
+        _rng ^= _rng << 17;
+        return static_cast<int>(_rng % 200);
     }
 
     bool Dfs() {
@@ -115,7 +140,7 @@ private:
             }
             // A seventh tile without a triple loses.
             if (_traySize + 1 >= TraySlots) continue;
-            int score = inTray * 1000 + std::min(freeOfFace[static_cast<std::size_t>(_face[i])], 3) * 100 + Freed(i);
+            int score = inTray * 1000 + std::min(freeOfFace[static_cast<std::size_t>(_face[i])], 3) * 100 + Opens(i) + Noise();
             moves.push_back({i, score});
         }
         std::stable_sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.score > b.score; });
@@ -144,6 +169,8 @@ private:
     std::vector<int> _path;
     int _traySize = 0;
     int _left = 0;
+    int _noise = 0;
+    std::uint64_t _rng = 0x2545F4914F6CDD1Dull;
 };
 
 }  // namespace
