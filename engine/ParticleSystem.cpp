@@ -49,11 +49,12 @@ void ParticleSystem::SetTime(float seconds) {
     _time = seconds < 0 ? 0 : (seconds > duration ? duration : seconds);
 }
 
-ParticleSystemRenderer* ParticleSystem::GetRenderer() const { return GetComponent<ParticleSystemRenderer>(); }
-
-void ParticleSystem::Awake() {
-    if (!GetComponent<ParticleSystemRenderer>()) GetSceneObject()->AddComponent<ParticleSystemRenderer>();
+ParticleSystemRenderer* ParticleSystem::GetRenderer() {
+    if (auto* r = GetComponent<ParticleSystemRenderer>()) return r;
+    return GetSceneObject()->AddComponent<ParticleSystemRenderer>();
 }
+
+void ParticleSystem::Awake() { GetRenderer(); }
 
 void ParticleSystem::OnEnable() {
     if (playOnAwake) Play(false);

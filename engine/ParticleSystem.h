@@ -36,7 +36,8 @@ public:
     float Time() const { return _time; }
     void SetTime(float seconds);
 
-    ParticleSystemRenderer* GetRenderer() const;
+    // Added with the system (on an inactive object, at the first ask).
+    ParticleSystemRenderer* GetRenderer();
 
     void CopyFrom(const ParticleSystem& original, const class CloneMap& map);
     static void Fields(FieldTable<ParticleSystem>& t) {
