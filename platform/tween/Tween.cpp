@@ -41,7 +41,6 @@ struct Core {
     Callback onStart, onUpdate, onStepComplete, onComplete, onKill;
 
     // Tweeners.
-    int dims = 4;
     engine::Vector4 start, end, change;
     bool hasStart = false;
     Getter getter;
@@ -52,15 +51,12 @@ struct Core {
     float jumpPower = 0;
     int jumps = 1;
 
-    // Sequences.
+    // Sequences: the duration is the timeline's length.
     std::vector<Item> items;
     float lastStart = 0;  // where Join places a tween
 
-    float FullDuration() const {
-        if (kind == Kind::Sequence) return SequenceLength() * static_cast<float>(loops);
-        return duration * static_cast<float>(loops);
-    }
-    float SequenceLength() const { return duration; }
+    // Every loop (a sequence's duration is its timeline); negative when endless.
+    float FullDuration() const { return duration * static_cast<float>(loops); }
     bool Endless() const { return loops < 0; }
 };
 
@@ -233,7 +229,8 @@ void Apply(Core* c, int loop, float part) {
     bool backwards = c->loopType == LoopType::Yoyo && loop % 2 == 1;
     float eased = Evaluate(c->ease, backwards ? 1 - part : part, c->overshoot, c->period);
     engine::Vector4 base = c->start;
-    if (c->loopType == LoopType::Incremental && c->kind != Kind::Path) base = base + c->change * static_cast<float>(loop);
+    if (c->loopType == LoopType::Incremental && c->kind != Kind::Path)
+        base = base + c->change * static_cast<float>(loop);
     switch (c->kind) {
         case Kind::Path: {
             engine::Vector3 p = PathPoint(c, eased);
@@ -408,7 +405,7 @@ void GotoTweener(Core* c, float elapsed) {
 void Goto(Core* c, float elapsed) {
     if (c->hasTarget && !c->target) {
         c->killed = true;
-        if (Lib().log == LogBehaviour::Verbose) engine::Log::Warning("Tween killed: its target was destroyed");
+        if (Lib().log == LogBehaviour::Verbose) engine::Log::Info("Tween killed: its target was destroyed");
         return;
     }
     if (c->kind == Kind::Sequence) GotoSequence(c, elapsed);
@@ -673,7 +670,10 @@ Sequence& Sequence::PrependInterval(float seconds) {
     c->lastStart += d;
     return *this;
 }
-Sequence& Sequence::AppendCallback(Callback callback) { return InsertCallback(Resolve() ? Resolve()->duration : 0, std::move(callback)); }
+Sequence& Sequence::AppendCallback(Callback callback) {
+    Core* c = Resolve();
+    return InsertCallback(c ? c->duration : 0, std::move(callback));
+}
 Sequence& Sequence::InsertCallback(float at, Callback callback) {
     Core* c = Resolve();
     if (!c) return *this;
@@ -725,12 +725,11 @@ int Tweens::SequenceCapacity() { return Lib().sequenceCapacity; }
 int Tweens::ActiveTweeners() { return Lib().tweeners; }
 int Tweens::ActiveSequences() { return Lib().sequences; }
 
-Tween Tweens::ToValue(Getter getter, Setter setter, engine::Vector4 end, int dims, float duration) {
+Tween Tweens::ToValue(Getter getter, Setter setter, engine::Vector4 end, float duration) {
     Core* c = detail::Acquire(detail::Kind::Value);
     c->getter = std::move(getter);
     c->setter = std::move(setter);
     c->end = end;
-    c->dims = dims;
     c->duration = std::max(0.0f, duration);
     return HandleOf(c);
 }

@@ -4,7 +4,7 @@
 // timeline. Tweens are stepped once a frame by the runtime's update hook, on scaled or unscaled
 // frame time, never by the wall clock.
 //
-// Rules kept in one place (TweenLibrary.cpp):
+// Rules kept in one place (Tween.cpp):
 //  - A tween with a target dies with it: once the target is destroyed the tween is killed before
 //    its next step, and none of its setters or callbacks runs again.
 //  - Killing inside a callback (the tween's own included) takes effect at once: no further
@@ -114,31 +114,26 @@ template <class T>
 struct ValueTraits;
 template <>
 struct ValueTraits<float> {
-    static constexpr int Dims = 1;
     static engine::Vector4 To(float v) { return {v, 0, 0, 0}; }
     static float From(engine::Vector4 v) { return v.x; }
 };
 template <>
 struct ValueTraits<engine::Vector2> {
-    static constexpr int Dims = 2;
     static engine::Vector4 To(engine::Vector2 v) { return {v.x, v.y, 0, 0}; }
     static engine::Vector2 From(engine::Vector4 v) { return {v.x, v.y}; }
 };
 template <>
 struct ValueTraits<engine::Vector3> {
-    static constexpr int Dims = 3;
     static engine::Vector4 To(engine::Vector3 v) { return {v.x, v.y, v.z, 0}; }
     static engine::Vector3 From(engine::Vector4 v) { return {v.x, v.y, v.z}; }
 };
 template <>
 struct ValueTraits<engine::Vector4> {
-    static constexpr int Dims = 4;
     static engine::Vector4 To(engine::Vector4 v) { return v; }
     static engine::Vector4 From(engine::Vector4 v) { return v; }
 };
 template <>
 struct ValueTraits<engine::Color> {
-    static constexpr int Dims = 4;
     static engine::Vector4 To(engine::Color c) { return {c.r, c.g, c.b, c.a}; }
     static engine::Color From(engine::Vector4 v) { return {v.x, v.y, v.z, v.w}; }
 };
@@ -164,8 +159,7 @@ public:
     static Tween To(std::function<T()> getter, std::function<void(T)> setter, T end, float duration) {
         using V = ValueTraits<T>;
         return ToValue([g = std::move(getter)] { return V::To(g()); },
-                       [s = std::move(setter)](const engine::Vector4& v) { s(V::From(v)); }, V::To(end), V::Dims,
-                       duration);
+                       [s = std::move(setter)](const engine::Vector4& v) { s(V::From(v)); }, V::To(end), duration);
     }
     // A tween of Euler angles (degrees), angle by angle.
     static Tween ToEuler(std::function<engine::Vector3()> getter, std::function<void(engine::Vector3)> setter,
@@ -176,7 +170,7 @@ public:
     // To `end` with `jumps` hops of `power` height along y (at least one hop).
     static Tween ToJump(std::function<engine::Vector3()> getter, std::function<void(engine::Vector3)> setter,
                         engine::Vector3 end, float power, int jumps, float duration);
-    static Tween ToValue(Getter getter, Setter setter, engine::Vector4 end, int dims, float duration);
+    static Tween ToValue(Getter getter, Setter setter, engine::Vector4 end, float duration);
     static Sequence NewSequence();
 
     // Each returns how many top-level tweens it reached.

@@ -16,7 +16,8 @@ public:
     void DisEnable();
 
     static void Fields(engine::FieldTable<SetOrderInLayerComponent>& t) {
-        t.Field("_isUI", &SetOrderInLayerComponent::_isUI).Field("_orderInLayer", &SetOrderInLayerComponent::_orderInLayer);
+        t.Field("_isUI", &SetOrderInLayerComponent::_isUI)
+            .Field("_orderInLayer", &SetOrderInLayerComponent::_orderInLayer);
     }
 
     bool _isUI = false;

@@ -150,7 +150,7 @@ void TweenBase::Perform(bool reverse) {
     if (!TweenData.IsDelayValue) Write(from);
 
     int loops = TweenData.IsOnce ? 1 : TweenData.IsLoop ? -1 : TweenData.TweenCount;
-    tween::Tweens::ToValue([from] { return from; }, [this](const Vector4& v) { Write(v); }, to, 4, TweenDataTime)
+    tween::Tweens::ToValue([from] { return from; }, [this](const Vector4& v) { Write(v); }, to, TweenDataTime)
         .SetStartValue(from)
         .SetDelay(TweenDataDelayTime)
         .SetLoops(loops, LoopTypeOf(TweenData.LoopType))
@@ -224,8 +224,12 @@ bool TweenBase::Write(const Vector4& v) {
     switch (GetActingType()) {
         case ActingType::Position: static_cast<engine::Transform*>(target)->SetLocalPosition(xyz); break;
         case ActingType::RectPosition: static_cast<engine::RectTransform*>(target)->SetAnchoredPosition3D(xyz); break;
-        case ActingType::LineRendererStartPosition: static_cast<engine::LineRenderer*>(target)->SetPosition(0, xyz); break;
-        case ActingType::LineRendererEndPosition: static_cast<engine::LineRenderer*>(target)->SetPosition(1, xyz); break;
+        case ActingType::LineRendererStartPosition:
+            static_cast<engine::LineRenderer*>(target)->SetPosition(0, xyz);
+            break;
+        case ActingType::LineRendererEndPosition:
+            static_cast<engine::LineRenderer*>(target)->SetPosition(1, xyz);
+            break;
         case ActingType::Scale: static_cast<engine::Transform*>(target)->SetLocalScale(xyz); break;
         case ActingType::Rotation: static_cast<engine::Transform*>(target)->SetLocalEulerAngles(xyz); break;
         case ActingType::Color:

@@ -103,7 +103,9 @@ TEST_F(TweenTest, EndlessLoopsNeverComplete) {
 TEST_F(TweenTest, ScaledAndUnscaledTime) {
     float scaled = 0, unscaled = 0;
     Tweens::To<float>([&] { return scaled; }, [&](float v) { scaled = v; }, 1, 1).SetEase(Ease::Linear);
-    Tweens::To<float>([&] { return unscaled; }, [&](float v) { unscaled = v; }, 1, 1).SetEase(Ease::Linear).SetUpdate(true);
+    Tweens::To<float>([&] { return unscaled; }, [&](float v) { unscaled = v; }, 1, 1)
+        .SetEase(Ease::Linear)
+        .SetUpdate(true);
     engine::Time::SetTimeScale(0.5f);
     Runtime().Step(0.2f);
     EXPECT_NEAR(scaled, 0.1f, 1e-4f);

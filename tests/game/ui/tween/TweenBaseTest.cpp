@@ -197,7 +197,8 @@ TEST_F(TweenBaseTest, ImageLineAndRectTargets) {
     EXPECT_TRUE(log.Contains("sprite == null"));
     EXPECT_FALSE(tiled->TweenData.IsActing);
     auto texture = std::make_shared<engine::Texture2D>("t", 64, 32);
-    tiledImage->SetSprite(std::make_shared<engine::Sprite>("s", texture, engine::Rect{0, 0, 20, 10}, engine::Vector2{0.5f, 0.5f}));
+    tiledImage->SetSprite(
+        std::make_shared<engine::Sprite>("s", texture, engine::Rect{0, 0, 20, 10}, engine::Vector2{0.5f, 0.5f}));
     tiled->PerformActing();
     Runtime().Step(0.5f);
     EXPECT_TRUE(Near(tiledImage->GetRectTransform()->SizeDelta(), {40, 10}));

@@ -21,7 +21,8 @@ protected:
         group = root->AddComponent<TweenGroup>();
         group->UIDynamicEffectName = "Prompt";
     }
-    Tween* Child(const char* name, ActingType type, engine::Vector4 from, engine::Vector4 to, float time, float delay = 0) {
+    Tween* Child(const char* name, ActingType type, engine::Vector4 from, engine::Vector4 to, float time,
+                 float delay = 0) {
         auto* go = engine::SceneObject::Create(name);
         go->GetTransform()->SetParent(root->GetTransform());
         auto* t = go->AddComponent<Tween>();
