@@ -72,7 +72,8 @@ struct Library {
     std::vector<Core*> active;  // top-level tweens, in creation order
     std::uint64_t nextSerial = 1;
     int hook = 0;
-    bool updating = false;
+    bool stepping = false;
+    int busy = 0;  // passes and kills under way: killed tweens stay in the list until the last ends
 };
 
 Library& Lib() {
@@ -149,7 +150,7 @@ void Release(Core* c) {
 
 void Compact() {
     Library& l = Lib();
-    if (l.updating) return;
+    if (l.busy > 0) return;
     auto& a = l.active;
     std::size_t w = 0;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -159,6 +160,16 @@ void Compact() {
     }
     a.resize(w);
 }
+
+// While alive, no killed tween is released: callbacks may kill tweens others still hold.
+struct Busy {
+    Busy() { ++Lib().busy; }
+    ~Busy() {
+        if (--Lib().busy == 0) Compact();
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+};
 
 // Runs a callback; in safe mode a throwing one is logged and kills its tween.
 bool Call(Core* c, const Callback& f) {
@@ -453,6 +464,7 @@ void KillCore(Core* c, bool complete) {
 template <class Match>
 int ForEachTop(Match match, const std::function<void(Core*)>& action) {
     Library& l = Lib();
+    Busy busy;
     int n = 0;
     std::vector<Core*> hits;
     for (Core* c : l.active)
@@ -461,7 +473,6 @@ int ForEachTop(Match match, const std::function<void(Core*)>& action) {
         ++n;
         action(c);
     }
-    Compact();
     return n;
 }
 
@@ -569,8 +580,8 @@ Tween& Tween::OnKill(Callback f) {
 void Tween::Kill(bool complete) {
     Core* c = Resolve();
     if (!c || c->inSequence) return;
+    detail::Busy busy;
     detail::KillCore(c, complete);
-    detail::Compact();
 }
 void Tween::Complete() { Kill(true); }
 void Tween::Pause() {
@@ -582,17 +593,18 @@ void Tween::Play() {
 void Tween::Rewind() {
     Core* c = Resolve();
     if (!c || c->inSequence) return;
+    detail::Busy busy;
     if (c->started) detail::Goto(c, c->delay);
+    if (detail::Dead(c)) return;
     c->elapsed = 0;
     c->completedLoops = 0;
     c->complete = false;
     c->playing = false;
 }
 void Tween::Restart() {
-    Core* c = Resolve();
-    if (!c || c->inSequence) return;
+    detail::Busy busy;
     Rewind();
-    c->playing = true;
+    if (Core* c = Resolve()) c->playing = true;
 }
 
 float Tween::Duration(bool includeLoops) const {
@@ -812,14 +824,12 @@ bool Tweens::IsTweeningTarget(const engine::Object* target) {
 
 void Tweens::Step(float scaledDelta, float unscaledDelta) {
     auto& l = Lib();
-    if (l.updating) return;
+    if (l.stepping) return;
     struct Pass {
         detail::Library& l;
-        explicit Pass(detail::Library& lib) : l(lib) { l.updating = true; }
-        ~Pass() {
-            l.updating = false;
-            detail::Compact();
-        }
+        detail::Busy busy;
+        explicit Pass(detail::Library& lib) : l(lib) { l.stepping = true; }
+        ~Pass() { l.stepping = false; }
     } pass(l);
     // Tweens created by the callbacks of this pass wait for the next frame.
     const std::size_t count = l.active.size();

@@ -188,6 +188,19 @@ TEST_F(TweenTest, CompleteAndKillByTarget) {
     EXPECT_EQ(completes, 1);
     EXPECT_FALSE(Tweens::IsTweeningTarget(t));
     EXPECT_EQ(Tweens::KillTarget(t), 0);
+
+    // A completion that kills the next tween of the same call: that one ends untouched, and the
+    // storage it leaves serves a later tween whole.
+    int secondCompletes = 0;
+    tween::DoLocalMove(t, {1, 0, 0}, 1).OnComplete([t] { Tweens::KillTarget(t); });
+    tween::DoScale(t, 3.0f, 1).OnComplete([&] { ++secondCompletes; });
+    EXPECT_EQ(Tweens::CompleteTarget(t), 2);
+    EXPECT_EQ(secondCompletes, 0);
+    EXPECT_TRUE(Near(t->LocalScale(), {2, 2, 2}));
+    Tween later = FloatTween(0, 1, 1);
+    Runtime().Step(0.5f);
+    EXPECT_TRUE(later.IsPlaying());
+    EXPECT_NEAR(value, 0.5f, 1e-4f);
 }
 
 TEST_F(TweenTest, RotationTakesTheShortWayOnlyInFastMode) {
@@ -214,6 +227,30 @@ TEST_F(TweenTest, PathMovesAtEvenSpeedAlongItsSegments) {
     EXPECT_TRUE(Near(t->Position(), {1, 1, 0}));
     Runtime().Step(1);
     EXPECT_TRUE(Near(t->Position(), {1, 3, 0}));
+}
+
+TEST_F(TweenTest, JumpHopsOnTheWayAndLandsOnTheEnd) {
+    auto* go = engine::SceneObject::Create("coin");
+    auto* t = go->GetTransform();
+    tween::DoJump(t, {2, 0, 0}, 0.7f, 0, 0.8f).SetEase(Ease::Linear);  // no hop asked: one all the same
+    Runtime().Step(0.4f);
+    EXPECT_TRUE(Near(t->Position(), {1, 0.7f, 0}));
+    Runtime().Step(0.4f);
+    EXPECT_TRUE(Near(t->Position(), {2, 0, 0}));
+}
+
+TEST_F(TweenTest, ASequenceKilledFromItsOwnCallbackStops) {
+    auto s = Tweens::NewSequence();
+    int after = 0;
+    s.Append(FloatTween(0, 1, 1))
+        .AppendCallback([&s] { s.Kill(); })
+        .AppendCallback([&] { ++after; })
+        .Append(Tweens::To<float>([] { return 0.0f; }, [&](float) { ++after; }, 1, 1));
+    Runtime().StepFrames(3, 0.6f);
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(after, 0);
+    EXPECT_FALSE(s.IsActive());
+    EXPECT_EQ(Tweens::ActiveTweeners(), 0);
 }
 
 TEST_F(TweenTest, CapacityGrowsWithAWarning) {
