@@ -161,6 +161,10 @@ void TweenBase::Perform(bool reverse) {
         .OnComplete([this] {
             TweenData.IsActing = false;
             OnStop.Invoke();
+        })
+        // Killed by anyone: the play is over, unless a newer one started (from OnStop, say).
+        .OnKill([this, play = ++_plays] {
+            if (_plays == play) TweenData.IsActing = false;
         });
 }
 

@@ -124,6 +124,7 @@ private:
     // The play's target, found when the play starts.
     engine::Ref<engine::Component> _target;
     ColorTarget _colorTarget = ColorTarget::None;
+    int _plays = 0;
 };
 ENGINE_COMPONENT(TweenBase);
 

@@ -86,6 +86,27 @@ TEST_F(TweenBaseTest, BackwardPlayAndKill) {
     EXPECT_TRUE(Near(Pos(t), {0, 0, 0}));
 }
 
+TEST_F(TweenBaseTest, AKillFromOutsideEndsThePlayAndOnStopMayPlayAgain) {
+    Tween* t = Make(ActingType::Position, {0, 0, 0, 0}, {4, 0, 0, 0}, 1);
+    t->PerformActing();
+    tween::Tweens::KillTarget(t);
+    EXPECT_FALSE(t->TweenData.IsActing);
+
+    int replays = 0;
+    t->OnStop.Add([&] {
+        if (++replays == 1) t->PerformReverseActing();
+        else if (replays == 2) t->PerformActing();
+    });
+    t->PerformActing();
+    Runtime().Step(1);
+    EXPECT_TRUE(t->TweenData.IsActing);  // the backward play began inside OnStop
+    Runtime().StepFrames(2, 1);
+    EXPECT_EQ(replays, 3);
+    EXPECT_EQ(stops, 3);
+    EXPECT_TRUE(Near(Pos(t), {4, 0, 0}));  // forward, back, forward
+    EXPECT_FALSE(t->TweenData.IsActing);
+}
+
 TEST_F(TweenBaseTest, DelayValueDecidesWhenTheStartIsWritten) {
     for (bool delayValue : {false, true}) {
         Tween* t = Make(ActingType::Position, {1, 0, 0, 0}, {3, 0, 0, 0}, 1);
