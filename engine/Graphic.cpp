@@ -25,6 +25,7 @@ void Graphic::CopyFrom(const Graphic& o, const CloneMap&) {
 
 void Image::CopyFrom(const Image& o, const CloneMap& map) {
     Graphic::CopyFrom(o, map);
+    fillAmount = o.fillAmount;
     _sprite = o._sprite;
 }
 

@@ -36,6 +36,9 @@ private:
 
 class Image : public Graphic {
 public:
+    // The shown part of a filled image, 0 to 1.
+    float fillAmount = 1;
+
     const std::shared_ptr<Sprite>& GetSprite() const { return _sprite; }
     void SetSprite(std::shared_ptr<Sprite> sprite) { _sprite = std::move(sprite); }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The frame loop. One Step: input hooks, pending starts, fixed steps (accumulated), starts
-// queued by them, per-frame calls, routines waiting for a frame or time, late calls, drawing hooks,
-// end-of-frame routines, deferred destroys. Pause, focus and quit enter here too.
+// queued by them, per-frame calls, routines waiting for a frame or time, update hooks (tweens),
+// late calls, drawing hooks, end-of-frame routines, deferred destroys. Pause, focus and quit enter here too.
 #include <functional>
 #include <memory>
 
@@ -9,7 +9,8 @@
 
 namespace engine {
 
-enum class FramePhase { Input, Draw };
+// Update runs after the per-frame calls and the routines waiting for a frame, before the late calls.
+enum class FramePhase { Input, Update, Draw };
 
 class Runtime {
 public:

@@ -597,6 +597,7 @@ void World::RunFrame(double unscaledDelta) {
     RunStarts();
     RunScripts(&World::CallUpdate);
     RunRoutines(false);
+    RunHooks(FramePhase::Update);
     RunScripts(&World::CallLateUpdate);
     RunHooks(FramePhase::Draw);
     RunRoutines(true);

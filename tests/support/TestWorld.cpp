@@ -35,6 +35,7 @@
 #include "platform/sdk/Haptics.h"
 #include "platform/sdk/NativeStandIns.h"
 #include "platform/sdk/RemoteConfig.h"
+#include "platform/tween/Tween.h"
 #include "toolkit/IntPreferences.h"
 #include "toolkit/Message.h"
 #include "toolkit/Singleton.h"
@@ -55,6 +56,8 @@ void ResetWorld() {
     // Kept templates hold objects of the old world; they go with it.
     engine::Resources::ResetForTests();
     engine::Shader::ResetForTests();
+    // Before the world goes: the tweens' frame hook lives in it.
+    tween::Tweens::ResetForTests();
     engine::World::Reset();
     engine::KeyValueStore::ResetForTests();
     SingletonSupport::ResetAllForTests();
