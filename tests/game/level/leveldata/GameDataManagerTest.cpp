@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/Application.h"
 #include "game/data/tables/TableTemplates.h"
 #include "game/services/userreport/HalvexUtils.h"
 #include "tests/support/TempFolder.h"
