@@ -300,7 +300,7 @@ def difficulty_for(level, tiles, layers):
         base -= 1
     tall = max(0, layers - 4)
     top = 12 if layers < 4 else 10
-    return max(1, min(base - tall, top, max(1, pairs // 2), face_limit(level)))
+    return max(2, min(base - tall, top, max(2, pairs // 2), face_limit(level)))
 
 
 def catalogue(layouts, level_count):
