@@ -117,6 +117,15 @@ TEST_F(LevelSolverTest, ALevelIsDealtAsTheGameDealsIt) {
     auto again = DealLevel(setup, 4);
     for (std::size_t i = 0; i < tiles.size(); ++i) EXPECT_EQ(again[i].IndexX, tiles[i].IndexX);
 
+    // The second row lies over the first: the solver's order must pass the game's own rules.
+    int blocked = 0;
+    CheckCanPick(tiles);
+    for (const auto& t : tiles) blocked += t.CanPicked ? 0 : 1;
+    EXPECT_EQ(blocked, 9);
+    SolveResult result = SolvePicks(tiles, 20000);
+    ASSERT_TRUE(result.Won);
+    EXPECT_TRUE(Replays(tiles, result.Picks));
+
     LevelCheck check = CheckLevel(setup, 20, 20000);
     EXPECT_EQ(check.Tiles, 18);
     EXPECT_EQ(check.Layers, 2);
