@@ -57,6 +57,18 @@ add_custom_command(OUTPUT "${tilegame_levels_stamp}"
   VERBATIM)
 list(APPEND tilegame_packed_files "${tilegame_levels_stamp}")
 
+# The tile-face bundle "tex": one texture per row of the face table, drawn from Symbola's Mahjong
+# Tiles block (Debian's fonts-symbola) and enciphered like the level files.
+find_file(TILEGAME_SYMBOLA Symbola_hint.ttf PATHS /usr/share/fonts/truetype/ancient-scripts REQUIRED NO_DEFAULT_PATH)
+set(tilegame_faces_bundle "${TILEGAME_CONTENT_DIR}/Resources/ModelAssets/object/assets_resources_models_object_tex.bytes")
+add_custom_command(OUTPUT "${tilegame_faces_bundle}"
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${TILEGAME_CONTENT_DIR}/Resources/ModelAssets/object"
+  COMMAND $<TARGET_FILE:facepack> "${tilegame_faces_bundle}" "${TILEGAME_SYMBOLA}" "${PROJECT_SOURCE_DIR}/content/tables/public/Mahjong.tsv"
+  DEPENDS facepack "${PROJECT_SOURCE_DIR}/content/tables/public/Mahjong.tsv" "${TILEGAME_CONTENT_DIR}/.built"
+  COMMENT "Drawing the tile faces"
+  VERBATIM)
+list(APPEND tilegame_packed_files "${tilegame_faces_bundle}")
+
 add_custom_target(content_data ALL DEPENDS ${tilegame_packed_files})
 add_dependencies(content_data content)
 

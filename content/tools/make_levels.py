@@ -295,12 +295,12 @@ def difficulty_for(level, tiles, layers):
     """Distinct faces: few at first, rising with the level, eased on tall stacks and small
     boards (each face should come at least twice), and a breather every fifth level."""
     pairs = tiles // 3
-    base = 3 + level // 30
+    base = 3 + level // 18
     if level % 10 in (3, 8):  # a breather
         base -= 1
     tall = max(0, layers - 4)
-    top = 8 if layers < 4 else 7
-    return max(1, min(base - tall, top, max(1, pairs // 2), face_limit(level)))
+    top = 12 if layers < 4 else 10
+    return max(2, min(base - tall, top, max(2, pairs // 2), face_limit(level)))
 
 
 def catalogue(layouts, level_count):

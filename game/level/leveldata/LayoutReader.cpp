@@ -1,6 +1,7 @@
 #include "game/level/leveldata/LayoutReader.h"
 
 #include <climits>
+#include <cstdint>
 #include <vector>
 
 namespace LayoutReader {
@@ -17,6 +18,8 @@ const JsonNode* Member(const JsonNode& object, std::string_view key) {
 int Number(const JsonNode& node) {
     if (node.kind == JsonNode::Kind::Integer && node.integer >= INT_MIN && node.integer <= INT_MAX)
         return static_cast<int>(node.integer);
+    if (node.kind == JsonNode::Kind::Unsigned && node.unsignedValue <= static_cast<std::uint64_t>(INT_MAX))
+        return static_cast<int>(node.unsignedValue);
     return 0;
 }
 
