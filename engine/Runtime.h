@@ -9,7 +9,8 @@
 
 namespace engine {
 
-enum class FramePhase { Input, Draw };
+// Late runs after the late calls, before drawing (UI layout and clipping).
+enum class FramePhase { Input, Late, Draw };
 
 class Runtime {
 public:

@@ -4,6 +4,7 @@
 #include "engine/Material.h"
 #include "engine/NativeBridge.h"
 #include "engine/Resources.h"
+#include "engine/SortingLayer.h"
 #include "engine/WebRequest.h"
 #include "engine/World.h"
 #include "game/assets/loaders/AbstractResourceLoader.h"
@@ -53,6 +54,7 @@ void ResetWorld() {
     // Kept templates hold objects of the old world; they go with it.
     engine::Resources::ResetForTests();
     engine::Shader::ResetForTests();
+    engine::SortingLayer::ResetForTests();
     engine::World::Reset();
     engine::KeyValueStore::ResetForTests();
     SingletonSupport::ResetAllForTests();
