@@ -30,6 +30,7 @@
 #include "game/frame/shell/DownloadManager.h"
 #include "game/frame/time/CountDownTimeManager.h"
 #include "game/frame/time/SystemTimeManager.h"
+#include "game/ui/widgets/EventTriggerListener.h"
 #include "platform/patch/PatchRuntime.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/sdk/NativeStandIns.h"
@@ -55,6 +56,7 @@ void ResetWorld() {
     engine::Resources::ResetForTests();
     engine::Shader::ResetForTests();
     engine::SortingLayer::ResetForTests();
+    EventTriggerListener::ResetForTests();
     engine::World::Reset();
     engine::KeyValueStore::ResetForTests();
     SingletonSupport::ResetAllForTests();
