@@ -1,5 +1,7 @@
 #include "engine/GraphicRaycaster.h"
 
+#include <cmath>
+
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/ComponentTypes.h"
@@ -23,16 +25,43 @@ const Canvas* SortingCanvas(const Canvas* canvas) {
     return canvas;
 }
 
+// The pointer's line in a transform's own space. Carried down the tree one local step at a
+// time, so each graphic costs the same whatever its depth. The parameter along it stays the
+// world distance along the ray.
+struct LocalRay {
+    Vector3 origin, direction;
+
+    LocalRay Into(const Transform* child) const {
+        Quaternion inverse = Quaternion::Inverse(child->LocalRotation());
+        Vector3 scale = child->LocalScale();
+        auto div = [](Vector3 v, Vector3 s) {
+            return Vector3(s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0);
+        };
+        return {div(inverse * (origin - child->LocalPosition()), scale), div(inverse * direction, scale)};
+    }
+    // Where it meets the plane z = 0; false when it runs along it (or, from a camera, meets it
+    // behind the camera).
+    bool Meet(bool fromCamera, Vector2& point, float& distance) const {
+        if (std::fabs(direction.z) < 1e-9f) return false;
+        distance = -origin.z / direction.z;
+        if (fromCamera && distance < 0) return false;
+        point = {origin.x + direction.x * distance, origin.y + direction.y * distance};
+        return true;
+    }
+};
+
 struct Walk {
-    const GraphicRaycaster* self;
-    const Camera* camera;
+    const GraphicRaycaster* self = nullptr;
+    const Camera* camera = nullptr;
     Vector2 point;
     Ray ray;
-    Vector3 viewForward;
-    std::vector<RaycastResult>* results;
+    std::vector<RaycastResult>* results = nullptr;
+    // The point in the root canvas's space, where clip rectangles live.
+    bool rootPointValid = false;
+    Vector2 rootPoint;
     int depth = 0;
 
-    void Visit(Transform* t, const Canvas* canvas, bool top) {
+    void Visit(Transform* t, const Canvas* canvas, bool top, const LocalRay& local) {
         SceneObject* o = t->GetSceneObject();
         if (!o->ActiveInHierarchy()) return;
         if (auto* own = o->GetComponent<Canvas>(); own && own->IsActiveAndEnabled()) {
@@ -43,23 +72,26 @@ struct Walk {
             canvas = own;
         }
         for (const auto& c : o->Components())
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsActiveAndEnabled()) Test(g, canvas);
-        for (Transform* child : t->Children()) Visit(child, canvas, false);
+            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsActiveAndEnabled()) Test(g, canvas, local);
+        for (Transform* child : t->Children()) Visit(child, canvas, false, local.Into(child));
     }
 
-    void Test(const Graphic* g, const Canvas* canvas) {
+    void Test(const Graphic* g, const Canvas* canvas, const LocalRay& local) {
         int order = depth++;
         if (!g->raycastTarget || g->IsCulled()) return;
         auto* rect = g->GetRectTransform();
-        if (!rect || !RectTransformUtility::RectangleContainsScreenPoint(rect, point, camera)) return;
-        if (self->ignoreReversedGraphics && Vector3::Dot(viewForward, rect->Forward()) <= 0) return;
+        Vector2 p;
+        float distance = 0;
+        if (!rect || !local.Meet(camera != nullptr, p, distance)) return;
+        // Seen from behind, the line runs against the graphic's z.
+        if (self->ignoreReversedGraphics && local.direction.z <= 0) return;
+        Rect r = rect->GetRect();
+        if (p.x < r.x || p.x > r.xMax() || p.y < r.y || p.y > r.yMax()) return;
         if (g->IsClipped()) {
-            auto* rootRect = dynamic_cast<RectTransform*>(canvas->RootCanvas()->GetTransform());
-            Vector2 local;
-            if (!rootRect || !RectTransformUtility::ScreenPointToLocalPointInRectangle(rootRect, point, camera, local))
-                return;
+            if (!rootPointValid) return;
             Rect clip = g->ClipRect();
-            if (local.x < clip.x || local.x > clip.xMax() || local.y < clip.y || local.y > clip.yMax()) return;
+            if (rootPoint.x < clip.x || rootPoint.x > clip.xMax() || rootPoint.y < clip.y || rootPoint.y > clip.yMax())
+                return;
         }
         if (!GraphicRaycaster::PassesFilters(g, point, camera)) return;
         RaycastResult hit;
@@ -72,19 +104,21 @@ struct Walk {
         hit.screenPosition = point;
         hit.worldNormal = -rect->Forward();
         if (camera) {
-            // Where the ray meets the graphic's plane.
-            Vector3 normal = rect->Forward();
-            float along = Vector3::Dot(normal, ray.direction);
-            float distance = along != 0 ? Vector3::Dot(normal, rect->Position() - ray.origin) / along : 0;
             hit.distance = distance;
             hit.worldPosition = ray.origin + ray.direction * distance;
         } else {
-            hit.worldPosition = {point.x, point.y, 0};
+            hit.worldPosition = rect->TransformPoint({p.x, p.y, 0});
         }
         hit.index = static_cast<int>(results->size());
         results->push_back(hit);
     }
 };
+
+// The world line in the transform's own space.
+LocalRay ToLocal(const Transform* t, const Ray& ray) {
+    Vector3 origin = t->InverseTransformPoint(ray.origin);
+    return {origin, t->InverseTransformPoint(ray.origin + ray.direction) - origin};
+}
 }  // namespace
 
 Canvas* GraphicRaycaster::GetCanvas() const { return GetComponent<Canvas>(); }
@@ -98,15 +132,22 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
     Canvas* canvas = GetCanvas();
     if (!canvas || !canvas->IsActiveAndEnabled()) return;
     Camera* camera = EventCamera();
-    Walk walk{this, camera, eventData.position, {}, {0, 0, 1}, &results};
+    Vector2 p = eventData.position;
+    Ray ray({p.x, p.y, 0}, {0, 0, 1});  // overlay: the line along z through the point
     if (camera) {
         Rect view = camera->PixelRect();
-        Vector2 p = eventData.position;
         if (p.x < view.x || p.y < view.y || p.x > view.xMax() || p.y > view.yMax()) return;
-        walk.ray = camera->ScreenPointToRay({p.x, p.y, 0});
-        walk.viewForward = camera->GetTransform()->Forward();
+        ray = camera->ScreenPointToRay({p.x, p.y, 0});
     }
-    walk.Visit(GetTransform(), canvas, true);
+    Walk walk;
+    walk.self = this;
+    walk.camera = camera;
+    walk.point = p;
+    walk.ray = ray;
+    walk.results = &results;
+    float distance = 0;
+    walk.rootPointValid = ToLocal(canvas->RootCanvas()->GetTransform(), ray).Meet(camera != nullptr, walk.rootPoint, distance);
+    walk.Visit(GetTransform(), canvas, true, ToLocal(GetTransform(), ray));
 }
 
 bool GraphicRaycaster::PassesFilters(const Graphic* graphic, Vector2 screenPoint, const Camera* eventCamera) {

@@ -245,6 +245,33 @@ TEST_F(EventSystemTest, APhysicsRaycasterTapsTheFrontMostCollider) {
     EXPECT_EQ(clicks, std::vector<std::string>{"Overlay"});
 }
 
+TEST_F(EventSystemTest, ACameraCanvasIsHitThroughItsCamera) {
+    auto* camObject = engine::SceneObject::Create("UICamera");
+    camObject->GetTransform()->SetPosition({50, 20, -30});
+    auto* camera = camObject->AddComponent<engine::Camera>();
+    camera->rect = {0.5f, 0, 0.5f, 1};  // the right half of the screen
+    engine::Canvas* world = MakeCanvas("CameraCanvas", 0);
+    world->renderMode = engine::RenderMode::ScreenSpaceCamera;
+    world->worldCamera = camera;
+    world->planeDistance = 10;
+    world->Fit();
+    // A button in the middle of the camera's view, its canvas scaled down into the world.
+    auto* rect = engine::SceneObject::Create("Mid")->AddComponent<engine::RectTransform>();
+    rect->SetParent(world->GetTransform(), false);
+    rect->SetLayout({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {0, 0});
+    Button* mid = rect->GetSceneObject()->AddComponent<Button>();
+    rect->GetSceneObject()->AddComponent<engine::Image>();
+    mid->onClick.Add([this] { clicks.push_back("Mid"); });
+    Recorder* rec = MakeRecorder(rect->GetSceneObject());
+    Tap({540, 640});
+    EXPECT_EQ(clicks, std::vector<std::string>{"Mid"});
+    EXPECT_EQ(rec->last.PressEventCamera(), camera);
+    EXPECT_NEAR(rec->last.pointerPressRaycast.distance, 10, 0.5f);
+    Tap({540 + 60, 640});  // beside it
+    Tap({180, 640});       // outside the camera's view
+    EXPECT_EQ(clicks, std::vector<std::string>{"Mid"});
+}
+
 TEST_F(EventSystemTest, ButtonsSelectOnPressAndTheSelectionGetsPerFrameUpdates) {
     Button* a = MakeButton("A", {200, 640}, {100, 100});
     MakeButton("B", {500, 640}, {100, 100});
