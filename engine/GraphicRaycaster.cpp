@@ -1,6 +1,9 @@
 #include "engine/GraphicRaycaster.h"
 
 #include <cmath>
+#include <cstdint>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -23,6 +26,20 @@ const Canvas* SortingCanvas(const Canvas* canvas) {
         c = parent ? parent->GetSceneObject()->GetComponentInParent<Canvas>() : nullptr;
     }
     return canvas;
+}
+
+// Whether a component is a graphic or a canvas, by its dynamic type, worked out once per type:
+// a walk over a screen would otherwise spend most of its time in failing casts.
+enum : std::uint8_t { IsGraphic = 1, IsCanvas = 2 };
+std::uint8_t KindOf(const Component* c) {
+    static std::unordered_map<const std::type_info*, std::uint8_t> kinds;
+    const std::type_info* type = &typeid(*c);
+    auto it = kinds.find(type);
+    if (it != kinds.end()) return it->second;
+    std::uint8_t kind = static_cast<std::uint8_t>((dynamic_cast<const Graphic*>(c) ? IsGraphic : 0) |
+                                                  (dynamic_cast<const Canvas*>(c) ? IsCanvas : 0));
+    kinds.emplace(type, kind);
+    return kind;
 }
 
 // The pointer's line in a transform's own space. Carried down the tree one local step at a
@@ -64,15 +81,23 @@ struct Walk {
     void Visit(Transform* t, const Canvas* canvas, bool top, const LocalRay& local) {
         SceneObject* o = t->GetSceneObject();
         if (!o->ActiveInHierarchy()) return;
-        if (auto* own = o->GetComponent<Canvas>(); own && own->IsActiveAndEnabled()) {
+        const auto& components = o->Components();
+        bool graphics = false;
+        for (const auto& c : components) {
+            std::uint8_t kind = KindOf(c.get());
+            graphics |= (kind & IsGraphic) != 0;
+            if (!(kind & IsCanvas) || c->IsDestroying() || !c->IsActiveAndEnabled()) continue;
             if (!top) {
                 auto* raycaster = o->GetComponent<GraphicRaycaster>();
                 if (raycaster && raycaster->IsActiveAndEnabled()) return;  // it casts its own
             }
-            canvas = own;
+            canvas = static_cast<const Canvas*>(c.get());
+            break;
         }
-        for (const auto& c : o->Components())
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsActiveAndEnabled()) Test(g, canvas, local);
+        if (graphics)
+            for (const auto& c : components)
+                if ((KindOf(c.get()) & IsGraphic) && !c->IsDestroying() && c->IsActiveAndEnabled())
+                    Test(static_cast<const Graphic*>(c.get()), canvas, local);
         for (Transform* child : t->Children()) Visit(child, canvas, false, local.Into(child));
     }
 
