@@ -1,10 +1,11 @@
 #include "engine/Button.h"
 
+#include "engine/ComponentFields.h"
 #include "engine/ComponentTypes.h"
 
 namespace engine {
 namespace {
-[[maybe_unused]] const bool registered = (ComponentTypes::Register<Button>(), true);
+[[maybe_unused]] const bool registered = (DescribeComponent<Button>(), true);
 }
 
 void Button::OnPointerClick(PointerEventData& eventData) {
@@ -12,5 +13,7 @@ void Button::OnPointerClick(PointerEventData& eventData) {
     if (!IsActiveAndEnabled() || !IsInteractable()) return;
     onClick.Invoke();
 }
+
+void Button::Fields(FieldTable<Button>& t) { SelectableFields(t); }
 
 }  // namespace engine

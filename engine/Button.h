@@ -5,12 +5,16 @@
 
 namespace engine {
 
+template <class T>
+class FieldTable;
+
 class Button : public Selectable, public IPointerClickHandler {
 public:
     Event<> onClick;
 
     void OnPointerClick(PointerEventData& eventData) override;
     void CopyFrom(const Button& original, const class CloneMap& map) { Selectable::CopyFrom(original, map); }
+    static void Fields(FieldTable<Button>& t);
 };
 
 }  // namespace engine

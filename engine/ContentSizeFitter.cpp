@@ -1,5 +1,6 @@
 #include "engine/ContentSizeFitter.h"
 
+#include "engine/ComponentFields.h"
 #include "engine/ComponentTypes.h"
 #include "engine/LayoutUtility.h"
 #include "engine/RectTransform.h"
@@ -7,7 +8,7 @@
 
 namespace engine {
 namespace {
-[[maybe_unused]] const bool registered = (ComponentTypes::Register<ContentSizeFitter>(), true);
+[[maybe_unused]] const bool registered = (DescribeComponent<ContentSizeFitter>(), true);
 }
 
 void ContentSizeFitter::OnEnable() {
@@ -43,6 +44,10 @@ void ContentSizeFitter::Fit(int axis) {
 void ContentSizeFitter::CopyFrom(const ContentSizeFitter& o, const CloneMap&) {
     horizontalFit = o.horizontalFit;
     verticalFit = o.verticalFit;
+}
+
+void ContentSizeFitter::Fields(FieldTable<ContentSizeFitter>& t) {
+    t.Field("horizontalFit", &ContentSizeFitter::horizontalFit).Field("verticalFit", &ContentSizeFitter::verticalFit);
 }
 
 }  // namespace engine

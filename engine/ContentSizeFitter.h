@@ -6,6 +6,9 @@
 
 namespace engine {
 
+template <class T>
+class FieldTable;
+
 class RectTransform;
 
 class ContentSizeFitter : public Behaviour, public ILayoutSelfController {
@@ -19,6 +22,7 @@ public:
     void SetLayoutVertical() override { Fit(1); }
     void SetDirty();
     void CopyFrom(const ContentSizeFitter& original, const class CloneMap& map);
+    static void Fields(FieldTable<ContentSizeFitter>& t);
 
 protected:
     void OnEnable() override;

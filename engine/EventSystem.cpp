@@ -5,6 +5,7 @@
 #include "engine/BaseRaycaster.h"
 #include "engine/Camera.h"
 #include "engine/LayoutRebuilder.h"
+#include "engine/ComponentFields.h"
 #include "engine/ComponentTypes.h"
 #include "engine/EventHandlers.h"
 #include "engine/Input.h"
@@ -14,7 +15,7 @@
 
 namespace engine {
 namespace {
-[[maybe_unused]] const bool registered = (ComponentTypes::Register<EventSystem>(), true);
+[[maybe_unused]] const bool registered = (DescribeComponent<EventSystem>(), true);
 
 std::vector<Ref<EventSystem>>& Systems() {
     static std::vector<Ref<EventSystem>> systems;
@@ -311,5 +312,7 @@ void EventSystem::HandlePointerExitAndEnter(PointerEventData& data, SceneObject*
 }
 
 void EventSystem::CopyFrom(const EventSystem& o, const CloneMap&) { pixelDragThreshold = o.pixelDragThreshold; }
+
+void EventSystem::Fields(FieldTable<EventSystem>& t) { t.Field("pixelDragThreshold", &EventSystem::pixelDragThreshold); }
 
 }  // namespace engine

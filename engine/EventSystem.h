@@ -20,6 +20,9 @@
 
 namespace engine {
 
+template <class T>
+class FieldTable;
+
 class EventSystem : public Behaviour {
 public:
     // The first enabled event system; null when there is none.
@@ -48,6 +51,7 @@ public:
     void Process();
 
     void CopyFrom(const EventSystem& original, const class CloneMap& map);
+    static void Fields(FieldTable<EventSystem>& t);
 
 protected:
     void OnEnable() override;

@@ -7,6 +7,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
+#include "engine/ComponentFields.h"
 #include "engine/ComponentTypes.h"
 #include "engine/Graphic.h"
 #include "engine/RectTransform.h"
@@ -16,7 +17,7 @@
 namespace engine {
 
 namespace {
-[[maybe_unused]] const bool registered = (ComponentTypes::Register<GraphicRaycaster>(), true);
+[[maybe_unused]] const bool registered = (DescribeComponent<GraphicRaycaster>(), true);
 
 // The canvas whose sorting a graphic takes: the nearest that overrides sorting, else the root.
 const Canvas* SortingCanvas(const Canvas* canvas) {
@@ -198,6 +199,10 @@ bool GraphicRaycaster::PassesFilters(const Graphic* graphic, Vector2 screenPoint
 
 void GraphicRaycaster::CopyFrom(const GraphicRaycaster& o, const CloneMap&) {
     ignoreReversedGraphics = o.ignoreReversedGraphics;
+}
+
+void GraphicRaycaster::Fields(FieldTable<GraphicRaycaster>& t) {
+    t.Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics);
 }
 
 }  // namespace engine

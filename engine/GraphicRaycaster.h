@@ -11,6 +11,9 @@
 
 namespace engine {
 
+template <class T>
+class FieldTable;
+
 class Canvas;
 class Graphic;
 
@@ -34,6 +37,7 @@ public:
     static bool PassesFilters(const Graphic* graphic, Vector2 screenPoint, const Camera* eventCamera);
 
     void CopyFrom(const GraphicRaycaster& original, const class CloneMap& map);
+    static void Fields(FieldTable<GraphicRaycaster>& t);
 };
 
 }  // namespace engine

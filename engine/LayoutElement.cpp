@@ -1,10 +1,11 @@
 #include "engine/LayoutElement.h"
 
+#include "engine/ComponentFields.h"
 #include "engine/ComponentTypes.h"
 
 namespace engine {
 namespace {
-[[maybe_unused]] const bool registered = (ComponentTypes::Register<LayoutElement>(), true);
+[[maybe_unused]] const bool registered = (DescribeComponent<LayoutElement>(), true);
 }
 
 void LayoutElement::CopyFrom(const LayoutElement& o, const CloneMap&) {
@@ -16,6 +17,17 @@ void LayoutElement::CopyFrom(const LayoutElement& o, const CloneMap&) {
     flexibleWidth = o.flexibleWidth;
     flexibleHeight = o.flexibleHeight;
     layoutPriority = o.layoutPriority;
+}
+
+void LayoutElement::Fields(FieldTable<LayoutElement>& t) {
+    t.Field("ignoreLayout", &LayoutElement::ignoreLayout)
+        .Field("minWidth", &LayoutElement::minWidth)
+        .Field("minHeight", &LayoutElement::minHeight)
+        .Field("preferredWidth", &LayoutElement::preferredWidth)
+        .Field("preferredHeight", &LayoutElement::preferredHeight)
+        .Field("flexibleWidth", &LayoutElement::flexibleWidth)
+        .Field("flexibleHeight", &LayoutElement::flexibleHeight)
+        .Field("layoutPriority", &LayoutElement::layoutPriority);
 }
 
 }  // namespace engine

@@ -3,6 +3,9 @@
 // sizes. Graphics that have a natural size (texts, images) implement it; -1 means "no say".
 namespace engine {
 
+template <class T>
+class FieldTable;
+
 class ILayoutElement {
 public:
     virtual ~ILayoutElement() = default;
@@ -41,6 +44,7 @@ public:
     int LayoutPriority() const override { return layoutPriority; }
 
     void CopyFrom(const LayoutElement& original, const class CloneMap& map);
+    static void Fields(FieldTable<LayoutElement>& t);
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ComponentFields.h"
 #include "engine/ComponentTypes.h"
 #include "engine/LayoutUtility.h"
 #include "engine/RectTransform.h"
@@ -10,10 +11,6 @@
 
 namespace engine {
 namespace {
-[[maybe_unused]] const bool registered = (ComponentTypes::Register<HorizontalLayoutGroup>(),
-                                          ComponentTypes::Register<VerticalLayoutGroup>(),
-                                          ComponentTypes::Register<GridLayoutGroup>(), true);
-
 float At(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
@@ -319,5 +316,61 @@ void GridLayoutGroup::CopyFrom(const GridLayoutGroup& o, const CloneMap&) {
     constraint = o.constraint;
     constraintCount = o.constraintCount;
 }
+
+// Padding as {"left", "right", "top", "bottom"}; a missing side stays as it was.
+template <>
+struct FieldCodec<RectOffset> {
+    static bool Read(const nlohmann::json& j, RectOffset& out, const TemplateRefs&) {
+        if (!j.is_object()) return false;
+        RectOffset r = out;
+        for (auto [name, side] : {std::pair{"left", &r.left}, {"right", &r.right}, {"top", &r.top}, {"bottom", &r.bottom}}) {
+            auto it = j.find(name);
+            if (it == j.end()) continue;
+            if (!it->is_number_integer()) return false;
+            *side = it->get<int>();
+        }
+        out = r;
+        return true;
+    }
+    static RectOffset Copy(const RectOffset& v, const CloneMap&) { return v; }
+};
+
+namespace {
+template <class T>
+void GroupFields(FieldTable<T>& t) {
+    t.template Field<RectOffset>("padding", &LayoutGroup::padding)
+        .template Field<TextAnchor>("childAlignment", &LayoutGroup::childAlignment);
+}
+
+template <class T>
+void RowColumnFields(FieldTable<T>& t) {
+    GroupFields(t);
+    using G = HorizontalOrVerticalLayoutGroup;
+    t.template Field<float>("spacing", &G::spacing)
+        .template Field<bool>("childForceExpandWidth", &G::childForceExpandWidth)
+        .template Field<bool>("childForceExpandHeight", &G::childForceExpandHeight)
+        .template Field<bool>("childControlWidth", &G::childControlWidth)
+        .template Field<bool>("childControlHeight", &G::childControlHeight);
+}
+}  // namespace
+
+void HorizontalLayoutGroup::Fields(FieldTable<HorizontalLayoutGroup>& t) { RowColumnFields(t); }
+void VerticalLayoutGroup::Fields(FieldTable<VerticalLayoutGroup>& t) { RowColumnFields(t); }
+
+void GridLayoutGroup::Fields(FieldTable<GridLayoutGroup>& t) {
+    GroupFields(t);
+    t.Field("cellSize", &GridLayoutGroup::cellSize)
+        .Field("spacing", &GridLayoutGroup::spacing)
+        .Field("startCorner", &GridLayoutGroup::startCorner)
+        .Field("startAxis", &GridLayoutGroup::startAxis)
+        .Field("constraint", &GridLayoutGroup::constraint)
+        .Field("constraintCount", &GridLayoutGroup::constraintCount);
+}
+
+namespace {
+[[maybe_unused]] const bool registered = (DescribeComponent<HorizontalLayoutGroup>(),
+                                          DescribeComponent<VerticalLayoutGroup>(),
+                                          DescribeComponent<GridLayoutGroup>(), true);
+}  // namespace
 
 }  // namespace engine

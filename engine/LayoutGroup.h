@@ -14,6 +14,9 @@
 
 namespace engine {
 
+template <class T>
+class FieldTable;
+
 class RectTransform;
 
 struct RectOffset {
@@ -82,6 +85,7 @@ public:
     void SetLayoutHorizontal() override { SetChildrenAlongAxis(0, false); }
     void SetLayoutVertical() override { SetChildrenAlongAxis(1, false); }
     void CopyFrom(const HorizontalLayoutGroup& original, const class CloneMap& map);
+    static void Fields(FieldTable<HorizontalLayoutGroup>& t);
 };
 
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
@@ -91,6 +95,7 @@ public:
     void SetLayoutHorizontal() override { SetChildrenAlongAxis(0, true); }
     void SetLayoutVertical() override { SetChildrenAlongAxis(1, true); }
     void CopyFrom(const VerticalLayoutGroup& original, const class CloneMap& map);
+    static void Fields(FieldTable<VerticalLayoutGroup>& t);
 };
 
 class GridLayoutGroup : public LayoutGroup {
@@ -111,6 +116,7 @@ public:
     void SetLayoutHorizontal() override { SetCellsAlongAxis(0); }
     void SetLayoutVertical() override { SetCellsAlongAxis(1); }
     void CopyFrom(const GridLayoutGroup& original, const class CloneMap& map);
+    static void Fields(FieldTable<GridLayoutGroup>& t);
 
 private:
     void SetCellsAlongAxis(int axis);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Canvas.h"
+#include "engine/ComponentFields.h"
 #include "engine/ComponentTypes.h"
 #include "engine/Graphic.h"
 #include "engine/RectTransform.h"
@@ -11,7 +12,7 @@
 
 namespace engine {
 namespace {
-[[maybe_unused]] const bool registered = (ComponentTypes::Register<Mask>(), ComponentTypes::Register<RectMask2D>(), true);
+[[maybe_unused]] const bool registered = (DescribeComponent<Mask>(), ComponentTypes::Register<RectMask2D>(), true);
 
 std::vector<Ref<ClippingMask>>& Masks() {
     static std::vector<Ref<ClippingMask>> masks;
@@ -113,5 +114,7 @@ void ClippingMask::PerformClipping() {
 
 void Mask::CopyFrom(const Mask& o, const CloneMap&) { showMaskGraphic = o.showMaskGraphic; }
 void RectMask2D::CopyFrom(const RectMask2D&, const CloneMap&) {}
+
+void Mask::Fields(FieldTable<Mask>& t) { t.Field("showMaskGraphic", &Mask::showMaskGraphic); }
 
 }  // namespace engine

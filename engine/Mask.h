@@ -9,6 +9,9 @@
 
 namespace engine {
 
+template <class T>
+class FieldTable;
+
 class RectTransform;
 
 class ClippingMask : public Behaviour, public ICanvasRaycastFilter {
@@ -29,6 +32,7 @@ class Mask : public ClippingMask {
 public:
     bool showMaskGraphic = true;
     void CopyFrom(const Mask& original, const class CloneMap& map);
+    static void Fields(FieldTable<Mask>& t);
 };
 
 class RectMask2D : public ClippingMask {

@@ -1,12 +1,13 @@
 #include "engine/PhysicsRaycaster.h"
 
 #include "engine/Camera.h"
+#include "engine/ComponentFields.h"
 #include "engine/ComponentTypes.h"
 #include "engine/SceneObject.h"
 
 namespace engine {
 namespace {
-[[maybe_unused]] const bool registered = (ComponentTypes::Register<PhysicsRaycaster>(), true);
+[[maybe_unused]] const bool registered = (DescribeComponent<PhysicsRaycaster>(), true);
 }
 
 Camera* PhysicsRaycaster::EventCamera() const {
@@ -38,5 +39,7 @@ void PhysicsRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
 }
 
 void PhysicsRaycaster::CopyFrom(const PhysicsRaycaster& o, const CloneMap&) { eventMask = o.eventMask; }
+
+void PhysicsRaycaster::Fields(FieldTable<PhysicsRaycaster>& t) { t.Field("eventMask", &PhysicsRaycaster::eventMask); }
 
 }  // namespace engine

@@ -6,6 +6,9 @@
 
 namespace engine {
 
+template <class T>
+class FieldTable;
+
 class PhysicsRaycaster : public BaseRaycaster {
 public:
     // Layers that take hits, together with the camera's culling mask.
@@ -15,6 +18,7 @@ public:
     Camera* EventCamera() const override;
 
     void CopyFrom(const PhysicsRaycaster& original, const class CloneMap& map);
+    static void Fields(FieldTable<PhysicsRaycaster>& t);
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ComponentFields.h"
 #include "engine/ComponentTypes.h"
 #include "engine/LayoutRebuilder.h"
 #include "engine/RectTransform.h"
@@ -11,7 +12,7 @@
 
 namespace engine {
 namespace {
-[[maybe_unused]] const bool registered = (ComponentTypes::Register<ScrollRect>(), true);
+[[maybe_unused]] const bool registered = (DescribeComponent<ScrollRect>(), true);
 
 // A critically damped spring towards the target, reaching it in about smoothTime.
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
@@ -122,6 +123,9 @@ void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
 }
 
 void ScrollRect::OnEnable() {
+    // Scrollbars set as fields (by a template) are heard from here on.
+    SetHorizontalScrollbar(_horizontalScrollbar.Get());
+    SetVerticalScrollbar(_verticalScrollbar.Get());
     UpdateBounds();
     UpdatePrevData();
 }
@@ -329,6 +333,20 @@ void ScrollRect::CopyFrom(const ScrollRect& o, const CloneMap& map) {
     scrollSensitivity = o.scrollSensitivity;
     SetHorizontalScrollbar(map.Map(o._horizontalScrollbar.Get()));
     SetVerticalScrollbar(map.Map(o._verticalScrollbar.Get()));
+}
+
+void ScrollRect::Fields(FieldTable<ScrollRect>& t) {
+    t.Field("content", &ScrollRect::content)
+        .Field("viewport", &ScrollRect::viewport)
+        .Field("horizontal", &ScrollRect::horizontal)
+        .Field("vertical", &ScrollRect::vertical)
+        .Field("movementType", &ScrollRect::movementType)
+        .Field("elasticity", &ScrollRect::elasticity)
+        .Field("inertia", &ScrollRect::inertia)
+        .Field("decelerationRate", &ScrollRect::decelerationRate)
+        .Field("scrollSensitivity", &ScrollRect::scrollSensitivity)
+        .Field("horizontalScrollbar", &ScrollRect::_horizontalScrollbar)
+        .Field("verticalScrollbar", &ScrollRect::_verticalScrollbar);
 }
 
 }  // namespace engine

@@ -12,6 +12,9 @@
 
 namespace engine {
 
+template <class T>
+class FieldTable;
+
 class RectTransform;
 class Scrollbar;
 
@@ -60,6 +63,7 @@ public:
     void OnScroll(PointerEventData& eventData) override;
 
     void CopyFrom(const ScrollRect& original, const class CloneMap& map);
+    static void Fields(FieldTable<ScrollRect>& t);
 
 protected:
     void OnEnable() override;

@@ -1,11 +1,12 @@
 #include "engine/Scrollbar.h"
 
+#include "engine/ComponentFields.h"
 #include "engine/ComponentTypes.h"
 #include "engine/RectTransform.h"
 
 namespace engine {
 namespace {
-[[maybe_unused]] const bool registered = (ComponentTypes::Register<Scrollbar>(), true);
+[[maybe_unused]] const bool registered = (DescribeComponent<Scrollbar>(), true);
 }
 
 float Scrollbar::Value() const {
@@ -97,6 +98,15 @@ void Scrollbar::CopyFrom(const Scrollbar& o, const CloneMap& map) {
     numberOfSteps = o.numberOfSteps;
     _value = o._value;
     _size = o._size;
+}
+
+void Scrollbar::Fields(FieldTable<Scrollbar>& t) {
+    SelectableFields(t);
+    t.Field("handleRect", &Scrollbar::handleRect)
+        .Field("direction", &Scrollbar::direction)
+        .Field("numberOfSteps", &Scrollbar::numberOfSteps)
+        .Field("value", &Scrollbar::_value)
+        .Field("size", &Scrollbar::_size);
 }
 
 }  // namespace engine

@@ -6,6 +6,9 @@
 
 namespace engine {
 
+template <class T>
+class FieldTable;
+
 class RectTransform;
 
 class Scrollbar : public Selectable, public IBeginDragHandler, public IDragHandler, public IInitializePotentialDragHandler {
@@ -28,6 +31,7 @@ public:
     void OnPointerDown(PointerEventData& eventData) override;
     void OnInitializePotentialDrag(PointerEventData& eventData) override { eventData.useDragThreshold = false; }
     void CopyFrom(const Scrollbar& original, const class CloneMap& map);
+    static void Fields(FieldTable<Scrollbar>& t);
 
 protected:
     void OnEnable() override;

@@ -2,12 +2,13 @@
 // The base of the UI controls that take presses: interactable (and inside no canvas group that
 // forbids it), tinted by state through their target graphic, selected when pressed.
 #include "engine/Color.h"
+#include "engine/ComponentFields.h"
 #include "engine/Component.h"
 #include "engine/EventHandlers.h"
+#include "engine/Graphic.h"
 
 namespace engine {
 
-class Graphic;
 
 struct ColorBlock {
     Color normalColor = Color::white();
@@ -46,6 +47,14 @@ public:
     void OnDeselect(BaseEventData& eventData) override;
 
     void CopyFrom(const Selectable& original, const class CloneMap& map);
+
+    // The template fields every control has.
+    template <class T>
+    static void SelectableFields(FieldTable<T>& t) {
+        t.template Field<bool>("interactable", &Selectable::_interactable)
+            .template Field<Ref<Graphic>>("targetGraphic", &Selectable::targetGraphic)
+            .template Field<Transition>("transition", &Selectable::transition);
+    }
 
 protected:
     void Awake() override;

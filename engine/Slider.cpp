@@ -1,11 +1,12 @@
 #include "engine/Slider.h"
 
+#include "engine/ComponentFields.h"
 #include "engine/ComponentTypes.h"
 #include "engine/RectTransform.h"
 
 namespace engine {
 namespace {
-[[maybe_unused]] const bool registered = (ComponentTypes::Register<Slider>(), true);
+[[maybe_unused]] const bool registered = (DescribeComponent<Slider>(), true);
 
 void SetAnchorsOnAxis(RectTransform* rect, int axis, float min, float max) {
     Vector2 aMin = rect->AnchorMin(), aMax = rect->AnchorMax();
@@ -117,6 +118,17 @@ void Slider::CopyFrom(const Slider& o, const CloneMap& map) {
     _maxValue = o._maxValue;
     _wholeNumbers = o._wholeNumbers;
     _value = o._value;
+}
+
+void Slider::Fields(FieldTable<Slider>& t) {
+    SelectableFields(t);
+    t.Field("fillRect", &Slider::fillRect)
+        .Field("handleRect", &Slider::handleRect)
+        .Field("direction", &Slider::direction)
+        .Field("minValue", &Slider::_minValue)
+        .Field("maxValue", &Slider::_maxValue)
+        .Field("wholeNumbers", &Slider::_wholeNumbers)
+        .Field("value", &Slider::_value);
 }
 
 }  // namespace engine

@@ -7,6 +7,9 @@
 
 namespace engine {
 
+template <class T>
+class FieldTable;
+
 class RectTransform;
 
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
@@ -35,6 +38,7 @@ public:
     void OnDrag(PointerEventData& eventData) override;
     void OnInitializePotentialDrag(PointerEventData& eventData) override { eventData.useDragThreshold = false; }
     void CopyFrom(const Slider& original, const class CloneMap& map);
+    static void Fields(FieldTable<Slider>& t);
 
 protected:
     void OnEnable() override;

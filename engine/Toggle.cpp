@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/ComponentFields.h"
 #include "engine/ComponentTypes.h"
 #include "engine/Graphic.h"
 
 namespace engine {
 namespace {
-[[maybe_unused]] const bool registered = (ComponentTypes::Register<Toggle>(), ComponentTypes::Register<ToggleGroup>(), true);
+[[maybe_unused]] const bool registered = (DescribeComponent<Toggle>(), DescribeComponent<ToggleGroup>(), true);
 }
 
 void Toggle::SetGroup(ToggleGroup* group) {
@@ -105,5 +106,12 @@ void ToggleGroup::EnsureValidState() {
             return;
         }
 }
+
+void Toggle::Fields(FieldTable<Toggle>& t) {
+    SelectableFields(t);
+    t.Field("graphic", &Toggle::graphic).Field("isOn", &Toggle::_isOn).Field("group", &Toggle::_group);
+}
+
+void ToggleGroup::Fields(FieldTable<ToggleGroup>& t) { t.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff); }
 
 }  // namespace engine

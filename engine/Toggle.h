@@ -9,6 +9,9 @@
 
 namespace engine {
 
+template <class T>
+class FieldTable;
+
 class ToggleGroup;
 
 class Toggle : public Selectable, public IPointerClickHandler {
@@ -24,6 +27,7 @@ public:
 
     void OnPointerClick(PointerEventData& eventData) override;
     void CopyFrom(const Toggle& original, const class CloneMap& map);
+    static void Fields(FieldTable<Toggle>& t);
 
 protected:
     void OnEnable() override;
@@ -54,6 +58,7 @@ public:
     void EnsureValidState();
 
     void CopyFrom(const ToggleGroup& original, const class CloneMap&) { allowSwitchOff = original.allowSwitchOff; }
+    static void Fields(FieldTable<ToggleGroup>& t);
 
 protected:
     void Start() override { EnsureValidState(); }

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/Mask.h"
+#include "engine/LayoutGroup.h"
 #include "engine/Scrollbar.h"
+#include "engine/Template.h"
 #include "tests/support/UIFixture.h"
 
 using engine::ScrollRect;
@@ -104,6 +106,53 @@ TEST_F(ScrollRectTest, NormalizedPositionAndScrollbarMoveTheContent) {
 
     bar->SetValue(1);
     EXPECT_NEAR(Y(), 0, 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+// A scroll view as a screen template describes it: its parts joined by references.
+const char* kScrollView = R"({"root": {"id": 1, "name": "Scroll View",
+  "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "RectMask2D"},
+    {"type": "ScrollRect", "fields": {"content": {"ref": 2}, "horizontal": false, "movementType": 2,
+      "elasticity": 0.2, "verticalScrollbar": {"ref": 3}}}],
+  "children": [
+    {"id": 2, "name": "Content", "components": [{"type": "RectTransform"},
+      {"type": "VerticalLayoutGroup", "fields": {"padding": {"top": 7, "left": 3}, "spacing": 4, "childAlignment": 1}}]},
+    {"id": 3, "name": "Bar", "components": [{"type": "RectTransform"}, {"type": "Image"},
+      {"type": "Scrollbar", "fields": {"direction": 2, "interactable": false, "numberOfSteps": 4}}]}]}})";
+
+class ScrollViewTemplateTest : public UITest {};
+
+TEST_F(ScrollViewTemplateTest, TemplateFieldsSetTheViewAndItsParts) {
+    std::string text = kScrollView;
+    auto t = engine::Template::Parse("ScrollView", engine::Bytes(text.begin(), text.end()));
+    ASSERT_TRUE(t);
+    engine::SceneObject* view = engine::SceneObject::Instantiate(t->Root());
+    view->GetTransform()->SetParent(canvas->GetTransform(), false);
+    auto* scroll = view->GetComponent<ScrollRect>();
+    ASSERT_TRUE(scroll);
+    EXPECT_EQ(scroll->content.Get(), view->GetTransform()->Find("Content"));
+    EXPECT_FALSE(scroll->horizontal);
+    EXPECT_EQ(scroll->movementType, ScrollRect::MovementType::Clamped);
+    EXPECT_FLOAT_EQ(scroll->elasticity, 0.2f);
+    auto* bar = view->GetTransform()->Find("Bar")->GetSceneObject()->GetComponent<engine::Scrollbar>();
+    EXPECT_EQ(scroll->VerticalScrollbar(), bar);
+    EXPECT_FALSE(bar->IsInteractable());
+    EXPECT_EQ(bar->direction, engine::Scrollbar::Direction::BottomToTop);
+    EXPECT_EQ(bar->numberOfSteps, 4);
+    auto* group = scroll->content->GetSceneObject()->GetComponent<engine::VerticalLayoutGroup>();
+    EXPECT_EQ(group->padding.top, 7);
+    EXPECT_EQ(group->padding.left, 3);
+    EXPECT_EQ(group->padding.bottom, 0);
+    EXPECT_FLOAT_EQ(group->spacing, 4);
+    EXPECT_EQ(group->childAlignment, engine::TextAnchor::UpperCenter);
+
+    // The copy's scrollbar drives the copy's content.
+    scroll->content->SetLayout({0, 1}, {1, 1}, {0.5f, 1}, {0, 1000}, {0, 0});
+    bar->SetValue(0.3f);  // snaps to the step at a third
+    EXPECT_NEAR(scroll->content->AnchoredPosition().y, (1000 - 100) * 2.0f / 3, 0.01f);  // a 100 high view
 }
 
 }  // namespace
