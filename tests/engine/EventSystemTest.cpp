@@ -140,6 +140,38 @@ TEST_F(EventSystemTest, ADragThatLeavesTheButtonIsNoClick) {
     EXPECT_TRUE(clicks.empty());
 }
 
+TEST_F(EventSystemTest, ADragReleasedOverAnotherObjectDropsOnIt) {
+    MakeRecorder(MakeImage("Piece", {200, 640}, {100, 100})->GetSceneObject());
+    MakeRecorder(MakeImage("Slot", {500, 640}, {100, 100})->GetSceneObject());
+    Drag({200, 640}, {500, 640}, 3);
+    // Hovering moves before the drag steps of a frame; the first step (100 pixels) already
+    // leaves the piece.
+    EXPECT_EQ(events_, (std::vector<std::string>{"Piece:enter", "Piece:down", "Piece:exit", "Piece:begin", "Piece:drag",
+                                                 "Piece:drag", "Slot:enter", "Piece:drag", "Piece:up", "Slot:drop",
+                                                 "Piece:end", "Slot:exit"}));
+}
+
+TEST_F(EventSystemTest, TheMouseHoversAndClicksAsPointerMinusOne) {
+    Button* button = MakeButton("B", {360, 640}, {100, 100});
+    MakeRecorder(button->GetSceneObject());
+    Step();
+    EXPECT_TRUE(events_.empty());  // a mouse that never moved hovers nowhere
+    engine::Input::MoveMouse({360, 640});
+    Step();
+    EXPECT_EQ(button->CurrentSelectionState(), engine::Selectable::SelectionState::Highlighted);
+    engine::Input::PressMouseButton(0);
+    Step();
+    EXPECT_EQ(button->CurrentSelectionState(), engine::Selectable::SelectionState::Pressed);
+    engine::Input::ReleaseMouseButton(0);
+    Step();
+    EXPECT_TRUE(events->IsPointerOverGameObject(-1));
+    engine::Input::MoveMouse({10, 10});
+    Step();
+    EXPECT_FALSE(events->IsPointerOverGameObject(-1));
+    EXPECT_EQ(clicks, std::vector<std::string>{"B"});
+    EXPECT_EQ(events_, (std::vector<std::string>{"B:enter", "B:down", "B:up", "B:click", "B:exit"}));
+}
+
 TEST_F(EventSystemTest, APressAndReleaseWithinTheThresholdClicksAndCountsQuickPresses) {
     Button* button = MakeButton("B", {360, 640}, {100, 100});
     Recorder* rec = MakeRecorder(button->GetSceneObject());
