@@ -1,6 +1,7 @@
 #include "engine/Mask.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Canvas.h"
@@ -107,8 +108,10 @@ void ClippingMask::PerformClipping() {
         ClipBelow(m->GetTransform(), space, BoundsIn(m->GetRectTransform(), space), clipped);
     }
     // Graphics no mask covers any more draw whole again.
+    std::unordered_set<const Graphic*> still;
+    for (const Ref<Graphic>& g : clipped) still.insert(g.Get());
     for (const Ref<Graphic>& g : Clipped())
-        if (g && std::find(clipped.begin(), clipped.end(), g) == clipped.end()) g->SetClip(false, {}, false);
+        if (g && !still.contains(g.Get())) g->SetClip(false, {}, false);
     Clipped() = std::move(clipped);
 }
 
