@@ -18,6 +18,7 @@
 #include "game/core/PathUtils.h"
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/context/GameRoot.h"
+#include "game/ui/SortingLayers.h"
 #include "platform/sdk/NativeStandIns.h"
 
 namespace {
@@ -57,9 +58,10 @@ bool Parse(int argc, char** argv, Options& o) {
     return true;
 }
 
-// What the start-up shell does before it hands over: the UI canvas, then the game root
-// carrying it.
+// What the start-up shell does before it hands over: the sorting layers, the UI canvas, then
+// the game root carrying it.
 void StartLikeTheShell() {
+    SortingLayers::Define();
     engine::SceneObject* canvas = engine::SceneObject::Create("UICanvas");
     canvas->SetTag(TagName(Tag::UIRoot));
     engine::SceneObject* root = engine::SceneObject::Create("GameRoot");

@@ -5,6 +5,7 @@
 
 #include "engine/Color.h"
 #include "engine/Component.h"
+#include "engine/Rect.h"
 
 namespace engine {
 
@@ -27,11 +28,29 @@ public:
 
     void CopyFrom(const Graphic& original, const class CloneMap& map);
 
+    // Rectangular clipping, set by the masks above before drawing and before ray casts: the
+    // visible part in the root canvas's space; culled when nothing of the graphic shows.
+    // The tint a control's state (pressed, disabled...) lays over the colour: drawn as
+    // color times stateTint, so the state never overwrites what the game set.
+    Color stateTint = Color::white();
+
+    bool IsClipped() const { return _clipped; }
+    Rect ClipRect() const { return _clipRect; }
+    bool IsCulled() const { return _culled; }
+    void SetClip(bool clipped, Rect clipRect, bool culled) {
+        _clipped = clipped;
+        _clipRect = clipRect;
+        _culled = culled;
+    }
+
 protected:
     void Awake() override;
 
 private:
     std::shared_ptr<Material> _material;
+    bool _clipped = false;
+    Rect _clipRect;
+    bool _culled = false;
 };
 
 class Image : public Graphic {

@@ -9,8 +9,9 @@
 
 namespace engine {
 
-// Update runs after the per-frame calls and the routines waiting for a frame, before the late calls.
-enum class FramePhase { Input, Update, Draw };
+// Update runs after the per-frame calls and the routines waiting for a frame, before the late calls;
+// Late after the late calls, before drawing (UI layout and clipping).
+enum class FramePhase { Input, Update, Late, Draw };
 
 class Runtime {
 public:

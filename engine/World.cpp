@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/LayoutRebuilder.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
@@ -64,6 +65,8 @@ World::World() {
     runtime._clock = std::make_unique<ManualClock>();
     // The first input hook, so every other one sees this frame's touches and keys.
     AddHook(FramePhase::Input, [] { Input::Update(); });
+    // The first late hook: UI layout and clipping settle before anything draws.
+    AddHook(FramePhase::Late, [] { CanvasUpdateRegistry::PerformUpdate(); });
 }
 
 World::~World() = default;
@@ -599,6 +602,7 @@ void World::RunFrame(double unscaledDelta) {
     RunRoutines(false);
     RunHooks(FramePhase::Update);
     RunScripts(&World::CallLateUpdate);
+    RunHooks(FramePhase::Late);
     RunHooks(FramePhase::Draw);
     RunRoutines(true);
     ProcessDestroys();

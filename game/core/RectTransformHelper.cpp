@@ -7,6 +7,7 @@
 #include "engine/Graphic.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
+#include "engine/ScrollRect.h"
 #include "game/core/ImageHelper.h"
 #include "game/core/PositionHelper.h"
 #include "game/core/SceneObjectHelper.h"
@@ -48,7 +49,9 @@ void ForEachImage(RectTransform* element, const std::function<void(engine::Image
 
 // The height (or width) a stacked child takes.
 float Extent(const RectTransform* child, bool vertical) {
-    Rect r = child->GetRect();
+    // A scroll view measures by its content, which is what it can show.
+    auto* scroll = child->GetSceneObject()->GetComponent<engine::ScrollRect>();
+    Rect r = scroll && scroll->content ? scroll->content->GetRect() : child->GetRect();
     return vertical ? r.height : r.width;
 }
 

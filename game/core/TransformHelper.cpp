@@ -9,7 +9,9 @@
 #include "game/core/MathUtils.h"
 #include "game/core/StringUtils.h"
 #include "game/frame/ManagerMediator.h"
+#include "game/frame/device/InputDevice.h"
 #include "game/frame/log/LogManager.h"
+#include "game/ui/widgets/EventTriggerListener.h"
 
 namespace {
 
@@ -266,4 +268,37 @@ float TransformHelper::LookAtTargetAngleY(engine::Transform* transform, engine::
     float y = engine::Quaternion::LookRotation(direction).eulerAngles().y;
     float d = std::fabs(y - transform->EulerAngles().y);
     return d > 180 ? 360 - d : d;
+}
+
+void TransformHelper::RotateTargetZAxis(EventTriggerListener* listener, engine::Transform* target) {
+    if (!engine::IsLive(target) || !engine::IsLive(listener)) return;
+    struct State {
+        engine::Ref<engine::Transform> target;
+        engine::Vector3 currentAngles;
+        engine::Vector3 startPosition;
+    };
+    auto state = std::make_shared<State>(State{target, target->LocalEulerAngles(), engine::Vector3::zero()});
+    auto inputPosition = [] {
+        InputDevice* device = InputDevice::Instance();
+        engine::Vector2 p = device ? device->GetPosition() : engine::Vector2::zero();
+        return engine::Vector3(p.x, p.y, 0);
+    };
+    listener->OnDownDelegate.Clear();
+    listener->OnDownDelegate.Add([state, inputPosition](engine::SceneObject*, engine::PointerEventData&) {
+        state->startPosition = inputPosition();
+    });
+    listener->OnUpDelegate.Clear();
+    listener->OnUpDelegate.Add([state](engine::SceneObject*, engine::PointerEventData&) {
+        if (state->target) state->currentAngles = state->target->LocalEulerAngles();
+    });
+    listener->OnDragDelegate.Clear();
+    listener->OnDragDelegate.Add([state, inputPosition](engine::SceneObject*, engine::PointerEventData&) {
+        if (!state->target) return;
+        engine::Vector3 end = inputPosition();
+        ::ConfigManager* configs = ManagerMediator::ConfigManager();
+        float speed = configs && configs->ClientGameConfig ? configs->ClientGameConfig->TankArrayTankRotationSpeed : 0;
+        float rate = MathUtils::SafeDivideFloat(speed, 100);
+        engine::Vector3 c = state->currentAngles;
+        state->target->SetLocalEulerAngles({c.x, c.y + rate * (state->startPosition.x - end.x), c.z});
+    });
 }

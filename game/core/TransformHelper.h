@@ -14,6 +14,8 @@
 #include "engine/Transform.h"
 #include "engine/Vector.h"
 
+class EventTriggerListener;
+
 class TransformHelper {
 public:
     static constexpr const char* TankDeadShowPartName = "Base";
@@ -170,6 +172,9 @@ public:
     static engine::Vector3 GetLookAtEuler(engine::Transform* transform, engine::Vector3 target);
     // The Y angle still to turn to face the target, 0 to 180 degrees.
     static float LookAtTargetAngleY(engine::Transform* transform, engine::Transform* target);
+    // Turns the target about its Y axis while the pointer drags over the listener's object, at
+    // the client config's rotation speed; replaces the listener's down, up and drag handlers.
+    static void RotateTargetZAxis(EventTriggerListener* listener, engine::Transform* target);
 
 private:
     static bool Matches(const engine::Transform* transform, std::string_view name, bool isSearchPart);

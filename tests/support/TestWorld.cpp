@@ -4,6 +4,7 @@
 #include "engine/Material.h"
 #include "engine/NativeBridge.h"
 #include "engine/Resources.h"
+#include "engine/SortingLayer.h"
 #include "engine/WebRequest.h"
 #include "engine/World.h"
 #include "game/assets/loaders/AbstractResourceLoader.h"
@@ -31,6 +32,7 @@
 #include "game/frame/time/SystemTimeManager.h"
 #include "game/level/models/MatchModel.h"
 #include "game/level/models/MetaSeams.h"
+#include "game/ui/widgets/EventTriggerListener.h"
 #include "platform/patch/PatchRuntime.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/sdk/NativeStandIns.h"
@@ -58,6 +60,8 @@ void ResetWorld() {
     engine::Shader::ResetForTests();
     // Before the world goes: the tweens' frame hook lives in it.
     tween::Tweens::ResetForTests();
+    engine::SortingLayer::ResetForTests();
+    EventTriggerListener::ResetForTests();
     engine::World::Reset();
     engine::KeyValueStore::ResetForTests();
     SingletonSupport::ResetAllForTests();

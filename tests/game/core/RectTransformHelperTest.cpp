@@ -8,6 +8,7 @@
 #include "engine/Material.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
+#include "engine/ScrollRect.h"
 #include "game/core/ImageHelper.h"
 #include "tests/support/MathNear.h"
 #include "tests/support/TestWorld.h"
@@ -118,6 +119,20 @@ TEST_F(RectTransformHelperTest, StacksChildrenVerticallyByTheirHeights) {
     EXPECT_TRUE(Near(b->AnchoredPosition(), {14, 1094 - 50}));
     EXPECT_TRUE(Near(a->AnchoredPosition(), {15, 1044 - 60}));
     EXPECT_FLOAT_EQ(panel->SizeDelta().y, 40 + 999 + 60 + 50);
+}
+
+TEST_F(RectTransformHelperTest, AScrollViewIsStackedByItsContent) {
+    RectTransform* panel = Element("Panel", nullptr, {300, 0});
+    RectTransform* view = Element("List", panel->GetTransform(), {200, 100});
+    RectTransform* content = Element("Content", view->GetTransform(), {150, 400});
+    view->GetSceneObject()->AddComponent<engine::ScrollRect>()->content = content;
+    RectTransform* after = Element("After", panel->GetTransform(), {100, 20});
+    RectTransformHelper::SortChildrenPositionVertically(panel, true, 0, 0, 0, 0, true);
+    EXPECT_TRUE(Near(after->AnchoredPosition(), {0, -400}));
+    EXPECT_FLOAT_EQ(panel->SizeDelta().y, 420);
+    RectTransformHelper::SortChildrenPositionHorizontally(panel, false, 0, 0);
+    EXPECT_TRUE(Near(after->AnchoredPosition(), {150, 0}));
+    EXPECT_FLOAT_EQ(panel->SizeDelta().x, 250);
 }
 
 TEST_F(RectTransformHelperTest, StacksChildrenHorizontallyByTheirWidths) {

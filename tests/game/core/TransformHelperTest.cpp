@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/Quaternion.h"
+#include "engine/Input.h"
 #include "engine/RectTransform.h"
+#include "game/data/ConfigManager.h"
 #include "game/frame/CommonManager.h"
+#include "game/frame/ManagerMediator.h"
+#include "game/ui/widgets/EventTriggerListener.h"
 #include "tests/support/TestWorld.h"
 
 using engine::SceneObject;
@@ -349,6 +353,40 @@ TEST_F(SetSelfScaleTest, NothingHappensLaterWithoutARectangleOrANode) {
     EXPECT_TRUE(Near(plain->LocalScale(), Vector3(1, 1, 1)));
     EXPECT_TRUE(Near(orphan->LocalScale(), Vector3(1, 1, 1)));
     EXPECT_FALSE(log.Contains("Panel"));
+}
+
+TEST_F(TransformHelperTest, RotateTargetZAxisTurnsTheTargetAboutYWhileDragged) {
+    CommonManager::Instance();
+    ManagerMediator::ConfigManager()->ClientGameConfig->TankArrayTankRotationSpeed = 50;  // half a degree a pixel
+    auto* area = engine::SceneObject::Create("Area");
+    auto* listener = EventTriggerListener::Get(area);
+    int oldDown = 0;
+    listener->OnDownDelegate.Add([&oldDown](engine::SceneObject*, engine::PointerEventData&) { ++oldDown; });
+    engine::Transform* model = engine::SceneObject::Create("Model")->GetTransform();
+    model->SetLocalEulerAngles({10, 20, 0});
+    TransformHelper::RotateTargetZAxis(listener, model);
+    TransformHelper::RotateTargetZAxis(listener, nullptr);  // nothing
+
+    engine::PointerEventData data;
+    auto at = [&](float x) {
+        engine::Input::MoveTouch(0, {x, 300});
+        Runtime().Step(0.02f);
+    };
+    engine::Input::BeginTouch(0, {400, 300});
+    Runtime().Step(0.02f);
+    listener->OnDownDelegate.Invoke(area, data);
+    at(360);
+    listener->OnDragDelegate.Invoke(area, data);
+    EXPECT_NEAR(model->LocalEulerAngles().y, 20 + 0.5f * 40, 1e-3f);
+    EXPECT_NEAR(model->LocalEulerAngles().x, 10, 1e-3f);
+    at(420);
+    listener->OnDragDelegate.Invoke(area, data);  // from the same start: the angles at the press
+    EXPECT_NEAR(model->LocalEulerAngles().y, 20 - 0.5f * 20, 1e-3f);
+    listener->OnUpDelegate.Invoke(area, data);
+    EXPECT_EQ(oldDown, 0);  // the handlers were replaced, not chained
+
+    engine::Object::DestroyImmediate(model->GetSceneObject());
+    listener->OnDragDelegate.Invoke(area, data);  // a destroyed target is left alone
 }
 
 }  // namespace
