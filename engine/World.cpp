@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/AudioSource.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
@@ -52,6 +53,7 @@ void World::Reset() {
         delete old;
     }
     WallClock::UseSystem();
+    AudioMixer::ResetForTests();
     Get();
 }
 
@@ -598,6 +600,7 @@ void World::RunFrame(double unscaledDelta) {
     RunScripts(&World::CallUpdate);
     RunRoutines(false);
     RunScripts(&World::CallLateUpdate);
+    AudioMixer::Step(unscaledDelta);
     RunHooks(FramePhase::Draw);
     RunRoutines(true);
     ProcessDestroys();

@@ -4,6 +4,7 @@
 #include "engine/Material.h"
 #include "engine/NativeBridge.h"
 #include "engine/Resources.h"
+#include "engine/Scene.h"
 #include "engine/WebRequest.h"
 #include "engine/World.h"
 #include "game/assets/loaders/AbstractResourceLoader.h"
@@ -52,6 +53,7 @@ void ResetWorld() {
     RAssetBundleLoader::AssetBundlerLoaderErrorEvent.Clear();
     // Kept templates hold objects of the old world; they go with it.
     engine::Resources::ResetForTests();
+    engine::SceneManager::ResetForTests();
     engine::Shader::ResetForTests();
     engine::World::Reset();
     engine::KeyValueStore::ResetForTests();
