@@ -27,6 +27,8 @@ std::shared_ptr<Material> Renderer::GetMaterial() {
 void Renderer::CopyFrom(const Renderer& o, const CloneMap&) {
     sortingLayerName = o.sortingLayerName;
     sortingOrder = o.sortingOrder;
+    lightmapIndex = o.lightmapIndex;
+    lightmapScaleOffset = o.lightmapScaleOffset;
     _shared = o._shared;
     _instanced = false;
 }

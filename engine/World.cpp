@@ -5,6 +5,7 @@
 
 #include "engine/AudioSource.h"
 #include "engine/Log.h"
+#include "engine/RenderSettings.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 
@@ -54,6 +55,8 @@ void World::Reset() {
     }
     WallClock::UseSystem();
     AudioMixer::ResetForTests();
+    RenderSettings::ResetForTests();
+    LightmapSettings::ResetForTests();
     Get();
 }
 

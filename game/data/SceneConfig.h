@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Color.h"
+#include "engine/SceneObject.h"
 #include "engine/Vector.h"
 #include "game/core/Serializable2DArray.h"
 #include "game/core/SerializableDictionary.h"
@@ -47,6 +48,14 @@ struct PrefabBakedLightmapData {
     int B = 0;
     engine::Vector4 C;
 
+    // For the authoring tools.
+    PrefabBakedLightmapData& Set(std::string internalPath, int lightmapIndex, engine::Vector4 lightmapScaleOffset) {
+        A = std::move(internalPath);
+        B = lightmapIndex;
+        C = lightmapScaleOffset;
+        return *this;
+    }
+
     static auto JsonFields() {
         return std::make_tuple(CONFIG_FIELD(PrefabBakedLightmapData, A), CONFIG_FIELD(PrefabBakedLightmapData, B),
                                CONFIG_FIELD(PrefabBakedLightmapData, C));
@@ -55,6 +64,9 @@ struct PrefabBakedLightmapData {
 
 struct PrefabLightmapData {
     std::vector<PrefabBakedLightmapData> A;
+
+    // Puts the baked lighting on the renderers of a new copy; a bad entry is logged and skipped.
+    void SetLightmapData(engine::SceneObject* copy) const;
 
     static auto JsonFields() { return std::make_tuple(CONFIG_FIELD(PrefabLightmapData, A)); }
 };

@@ -8,7 +8,10 @@
 // subsystems, and with them the ticks get something to reach.
 #include <memory>
 
+#include "engine/Camera.h"
 #include "engine/Object.h"
+#include "game/assets/audio/AudioManager.h"
+#include "game/assets/pools/PrefabPoolManager.h"
 #include "game/core/Singleton.h"
 #include "game/frame/device/InputDevice.h"
 #include "game/frame/device/ScreenDevice.h"
@@ -17,6 +20,14 @@ class ClientSDKManager : public PersistentSingleton<ClientSDKManager> {
 public:
     engine::Ref<::InputDevice> InputDevice;
     std::shared_ptr<::ScreenDevice> ScreenDevice = std::make_shared<::ScreenDevice>();
+    // The camera the scene is seen through: the main camera when the hub woke, then the one the
+    // scene dressing shows.
+    engine::Ref<engine::Camera> SceneCamera;
+    // Made when the hub wakes, under its own object; they live for the whole run.
+    std::unique_ptr<::AudioManager> AudioManager;
+    std::unique_ptr<::PrefabPoolManager> PrefabPoolManager;
+    std::unique_ptr<::PrefabPoolManager> ScenePreloadedPrefabPoolManager;
+    std::unique_ptr<::PrefabPoolManager> UIModelPreloadedPrefabPoolManager;
 
     // Loads the screen device with the client config's design resolution.
     void Init();

@@ -5,6 +5,8 @@
 #include "engine/NativeBridge.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "game/assets/audio/AudioManager.h"
+#include "game/assets/pools/PrefabPoolManager.h"
 #include "engine/WebRequest.h"
 #include "engine/World.h"
 #include "game/assets/loaders/AbstractResourceLoader.h"
@@ -76,6 +78,8 @@ void ResetWorld() {
     CommonManager::ResetForTests();
     LogManager::ResetForTests();
     ImageHelper::ResetForTests();
+    AudioManager::ResetForTests();
+    PrefabPoolManager::UIPrefabRoot = nullptr;
     TableTemplates::ResetIndexesForTests();
     RemoteSeams::ResetForTests();
     LanguageManager::ResetForTests();

@@ -8,6 +8,8 @@
 #include "game/core/EnumRegistry.h"
 #include "game/data/language/LanguageType.h"
 #include "game/data/remote/BaseTableVO.h"
+// The sound groups that the audio table names live with the sound manager.
+#include "game/assets/audio/AudioManager.h"
 
 // Screens and popups; the message-box table names one in its third column.
 class UIDefine {
@@ -27,11 +29,4 @@ GAME_ENUM(UIDefine::Name, Home, GetBox, Setting, AppRaise, Shop, SpecialOffer, B
           RemoteMessage, LanguageSwitch, StartLevel, MagicWand, TodayWinStreak, TrailerTodayWinStreak,
           TodayWinStreakHelp)
 
-class AudioManager {
-public:
-    class AudioTypeSource {
-    public:
-        enum class AudioType : std::int32_t { Bgm = 0, UI = 1, Model = 2, BattleVoice = 3 };
-    };
-};
-GAME_ENUM(AudioManager::AudioTypeSource::AudioType, Bgm, UI, Model, BattleVoice)
+
