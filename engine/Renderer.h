@@ -14,6 +14,8 @@ class Material;
 
 class Renderer : public Behaviour {
 public:
+    // Out of line, so any use of the type links in its registration for templates.
+    ~Renderer() override;
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
     // Baked lighting: the lightmap slot (-1 none) and the scale (x, y) and offset (z, w) into it.
