@@ -126,6 +126,8 @@ void AudioManager::AudioSourceInfo::Stop(bool isForceImmediately, std::function<
 }
 
 void AudioManager::AudioSourceInfo::Fade(float time, float startVolume, float targetVolume, std::function<void()> callback) {
+    // At its start volume now, not after a fixed step at the old one.
+    if (engine::AudioSource* source = AudioSouce.Get()) source->volume = startVolume;
     _fades.push_back(std::make_shared<FadeState>(FadeState{time, startVolume, targetVolume, std::move(callback)}));
 }
 
