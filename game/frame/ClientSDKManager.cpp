@@ -9,6 +9,7 @@ void ClientSDKManager::Awake() {
     InputDevice = ::InputDevice::Instance();
     SceneCamera = engine::Camera::Main();
     AudioManager = std::make_unique<::AudioManager>(GetTransform(), SceneCamera.Get());
+    DynamicSceneManager = std::make_unique<::DynamicSceneManager>(GetTransform());
     PrefabPoolManager = std::make_unique<::PrefabPoolManager>(GetTransform());
     ScenePreloadedPrefabPoolManager = std::make_unique<::PrefabPoolManager>(GetTransform());
     UIModelPreloadedPrefabPoolManager = std::make_unique<::PrefabPoolManager>(GetTransform());

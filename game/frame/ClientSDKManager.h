@@ -12,6 +12,7 @@
 #include "engine/Object.h"
 #include "game/assets/audio/AudioManager.h"
 #include "game/assets/pools/PrefabPoolManager.h"
+#include "game/assets/scenes/DynamicSceneManager.h"
 #include "game/core/Singleton.h"
 #include "game/frame/device/InputDevice.h"
 #include "game/frame/device/ScreenDevice.h"
@@ -25,6 +26,7 @@ public:
     engine::Ref<engine::Camera> SceneCamera;
     // Made when the hub wakes, under its own object; they live for the whole run.
     std::unique_ptr<::AudioManager> AudioManager;
+    std::unique_ptr<::DynamicSceneManager> DynamicSceneManager;
     std::unique_ptr<::PrefabPoolManager> PrefabPoolManager;
     std::unique_ptr<::PrefabPoolManager> ScenePreloadedPrefabPoolManager;
     std::unique_ptr<::PrefabPoolManager> UIModelPreloadedPrefabPoolManager;

@@ -44,6 +44,10 @@ void ManagerMediator::SetSceneCamera(engine::Camera* camera) {
     ClientSDKManager* hub = ClientSDKManager::Instance();
     return hub ? hub->AudioManager.get() : nullptr;
 }
+::DynamicSceneManager* ManagerMediator::DynamicSceneManager() {
+    ClientSDKManager* hub = ClientSDKManager::Instance();
+    return hub ? hub->DynamicSceneManager.get() : nullptr;
+}
 ::PrefabPoolManager* ManagerMediator::PrefabPoolManager() {
     ClientSDKManager* hub = ClientSDKManager::Instance();
     return hub ? hub->PrefabPoolManager.get() : nullptr;

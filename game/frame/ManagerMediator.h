@@ -8,6 +8,7 @@
 
 class AudioManager;
 class PrefabPoolManager;
+class DynamicSceneManager;
 
 class ManagerMediator {
 public:
@@ -26,6 +27,7 @@ public:
     static engine::Camera* SceneCamera();
     static void SetSceneCamera(engine::Camera* camera);
     static ::AudioManager* AudioManager();
+    static ::DynamicSceneManager* DynamicSceneManager();
     static ::PrefabPoolManager* PrefabPoolManager();
     static ::PrefabPoolManager* ScenePreloadedPrefabPoolManager();
     static ::PrefabPoolManager* UIModelPreloadedPrefabPoolManager();

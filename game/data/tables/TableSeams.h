@@ -19,14 +19,14 @@ public:
         RankList = 8, RemoveAD = 9, PiggyBank = 10, GetPiggyBank = 11, GetReward = 12, TodayReward = 13,
         MainGame = 14, OutOfBox = 15, LevelComplete = 16, LevelFailed = 17, Pause = 18, AddPiggyBank = 19,
         ClaimStar = 20, UnlockCard = 21, SelectLanguage = 22, Preload = 23, MatchMessageBox = 24, Guide = 25,
-        BuyProps = 26, RemoteMessage = 27, LanguageSwitch = 31, StartLevel = 41, MagicWand = 42,
+        BuyProps = 26, RemoteMessage = 27, HallMain = 30, LanguageSwitch = 31, SceneLoading = 40, StartLevel = 41, MagicWand = 42,
         TodayWinStreak = 43, TrailerTodayWinStreak = 44, TodayWinStreakHelp = 45,
     };
 };
 GAME_ENUM(UIDefine::Name, Home, GetBox, Setting, AppRaise, Shop, SpecialOffer, BuyItem, BuyPack, RankList, RemoveAD,
           PiggyBank, GetPiggyBank, GetReward, TodayReward, MainGame, OutOfBox, LevelComplete, LevelFailed, Pause,
           AddPiggyBank, ClaimStar, UnlockCard, SelectLanguage, Preload, MatchMessageBox, Guide, BuyProps,
-          RemoteMessage, LanguageSwitch, StartLevel, MagicWand, TodayWinStreak, TrailerTodayWinStreak,
+          RemoteMessage, HallMain, LanguageSwitch, SceneLoading, StartLevel, MagicWand, TodayWinStreak, TrailerTodayWinStreak,
           TodayWinStreakHelp)
 
 
