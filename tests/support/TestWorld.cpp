@@ -7,6 +7,8 @@
 #include "engine/Scene.h"
 #include "game/assets/audio/AudioManager.h"
 #include "game/assets/pools/PrefabPoolManager.h"
+#include "game/assets/scenes/SceneCommands.h"
+#include "game/assets/scenes/SceneSeams.h"
 #include "engine/WebRequest.h"
 #include "engine/World.h"
 #include "game/assets/loaders/AbstractResourceLoader.h"
@@ -80,6 +82,8 @@ void ResetWorld() {
     ImageHelper::ResetForTests();
     AudioManager::ResetForTests();
     PrefabPoolManager::UIPrefabRoot = nullptr;
+    SceneSeams::ResetForTests();
+    SceneRoot::ResetForTests();
     TableTemplates::ResetIndexesForTests();
     RemoteSeams::ResetForTests();
     LanguageManager::ResetForTests();
