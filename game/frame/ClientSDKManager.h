@@ -4,8 +4,9 @@
 // Init once the tables are loaded and ticks it every frame and fixed step.
 //
 // The screen device is its own; the input device is the process-wide singleton and steps
-// itself each frame. The save record, audio, effects, pools and actors join with their
-// subsystems, and with them the ticks get something to reach.
+// itself each frame. It owns the sound manager (ticked every frame, its fades every fixed
+// step), the scene dressing and the three pool managers; the save record, effects and actors
+// join with their subsystems.
 #include <memory>
 
 #include "engine/Camera.h"

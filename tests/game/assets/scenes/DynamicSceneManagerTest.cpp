@@ -69,6 +69,28 @@ TEST_F(DynamicSceneManagerTest, BuildsTheBoardSceneAndClearGivesEverythingBack) 
     EXPECT_EQ(terrainPool->QueuedCount(), 0);
 }
 
+TEST_F(DynamicSceneManagerTest, ABuildingGoesBackToThePoolOfTheModelItWasShownWith) {
+    auto config = ManagerMediator::ConfigManager()->GetConfig<SceneConfig>("Configs/Scenes/Game3D");
+    ASSERT_NE(config, nullptr);
+    config->J.push_back({7, 1, 2, 100});  // intact: the terrain template, destroyed: the camera one
+    config->J.push_back({7, 2, 1, 100});
+    ASSERT_TRUE(Build(4));
+    EXPECT_TRUE(log.Contains("建筑重复[7]"));
+    ASSERT_EQ(Dressing().JianZhus.size(), 1u);
+    engine::SceneObject* copy = Dressing().JianZhus.at(7).Instance.Get();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->ActiveInHierarchy());
+    auto pools = ManagerMediator::ScenePreloadedPrefabPoolManager();
+    auto intact = pools->GetPrefabPool("Prefabs/Scenes/Game3D/Terrain.prefab");
+    auto destroyed = pools->GetPrefabPool("Prefabs/Cameras/SceneCamera.prefab");
+    const int intactQueued = intact->QueuedCount(), destroyedQueued = destroyed->QueuedCount();
+    Dressing().HideAllJianZhu();
+    EXPECT_EQ(intact->QueuedCount(), intactQueued + 1);
+    EXPECT_EQ(destroyed->QueuedCount(), destroyedQueued);
+    EXPECT_FALSE(log.Contains("was not made by pool"));
+    EXPECT_TRUE(Dressing().JianZhus.empty());
+}
+
 TEST_F(DynamicSceneManagerTest, ShowingAShownObjectHandsItOverAgainWithoutASpawn) {
     ASSERT_TRUE(Build(3));
     engine::SceneObject* backdrop = Shown(1);
