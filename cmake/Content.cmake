@@ -11,8 +11,10 @@ add_custom_command(OUTPUT "${tilegame_content_stamp}"
   COMMAND "${CMAKE_COMMAND}" -E copy_directory "${PROJECT_SOURCE_DIR}/content/Resources" "${TILEGAME_CONTENT_DIR}/Resources"
   COMMAND "${CMAKE_COMMAND}" -E copy "${TILEGAME_DEJAVU_SANS}" "${TILEGAME_CONTENT_DIR}/Resources/Fonts/DejaVuSans.ttf"
   COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/content/tools/make_assets.py" "${TILEGAME_CONTENT_DIR}/Resources"
+  COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/content/tools/make_sounds.py" "${TILEGAME_CONTENT_DIR}/Resources"
   COMMAND "${CMAKE_COMMAND}" -E touch "${tilegame_content_stamp}"
   DEPENDS ${tilegame_content_sources} "${PROJECT_SOURCE_DIR}/content/tools/make_assets.py"
+          "${PROJECT_SOURCE_DIR}/content/tools/make_sounds.py"
   COMMENT "Building the content folder"
   VERBATIM)
 add_custom_target(content ALL DEPENDS "${tilegame_content_stamp}")

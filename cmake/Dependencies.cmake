@@ -12,6 +12,8 @@ find_package(PNG REQUIRED)
 find_package(Freetype REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
+# stb_vorbis decodes the Ogg Vorbis clips.
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 if(TILEGAME_BUILD_TESTS)
   find_package(GTest REQUIRED)
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

@@ -1,6 +1,10 @@
 #include "engine/AudioClip.h"
 
+#include <cstdlib>
 #include <cstring>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
 
 #include "engine/Log.h"
 
@@ -71,13 +75,40 @@ std::shared_ptr<AudioClip> AudioClip::DecodeWav(std::string name, const Bytes& w
     return fail("no sound data");
 }
 
+std::shared_ptr<AudioClip> AudioClip::DecodeOgg(std::string name, const Bytes& ogg, std::string* error) {
+    if (ogg.empty() || ogg.size() > static_cast<std::size_t>(INT32_MAX)) {
+        if (error) *error = "not an Ogg Vorbis stream";
+        return nullptr;
+    }
+    int channels = 0, rate = 0;
+    short* pcm = nullptr;
+    const int frames = stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(ogg.data()),
+                                                static_cast<int>(ogg.size()), &channels, &rate, &pcm);
+    if (frames < 0 || !pcm || channels <= 0 || rate <= 0) {
+        std::free(pcm);
+        if (error) *error = "not an Ogg Vorbis stream";
+        return nullptr;
+    }
+    std::vector<float> samples(static_cast<std::size_t>(frames) * channels);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = pcm[i] / 32768.0f;
+    std::free(pcm);
+    return std::make_shared<AudioClip>(std::move(name), rate, channels, std::move(samples));
+}
+
 std::shared_ptr<AudioClip> AudioClip::Read(const AssetFiles& files, const std::string& path) {
-    std::optional<Bytes> bytes = files.Read(path + ".wav");
-    if (!bytes) return nullptr;
-    std::string error;
-    auto clip = DecodeWav(AssetNameOf(path), *bytes, &error);
-    if (!clip) Log::Error("Resources: cannot read " + path + ".wav from " + files.Describe() + ": " + error);
-    return clip;
+    struct Format {
+        const char* extension;
+        std::shared_ptr<AudioClip> (*decode)(std::string, const Bytes&, std::string*);
+    };
+    for (const Format& f : {Format{".wav", &DecodeWav}, Format{".ogg", &DecodeOgg}}) {
+        std::optional<Bytes> bytes = files.Read(path + f.extension);
+        if (!bytes) continue;
+        std::string error;
+        auto clip = f.decode(AssetNameOf(path), *bytes, &error);
+        if (!clip) Log::Error("Resources: cannot read " + path + f.extension + " from " + files.Describe() + ": " + error);
+        return clip;
+    }
+    return nullptr;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
-// Sound clips: PCM WAV files (8, 16 or 32-bit integer, or 32-bit float; any channel count),
-// decoded to float samples, interleaved by channel. OGG is not read.
+// Sound clips: PCM WAV files (8, 16 or 32-bit integer, or 32-bit float; any channel count) and
+// Ogg Vorbis files, decoded to float samples, interleaved by channel. A path is tried as ".wav"
+// first, then ".ogg".
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ public:
 
     // Null (with `error`) for bytes that are not a PCM WAV file.
     static std::shared_ptr<AudioClip> DecodeWav(std::string name, const Bytes& wav, std::string* error = nullptr);
+    static std::shared_ptr<AudioClip> DecodeOgg(std::string name, const Bytes& ogg, std::string* error = nullptr);
     static std::shared_ptr<AudioClip> Read(const AssetFiles& files, const std::string& path);
 
 private:

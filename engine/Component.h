@@ -7,6 +7,8 @@
 //  - Hooks fire only on real changes (enabling an enabled behaviour does nothing).
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -68,8 +70,22 @@ public:
     void StopRoutine(std::string_view name);
     void StopAllRoutines();
 
+    // Timed calls of one of this behaviour's own methods, by the name its field table gives it
+    // (FieldTable::Method). They run on game time and, like routines, end when the behaviour
+    // is destroyed, disabled or deactivated. An unknown name is a logged error.
+    void Invoke(std::string_view methodName, float delaySeconds);
+    // First after delaySeconds, then every repeatRate seconds (a rate <= 0 calls once).
+    void InvokeRepeating(std::string_view methodName, float delaySeconds, float repeatRate);
+    void CancelInvoke();
+    void CancelInvoke(std::string_view methodName);
+    bool IsInvoking() const;
+    bool IsInvoking(std::string_view methodName) const;
+
 private:
+    bool StartInvoke(std::string_view methodName, float delaySeconds, float repeatRate);
     bool _enabled = true;
+    // Pending timed calls: method name and the routine that will run it.
+    std::vector<std::pair<std::string, RoutineHandle>> _invokes;
 };
 
 // The base of the game's components: per-frame hooks and the application notifications.

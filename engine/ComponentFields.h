@@ -4,6 +4,7 @@
 //     ENGINE_COMPONENT(MyComponent);
 // after the class, where MyComponent has
 //     static void Fields(engine::FieldTable<MyComponent>& t) { t.Field("speed", &MyComponent::speed); }
+// The table also names the methods that timed calls may run: t.Method("Fire", &MyComponent::Fire).
 // Field kinds: bool, integers, floats, enums (as numbers), text, Vector2/3/4, Quaternion, Color,
 // Ref<SceneObject>, Ref<Transform>, Ref<any component type> and vectors of these. A reference is
 // {"ref": id} with the id of an object of the same tree (null for none); copies point references
@@ -118,6 +119,14 @@ template <class T>
 class FieldTable {
 public:
     explicit FieldTable(ComponentType& type) : _type(type) {}
+
+    // A method the behaviour's timed calls can name; registering a name again replaces it.
+    FieldTable& Method(std::string name, void (T::*method)()) {
+        for (auto& m : _type.methods)
+            if (m.first == name) m.second = [method](Component& c) { (static_cast<T&>(c).*method)(); };
+        if (!_type.FindMethod(name)) _type.methods.emplace_back(std::move(name), [method](Component& c) { (static_cast<T&>(c).*method)(); });
+        return *this;
+    }
 
     template <class V>
     FieldTable& Field(std::string name, V T::*member) {

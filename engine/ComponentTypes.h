@@ -67,6 +67,14 @@ struct ComponentType {
     std::vector<ComponentField> fields;
     // The copy walks `fields` (no copy hook of its own).
     bool copiesFields = false;
+    // Methods without arguments callable by name (timed calls, Behaviour::Invoke).
+    std::vector<std::pair<std::string, std::function<void(Component& component)>>> methods;
+
+    const std::function<void(Component&)>* FindMethod(std::string_view methodName) const {
+        for (const auto& m : methods)
+            if (m.first == methodName) return &m.second;
+        return nullptr;
+    }
 
     const ComponentField* FindField(std::string_view fieldName) const {
         for (const ComponentField& f : fields)

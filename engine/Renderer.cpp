@@ -24,9 +24,13 @@ std::shared_ptr<Material> Renderer::GetMaterial() {
 }
 
 // A copied renderer shares the original's material; it makes its own instance when asked.
+Renderer::~Renderer() = default;
+
 void Renderer::CopyFrom(const Renderer& o, const CloneMap&) {
     sortingLayerName = o.sortingLayerName;
     sortingOrder = o.sortingOrder;
+    lightmapIndex = o.lightmapIndex;
+    lightmapScaleOffset = o.lightmapScaleOffset;
     _shared = o._shared;
     _instanced = false;
 }

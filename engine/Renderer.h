@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Vector.h"
 
 namespace engine {
 
@@ -13,8 +14,15 @@ class Material;
 
 class Renderer : public Behaviour {
 public:
+    // Out of line, so any use of the type links in its registration for templates.
+    ~Renderer() override;
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
+    // Baked lighting: the lightmap slot (-1 none) and the scale (x, y) and offset (z, w) into it.
+    int lightmapIndex = -1;
+    Vector4 lightmapScaleOffset{1, 1, 0, 0};
+    // Combined into a static batch (StaticBatching::Combine); such renderers no longer move.
+    bool isPartOfStaticBatch = false;
 
     const std::shared_ptr<Material>& SharedMaterial() const { return _shared; }
     void SetSharedMaterial(std::shared_ptr<Material> material);

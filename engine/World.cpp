@@ -4,7 +4,9 @@
 #include <exception>
 
 #include "engine/LayoutRebuilder.h"
+#include "engine/AudioSource.h"
 #include "engine/Log.h"
+#include "engine/RenderSettings.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 
@@ -53,6 +55,9 @@ void World::Reset() {
         delete old;
     }
     WallClock::UseSystem();
+    AudioMixer::ResetForTests();
+    RenderSettings::ResetForTests();
+    LightmapSettings::ResetForTests();
     Get();
 }
 
@@ -603,6 +608,7 @@ void World::RunFrame(double unscaledDelta) {
     RunHooks(FramePhase::Update);
     RunScripts(&World::CallLateUpdate);
     RunHooks(FramePhase::Late);
+    AudioMixer::Step(unscaledDelta);
     RunHooks(FramePhase::Draw);
     RunRoutines(true);
     ProcessDestroys();

@@ -51,6 +51,16 @@ public:
 
     int Get2DCount(int i) const { return IsRow(i) ? (*_counts)[static_cast<std::size_t>(i)] : 0; }
 
+    // Every row length is 0 or more and together they cover exactly the stored values.
+    bool IsWellFormed() const {
+        long long total = 0;
+        for (int c : *_counts) {
+            if (c < 0) return false;
+            total += c;
+        }
+        return total == SingleDCount();
+    }
+
     // A negative count empties the row; a missing row is left alone.
     void Resize2D(int i, int count) {
         if (!IsRow(i)) return;

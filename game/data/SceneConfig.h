@@ -3,11 +3,17 @@
 // template with its pose and baked lighting, per-purpose object and point lists, and the
 // buildings. Written by the scene authoring tools, so its keys are short letters; every config
 // name that no typed config claims is read into one of these.
+#include <map>
+#include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/Color.h"
+#include "engine/RenderSettings.h"
+#include "engine/Routine.h"
+#include "engine/SceneObject.h"
 #include "engine/Vector.h"
 #include "game/core/Serializable2DArray.h"
 #include "game/core/SerializableDictionary.h"
@@ -15,10 +21,18 @@
 #include "game/data/ConfigField.h"
 #include "game/data/JsonData.h"
 
+class RTextureLightmapLoader;
+class PrefabPool;
+struct DynamicSceneConfig;
+struct BaiJianObject;
+
 // A named point of a scene: position and Euler angles in degrees.
 struct PointData {
     engine::Vector3 Position;
     engine::Vector3 Rotation;
+
+    // Both vectors kept to two decimals; returns the rounded point.
+    PointData ToLimitedPrecisionDecimal();
 
     static auto JsonFields() { return std::make_tuple(CONFIG_FIELD(PointData, Position), CONFIG_FIELD(PointData, Rotation)); }
 };
@@ -26,6 +40,9 @@ struct PointData {
 class PointDataSerializable2DArray : public Serializable2DArray<PointData> {
 public:
     PointDataSerializable2DArray() = default;
+    PointDataSerializable2DArray Clone() const { return CloneAs<PointDataSerializable2DArray>(); }
+    // Rounds every point in place (the storage is shared with clones).
+    PointDataSerializable2DArray& ToLimitedPrecisionDecimal();
 };
 
 // One placed object: its authored hierarchy path, its template and its local pose.
@@ -47,6 +64,14 @@ struct PrefabBakedLightmapData {
     int B = 0;
     engine::Vector4 C;
 
+    // For the authoring tools.
+    PrefabBakedLightmapData& Set(std::string internalPath, int lightmapIndex, engine::Vector4 lightmapScaleOffset) {
+        A = std::move(internalPath);
+        B = lightmapIndex;
+        C = lightmapScaleOffset;
+        return *this;
+    }
+
     static auto JsonFields() {
         return std::make_tuple(CONFIG_FIELD(PrefabBakedLightmapData, A), CONFIG_FIELD(PrefabBakedLightmapData, B),
                                CONFIG_FIELD(PrefabBakedLightmapData, C));
@@ -55,6 +80,9 @@ struct PrefabBakedLightmapData {
 
 struct PrefabLightmapData {
     std::vector<PrefabBakedLightmapData> A;
+
+    // Puts the baked lighting on the renderers of a new copy; a bad entry is logged and skipped.
+    void SetLightmapData(engine::SceneObject* copy) const;
 
     static auto JsonFields() { return std::make_tuple(CONFIG_FIELD(PrefabLightmapData, A)); }
 };
@@ -82,6 +110,9 @@ struct SceneSetting {
         float I = 0;                  // fog start distance
         float J = 0;                  // halo strength
 
+        void Load() const;
+        void Clear() { *this = RenderSetting{}; }
+
         static auto JsonFields() {
             using C_ = RenderSetting;
             return std::make_tuple(CONFIG_FIELD(C_, A), CONFIG_FIELD(C_, B), CONFIG_FIELD(C_, C), CONFIG_FIELD(C_, D),
@@ -95,6 +126,13 @@ struct SceneSetting {
         struct LightmapData {
             std::string A;
             std::string B;
+            // Run-time only: the platform record and the texture loaders held for the run.
+            std::shared_ptr<engine::LightmapData> LoadedLightmapData;
+            std::shared_ptr<RTextureLightmapLoader> _lightmapLightTextureLoader;
+            std::shared_ptr<RTextureLightmapLoader> _lightmapDirTextureLoader;
+
+            engine::Routine LoadAsync();
+            void Clear();
 
             static auto JsonFields() { return std::make_tuple(CONFIG_FIELD(LightmapData, A), CONFIG_FIELD(LightmapData, B)); }
         };
@@ -102,11 +140,17 @@ struct SceneSetting {
         std::vector<LightmapData> A;
         int B = 0;  // 0 non-directional, 1 combined directional
 
+        engine::Routine LoadAsync();
+        void Clear();
+
         static auto JsonFields() { return std::make_tuple(CONFIG_FIELD(LightmapSetting, A), CONFIG_FIELD(LightmapSetting, B)); }
     };
 
     RenderSetting A;
     LightmapSetting B;
+
+    engine::Routine LoadAsync();
+    void Clear();
 
     static auto JsonFields() { return std::make_tuple(CONFIG_FIELD(SceneSetting, A), CONFIG_FIELD(SceneSetting, B)); }
 };
@@ -115,6 +159,7 @@ struct SceneSetting {
 struct SceneSubConfig {
     enum class SceneConfigType { Public = 0, Login = 1, Hall = 2, BattleAttacker = 3, BattleDefender = 4, JiaoFei = 5 };
     enum class PublicPrefabType { All = 0, Terrain = 1, Camera = 2 };
+    static constexpr int SceneConfigTypeCount = 6;
 
     IntSerializable2DArray Instances;
     PointDataSerializable2DArray Points;
@@ -151,6 +196,19 @@ public:
     SceneSubConfig H;  // BattleDefender
     SceneSubConfig I;  // JiaoFei
     std::vector<CombatJianZu> J;
+
+    // D to I by purpose; null for another value.
+    SceneSubConfig* GetSceneSubConfig(SceneSubConfig::SceneConfigType type);
+    int GetPrefabInstanceCount(SceneSubConfig::SceneConfigType type, int prefabType);
+    int GetPrefabInstanceId(SceneSubConfig::SceneConfigType type, int prefabType, int index);
+    PrefabInstanceData* GetPrefabInstanceData(SceneSubConfig::SceneConfigType type, int prefabType, int index);
+    engine::Routine LoadSceneSettingAsync();
+    // Builds the dressing's tables: a scene-preloaded pool per placed object (waiting for each
+    // template), the per-purpose points, the buildings. Defined with the scene dressing.
+    engine::Routine LoadConfigAsync(engine::Transform* parent, std::map<int, std::pair<std::shared_ptr<PrefabPool>, TransformHelper::TransformData>>* dict,
+                                    std::vector<DynamicSceneConfig>* sceneConfigs, std::map<int, BaiJianObject>* jianZhus);
+    // Why the stored lists do not fit together; empty when they do.
+    std::string Malformation() const;
 
     static auto JsonFields() {
         using C_ = SceneConfig;

@@ -7,6 +7,12 @@
 void ClientSDKManager::Awake() {
     PersistentSingleton<ClientSDKManager>::Awake();
     InputDevice = ::InputDevice::Instance();
+    SceneCamera = engine::Camera::Main();
+    AudioManager = std::make_unique<::AudioManager>(GetTransform(), SceneCamera.Get());
+    DynamicSceneManager = std::make_unique<::DynamicSceneManager>(GetTransform());
+    PrefabPoolManager = std::make_unique<::PrefabPoolManager>(GetTransform());
+    ScenePreloadedPrefabPoolManager = std::make_unique<::PrefabPoolManager>(GetTransform());
+    UIModelPreloadedPrefabPoolManager = std::make_unique<::PrefabPoolManager>(GetTransform());
 }
 
 void ClientSDKManager::Init() {
@@ -21,6 +27,11 @@ void ClientSDKManager::Init() {
     LogManager::LogInfo("ClientSDKManager.Init: screen device loaded");
 }
 
-void ClientSDKManager::Tick(float /*deltaSeconds*/) {}
+void ClientSDKManager::Tick(float deltaSeconds) {
+    if (AudioManager) AudioManager->Tick(deltaSeconds);
+}
 
-void ClientSDKManager::FixedTick(float /*deltaSeconds*/) {}
+// Sound fades step on fixed steps.
+void ClientSDKManager::FixedTick(float deltaSeconds) {
+    if (AudioManager) AudioManager->FixedTick(deltaSeconds);
+}

@@ -4,11 +4,16 @@
 // Init once the tables are loaded and ticks it every frame and fixed step.
 //
 // The screen device is its own; the input device is the process-wide singleton and steps
-// itself each frame. The save record, audio, effects, pools and actors join with their
-// subsystems, and with them the ticks get something to reach.
+// itself each frame. It owns the sound manager (ticked every frame, its fades every fixed
+// step), the scene dressing and the three pool managers; the save record, effects and actors
+// join with their subsystems.
 #include <memory>
 
+#include "engine/Camera.h"
 #include "engine/Object.h"
+#include "game/assets/audio/AudioManager.h"
+#include "game/assets/pools/PrefabPoolManager.h"
+#include "game/assets/scenes/DynamicSceneManager.h"
 #include "game/core/Singleton.h"
 #include "game/frame/device/InputDevice.h"
 #include "game/frame/device/ScreenDevice.h"
@@ -17,6 +22,15 @@ class ClientSDKManager : public PersistentSingleton<ClientSDKManager> {
 public:
     engine::Ref<::InputDevice> InputDevice;
     std::shared_ptr<::ScreenDevice> ScreenDevice = std::make_shared<::ScreenDevice>();
+    // The camera the scene is seen through: the main camera when the hub woke, then the one the
+    // scene dressing shows.
+    engine::Ref<engine::Camera> SceneCamera;
+    // Made when the hub wakes, under its own object; they live for the whole run.
+    std::unique_ptr<::AudioManager> AudioManager;
+    std::unique_ptr<::DynamicSceneManager> DynamicSceneManager;
+    std::unique_ptr<::PrefabPoolManager> PrefabPoolManager;
+    std::unique_ptr<::PrefabPoolManager> ScenePreloadedPrefabPoolManager;
+    std::unique_ptr<::PrefabPoolManager> UIModelPreloadedPrefabPoolManager;
 
     // Loads the screen device with the client config's design resolution.
     void Init();

@@ -1,5 +1,7 @@
 #include "game/frame/ManagerMediator.h"
 
+#include "game/frame/ClientSDKManager.h"
+
 namespace {
 
 template <class M>
@@ -31,4 +33,30 @@ M* From(M* (CommonManager::*member)() const) {
     return From(&CommonManager::CentreServerDailyRefreshTimeManager);
 }
 
-
+engine::Camera* ManagerMediator::SceneCamera() {
+    ClientSDKManager* hub = ClientSDKManager::Instance();
+    return hub ? hub->SceneCamera.Get() : nullptr;
+}
+void ManagerMediator::SetSceneCamera(engine::Camera* camera) {
+    if (ClientSDKManager* hub = ClientSDKManager::Instance()) hub->SceneCamera = camera;
+}
+::AudioManager* ManagerMediator::AudioManager() {
+    ClientSDKManager* hub = ClientSDKManager::Instance();
+    return hub ? hub->AudioManager.get() : nullptr;
+}
+::DynamicSceneManager* ManagerMediator::DynamicSceneManager() {
+    ClientSDKManager* hub = ClientSDKManager::Instance();
+    return hub ? hub->DynamicSceneManager.get() : nullptr;
+}
+::PrefabPoolManager* ManagerMediator::PrefabPoolManager() {
+    ClientSDKManager* hub = ClientSDKManager::Instance();
+    return hub ? hub->PrefabPoolManager.get() : nullptr;
+}
+::PrefabPoolManager* ManagerMediator::ScenePreloadedPrefabPoolManager() {
+    ClientSDKManager* hub = ClientSDKManager::Instance();
+    return hub ? hub->ScenePreloadedPrefabPoolManager.get() : nullptr;
+}
+::PrefabPoolManager* ManagerMediator::UIModelPreloadedPrefabPoolManager() {
+    ClientSDKManager* hub = ClientSDKManager::Instance();
+    return hub ? hub->UIModelPreloadedPrefabPoolManager.get() : nullptr;
+}

@@ -2,8 +2,13 @@
 // The static locator of the hubs' services. Each call looks the member up again, so it always
 // gives the hub's current member; nothing is cached. Reading one creates the hub when needed.
 // The scene-side services' accessors join with those services.
+#include "engine/Camera.h"
 #include "game/data/DataManager.h"
 #include "game/frame/CommonManager.h"
+
+class AudioManager;
+class PrefabPoolManager;
+class DynamicSceneManager;
 
 class ManagerMediator {
 public:
@@ -17,4 +22,13 @@ public:
     static ::TaskQueueManager* TaskQueueManager();
     static ::DailyRefreshTimeManager* DailyRefreshTimeManager();
     static ::CentreServerDailyRefreshTimeManager* CentreServerDailyRefreshTimeManager();
+
+    // The scene-service hub's members; null while there is no hub.
+    static engine::Camera* SceneCamera();
+    static void SetSceneCamera(engine::Camera* camera);
+    static ::AudioManager* AudioManager();
+    static ::DynamicSceneManager* DynamicSceneManager();
+    static ::PrefabPoolManager* PrefabPoolManager();
+    static ::PrefabPoolManager* ScenePreloadedPrefabPoolManager();
+    static ::PrefabPoolManager* UIModelPreloadedPrefabPoolManager();
 };

@@ -5,6 +5,11 @@
 #include "engine/NativeBridge.h"
 #include "engine/Resources.h"
 #include "engine/SortingLayer.h"
+#include "engine/Scene.h"
+#include "game/assets/audio/AudioManager.h"
+#include "game/assets/pools/PrefabPoolManager.h"
+#include "game/assets/scenes/SceneCommands.h"
+#include "game/assets/scenes/SceneSeams.h"
 #include "engine/WebRequest.h"
 #include "engine/World.h"
 #include "game/assets/loaders/AbstractResourceLoader.h"
@@ -57,6 +62,7 @@ void ResetWorld() {
     RAssetBundleLoader::AssetBundlerLoaderErrorEvent.Clear();
     // Kept templates hold objects of the old world; they go with it.
     engine::Resources::ResetForTests();
+    engine::SceneManager::ResetForTests();
     engine::Shader::ResetForTests();
     // Before the world goes: the tweens' frame hook lives in it.
     tween::Tweens::ResetForTests();
@@ -83,6 +89,10 @@ void ResetWorld() {
     CommonManager::ResetForTests();
     LogManager::ResetForTests();
     ImageHelper::ResetForTests();
+    AudioManager::ResetForTests();
+    PrefabPoolManager::UIPrefabRoot = nullptr;
+    SceneSeams::ResetForTests();
+    SceneRoot::ResetForTests();
     TableTemplates::ResetIndexesForTests();
     RemoteSeams::ResetForTests();
     LanguageManager::ResetForTests();

@@ -41,6 +41,9 @@ const std::map<std::string, RoundTrip>& RecordsByFile() {
         {"UIDynamicEffectConfig", ReadAndWrite<UIDynamicEffectConfig>},
         {"UIEffectConfig", ReadAndWrite<UIEffectConfig>},
         {"scenes/Game3D", ReadAndWrite<SceneConfig>},
+        {"scenes/Hall", ReadAndWrite<SceneConfig>},
+        {"scenes/Login", ReadAndWrite<SceneConfig>},
+        {"scenes/SceneLoader", ReadAndWrite<SceneConfig>},
         {"shell/client", ReadAndWrite<shell::ClientConfig>},
         {"shell/client_resource", ReadAndWrite<ClientResourceConfig>},
     };
