@@ -36,6 +36,8 @@
 #include "game/frame/time/CountDownTimeManager.h"
 #include "game/frame/time/SystemTimeManager.h"
 #include "game/level/models/MatchModel.h"
+#include "game/level/board/MahjongControl.h"
+#include "game/level/board/PlayTrace.h"
 #include "game/level/models/MetaSeams.h"
 #include "game/ui/widgets/EventTriggerListener.h"
 #include "platform/patch/PatchRuntime.h"
@@ -97,5 +99,7 @@ void ResetWorld() {
     RemoteSeams::ResetForTests();
     LanguageManager::ResetForTests();
     MetaSeams::ResetForTests();
+    PlayTrace::ResetForTests();
+    MahjongControl::IsMouseDown = false;
     MatchModel::ResetForTests();
 }
