@@ -1,10 +1,11 @@
 // tilegame: the game runner.
-//   tilegame --headless --frames N [--data DIR]
+//   tilegame --headless --frames N [--data DIR] [--trace FILE]
 // The data folder is --data, else the setting TILEGAME_DATA_DIR, else a per-user folder. The
 // content folder (the built content/, with Resources/ inside) is the setting TILEGAME_CONTENT_DIR,
 // else the build's own.
 // Headless runs N frames on the real clock at the target frame rate and quits through the
-// quit notification. The client log goes to standard error.
+// quit notification. The client log goes to standard error. --trace appends the trace of play
+// to FILE, one JSON object per line.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "game/core/PathUtils.h"
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/context/GameRoot.h"
+#include "game/level/board/PlayTrace.h"
 #include "game/ui/SortingLayers.h"
 #include "platform/sdk/NativeStandIns.h"
 
@@ -27,10 +29,11 @@ struct Options {
     bool headless = false;
     long frames = -1;
     std::string dataDir;
+    std::string traceFile;
 };
 
 int Usage() {
-    std::fprintf(stderr, "usage: tilegame --headless --frames N [--data DIR]\n");
+    std::fprintf(stderr, "usage: tilegame --headless --frames N [--data DIR] [--trace FILE]\n");
     return 2;
 }
 
@@ -51,6 +54,8 @@ bool Parse(int argc, char** argv, Options& o) {
             if (!end || *end || o.frames < 0) return false;
         } else if (a == "--data" && i + 1 < argc) {
             o.dataDir = argv[++i];
+        } else if (a == "--trace" && i + 1 < argc) {
+            o.traceFile = argv[++i];
         } else {
             return false;
         }
@@ -92,6 +97,10 @@ int main(int argc, char** argv) {
     engine::Application::SetDataPath(content && *content ? content : TILEGAME_CONTENT_DIR);
     engine::Application::SetTemporaryCachePath((std::filesystem::temp_directory_path() / "tilegame-cache").string());
     PathUtils::Initialize();
+    if (!options.traceFile.empty() && !PlayTrace::Open(options.traceFile)) {
+        std::fprintf(stderr, "tilegame: cannot open the trace file %s\n", options.traceFile.c_str());
+        return 1;
+    }
 
     engine::Runtime& runtime = engine::Runtime::Get();
     runtime.SetClock(std::make_unique<engine::RealClock>());
