@@ -21,6 +21,7 @@
 #include "game/level/models/MetaSeams.h"
 #include "game/level/models/PlayerModel.h"
 #include "game/ui/screens/UISignalManager.h"
+#include "platform/sdk/Haptics.h"
 #include "platform/tween/Shortcuts.h"
 
 namespace {
@@ -29,6 +30,10 @@ GameSignalManager::CommandManager& Signals() { return GameSignalManager::Instanc
 
 void PlaySound(AudioId id) {
     if (::AudioManager* audio = ManagerMediator::AudioManager()) audio->PlayAudio(id);
+}
+
+void LightHaptic(engine::Behaviour* host) {
+    sdk::Haptics::PlayPattern(static_cast<int>(sdk::HapticPattern::LightImpact), false, false, host, -1);
 }
 
 float Distance(engine::Vector3 a, engine::Vector3 b) {
@@ -315,7 +320,7 @@ bool Game3DControl::CheckCanDelete() {
 
 void Game3DControl::PickOneModel(MahjongControl* tile, bool byHint) {
     if (!tile || (IsUseingHint && !byHint)) return;
-    // Light haptic: the device layer has no vibration on the desktop.
+    LightHaptic(this);
     if (GuideFlag > 0 && Hand) Hand->GetSceneObject()->SetActive(false);
     if (static_cast<int>(MahjongPutList.size()) >= board::TraySlots && !IsUseingHint) return;
     // A tile already in the tray, or one of another board, is not picked twice.
@@ -403,6 +408,7 @@ engine::Routine Game3DControl::DeleteRoutine(int generation) {
     if (!self || _generation != generation) co_return;
     if (MergeEffect) MergeEffect->Play(true);
     PlaySound(AudioId::Merge2);
+    LightHaptic(this);
     co_await engine::WaitForSeconds{0.1f};
     if (!self || _generation != generation) co_return;
     Signals().DeleteOnePairSignal.Dispatch(merge);

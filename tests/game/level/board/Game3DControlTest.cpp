@@ -5,6 +5,7 @@
 #include <set>
 #include <tuple>
 
+#include "platform/sdk/Haptics.h"
 #include "tests/game/level/board/BoardFixture.h"
 
 namespace {
@@ -168,9 +169,11 @@ TEST_F(Game3DControlTest, AFullTrayLosesOnlyWhileItHoldsSevenTilesOfTheLevel) {
         Play(2);
         for (int face = 1; face <= 7; ++face) Pick(FreeOfFace(face).front());
         EXPECT_EQ(Tray().size(), 7u);
-        // An eighth pick is refused.
+        // An eighth pick is refused; only the haptic answers.
+        const std::size_t haptics = sdk::Haptics::Played().size();
         Pick(FreeOfFace(1).front());
         EXPECT_EQ(Tray().size(), 7u);
+        EXPECT_EQ(sdk::Haptics::Played().size(), haptics + 1);
         if (c.undoAfterFrames >= 0) {
             Step(c.undoAfterFrames);
             Signals().GameUndoSignal.Dispatch(nullptr);
