@@ -289,10 +289,22 @@ TEST_F(Game3DControlTest, TheHintPicksATripleAndAFailedSearchReleasesTheBoard) {
     Signals().GameHintSignal.Dispatch(nullptr);
     EXPECT_TRUE(board->IsUseingHint);
     ASSERT_EQ(board->HintList.size(), 3u);
-    Pick(FreeOfFace(board->HintList[0]->TemplateId()).front());  // refused: the hint holds the board
+    // While the hint run holds the board, picks and the other boosters are refused.
+    player->ChangeItemCnt(GameItem::Undo, 1, false);
+    player->ChangeItemCnt(GameItem::Shuffle, 1, false);
+    const int undos = player->GetItemCnt(GameItem::Undo), shuffles = player->GetItemCnt(GameItem::Shuffle);
+    Pick(FreeOfFace(board->HintList[0]->TemplateId()).front());
+    Signals().GameShuffleSignal.Dispatch(nullptr);
+    Signals().GameHintSignal.Dispatch(nullptr);
     EXPECT_TRUE(Tray().empty());
+    EXPECT_FALSE(board->IsUsingUndo);
+    Wait(0.55f);
+    Signals().GameUndoSignal.Dispatch(nullptr);
+    EXPECT_EQ(player->GetItemCnt(GameItem::Undo), undos);
+    EXPECT_EQ(player->GetItemCnt(GameItem::Shuffle), shuffles);
     Wait(3);
     EXPECT_TRUE(Tray().empty());  // picked and removed
+    EXPECT_EQ(OpenedCount(UIDefine::Name::BuyProps), 1);
     EXPECT_FALSE(board->IsUseingHint);
     EXPECT_EQ(player->GetItemCnt(GameItem::Hint), 1);
     EXPECT_EQ(Tiles().size(), 3u);
