@@ -1,17 +1,18 @@
 #pragma once
-// UI graphics: a tinted, optionally materialled rectangle on a canvas. An Image shows a sprite.
+// UI graphics: a tinted, optionally materialled rectangle on a canvas (images and texts derive).
 // Without a material of its own a graphic draws with the canvas's default one.
 #include <memory>
 
 #include "engine/Color.h"
 #include "engine/Component.h"
+#include "engine/Rect.h"
+#include "engine/VertexHelper.h"
 
 namespace engine {
 
 class Canvas;
 class Material;
 class RectTransform;
-class Sprite;
 
 class Graphic : public Behaviour {
 public:
@@ -27,22 +28,36 @@ public:
 
     void CopyFrom(const Graphic& original, const class CloneMap& map);
 
+    // Vertex generation. The mesh is rebuilt on read when the rectangle or colour changed or
+    // something marked it dirty; mesh effects on the object then rewrite it in component order.
+    const UIMesh& GetMesh();
+    virtual void SetVerticesDirty() { _verticesDirty = true; }
+
 protected:
     void Awake() override;
+    // Fills the mesh in the rectangle's local space; by default one quad over the rectangle.
+    virtual void OnPopulateMesh(VertexHelper& vh);
+    // The rectangle the mesh is being built for.
+    Rect MeshRect() const { return _meshRect; }
 
 private:
     std::shared_ptr<Material> _material;
+    VertexHelper _vertices;
+    bool _verticesDirty = true;
+    Rect _meshRect;
+    Color _meshColor;
 };
 
-class Image : public Graphic {
+// A component that rewrites the mesh of the graphic on its object (outlines, shadows, gradients).
+class BaseMeshEffect : public Behaviour {
 public:
-    const std::shared_ptr<Sprite>& GetSprite() const { return _sprite; }
-    void SetSprite(std::shared_ptr<Sprite> sprite) { _sprite = std::move(sprite); }
+    virtual void ModifyMesh(VertexHelper& vh) = 0;
+    Graphic* GetGraphic() const;
 
-    void CopyFrom(const Image& original, const class CloneMap& map);
-
-private:
-    std::shared_ptr<Sprite> _sprite;
+protected:
+    void OnEnable() override { Dirty(); }
+    void OnDisable() override { Dirty(); }
+    void Dirty() const;
 };
 
 }  // namespace engine

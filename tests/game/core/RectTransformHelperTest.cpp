@@ -4,7 +4,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
-#include "engine/Graphic.h"
+#include "engine/Image.h"
 #include "engine/Material.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
