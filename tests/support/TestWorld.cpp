@@ -29,6 +29,7 @@
 #include "game/frame/shell/DownloadManager.h"
 #include "game/frame/time/CountDownTimeManager.h"
 #include "game/frame/time/SystemTimeManager.h"
+#include "game/ui/UIDefine.h"
 #include "platform/patch/PatchRuntime.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/sdk/NativeStandIns.h"
@@ -77,4 +78,5 @@ void ResetWorld() {
     TableTemplates::ResetIndexesForTests();
     RemoteSeams::ResetForTests();
     LanguageManager::ResetForTests();
+    UIDefine::ResetForTests();
 }
