@@ -29,6 +29,7 @@
 #include "game/frame/shell/DownloadManager.h"
 #include "game/frame/time/CountDownTimeManager.h"
 #include "game/frame/time/SystemTimeManager.h"
+#include "game/ui/AutoUIInject.h"
 #include "game/ui/UIDefine.h"
 #include "platform/patch/PatchRuntime.h"
 #include "platform/sdk/Haptics.h"
@@ -79,4 +80,5 @@ void ResetWorld() {
     RemoteSeams::ResetForTests();
     LanguageManager::ResetForTests();
     UIDefine::ResetForTests();
+    AutoUIInjectFactory::ResetForTests();
 }
