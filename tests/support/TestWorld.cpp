@@ -9,6 +9,7 @@
 #include "game/assets/loaders/AbstractResourceLoader.h"
 #include "game/assets/loaders/RAssetBundleLoader.h"
 #include "game/assets/loaders/RDebuggerObjectTool.h"
+#include "game/assets/loaders/RFontLoader.h"
 #include "game/assets/loaders/RSpriteLoader.h"
 #include "game/core/EncryptUtil.h"
 #include "game/core/ImageHelper.h"
@@ -49,6 +50,7 @@ void ResetWorld() {
     sdk::RemoteConfig::ResetForTests();
     AbstractResourceLoader::ResetForTests();
     RSpriteLoader::SpriteRowOf = nullptr;
+    RFontLoader::ResetForTests();
     RDebuggerObjectTool::ResetForTests();
     RAssetBundleLoader::NewAssetBundleLoaderEvent.Clear();
     RAssetBundleLoader::AssetBundlerLoaderErrorEvent.Clear();
