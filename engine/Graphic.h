@@ -61,3 +61,6 @@ protected:
 };
 
 }  // namespace engine
+
+// Code that names images through this header keeps working.
+#include "engine/Image.h"

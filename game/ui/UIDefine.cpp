@@ -37,6 +37,12 @@ const engine::ComponentType* UIDefine::ViewDefine::ViewType() const { return eng
 
 context::Context* UIDefine::ViewDefine::Context() const { return _contextLife.expired() ? nullptr : _context; }
 
+engine::SceneObject* UIDefine::ViewDefine::ContextObject() const {
+    context::Context* c = Context();
+    context::ContextView* view = c ? c->GetContextView() : nullptr;
+    return view ? view->GetSceneObject() : nullptr;
+}
+
 std::map<UIDefine::Name, UIDefine::ViewDefine>& UIDefine::NameDefineDict() {
     Build(State());
     return State().names;

@@ -18,7 +18,8 @@ class Context;
 }
 namespace engine {
 struct ComponentType;
-}
+class SceneObject;
+}  // namespace engine
 
 class UIDefine {
 public:
@@ -48,6 +49,8 @@ public:
         const engine::ComponentType* ViewType() const;
         // Null when no context bound the view, or the context is gone.
         context::Context* Context() const;
+        // The scene object of that context's view, under which the screen's canvas copy is made.
+        engine::SceneObject* ContextObject() const;
 
     private:
         context::Context* _context = nullptr;

@@ -58,6 +58,7 @@ TEST_F(UIDefineTest, AContextRecordsItselfForTheViewItBinds) {
         context::Context ui(root);
         EXPECT_TRUE(UIDefine::BindContext("PauseUIView", &ui));
         EXPECT_EQ(UIDefine::NameDefineDict().at(UIDefine::Name::Pause).Context(), &ui);
+        EXPECT_EQ(UIDefine::NameDefineDict().at(UIDefine::Name::Pause).ContextObject(), root->GetSceneObject());
         EXPECT_FALSE(UIDefine::BindContext("CreateHumanUIView", &ui));
         EXPECT_EQ(Errors(), (std::vector<std::string>{"没有找到对应CreateHumanUIView的UI名"}));
     }
