@@ -5,6 +5,7 @@
 #include "engine/ComponentFields.h"
 #include "engine/JsonRecord.h"
 #include "game/data/UIConfigs.h"
+#include "game/ui/UILoadState.h"
 #include "platform/context/Context.h"
 #include "tests/game/core/ClientLogLines.h"
 #include "tests/game/data/ConfigFiles.h"
@@ -132,4 +133,24 @@ TEST_F(UIDefineTest, ShippedConfigHasARowForEveryScreen) {
         EXPECT_FALSE(row->PrefabPath.empty()) << row->UIName;
     }
     EXPECT_TRUE(Errors().empty());
+}
+
+namespace {
+class DisposedView : public engine::Script, public IDestroyUI {
+public:
+    void DestroyUI() override { ++destroyed; }
+    int destroyed = 0;
+};
+}  // namespace
+
+TEST_F(UIDefineTest, ALoadStateDisposesItsViewOnlyWhileItExists) {
+    UILoadState state;
+    state.DoDispose();  // no view yet
+    auto* view = engine::SceneObject::Create("Shop")->AddComponent<DisposedView>();
+    state.UIView = view;
+    state.DoDispose();
+    EXPECT_EQ(view->destroyed, 1);
+    engine::Object::DestroyImmediate(view->GetSceneObject());
+    state.DoDispose();  // gone: nothing
+    EXPECT_FALSE(state.UIView);
 }
