@@ -1,5 +1,6 @@
 #pragma once
 // Small operations on scene objects and transforms for the toolkit's own code.
+#include <string>
 #include <string_view>
 
 #include "engine/RectTransform.h"
@@ -66,6 +67,10 @@ public:
     // A copy of the template under the parent in its local placement, renamed when a name is given.
     static engine::Transform* AddChildFromTemplate(engine::Transform* parent, engine::SceneObject* objTemplate,
                                                    std::string_view name = {});
+
+    // The text of the button's own label, else of the first label below it (inactive ones
+    // too); nothing when it has none.
+    static void SetText(const engine::Component* button, const std::string& text);
 };
 
 }  // namespace Halvex

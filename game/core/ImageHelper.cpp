@@ -1,6 +1,6 @@
 #include "game/core/ImageHelper.h"
 
-#include "engine/Graphic.h"
+#include "engine/Image.h"
 #include "engine/Material.h"
 
 namespace {

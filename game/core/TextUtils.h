@@ -9,8 +9,16 @@
 
 #include "game/core/CompositeFormat.h"
 
+namespace engine {
+class Text;
+}
+
 class TextUtils {
 public:
+    // With isAlpha the text's alpha becomes 1 - alpha (red, green and blue kept); nothing for
+    // no text.
+    static void MakeAlpha(engine::Text* text, bool isAlpha, float alpha);
+
     // A null format warns "Format is invalid." on the engine log and gives empty text.
     template <class... A>
         requires(sizeof...(A) >= 1 &&

@@ -15,6 +15,7 @@
 #include "game/assets/loaders/AbstractResourceLoader.h"
 #include "game/assets/loaders/RAssetBundleLoader.h"
 #include "game/assets/loaders/RDebuggerObjectTool.h"
+#include "game/assets/loaders/RFontLoader.h"
 #include "game/assets/loaders/RSpriteLoader.h"
 #include "game/core/EncryptUtil.h"
 #include "game/core/ImageHelper.h"
@@ -38,6 +39,8 @@
 #include "game/level/models/MatchModel.h"
 #include "game/level/models/MetaSeams.h"
 #include "game/ui/widgets/EventTriggerListener.h"
+#include "game/ui/AutoUIInject.h"
+#include "game/ui/UIDefine.h"
 #include "platform/patch/PatchRuntime.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/sdk/NativeStandIns.h"
@@ -57,6 +60,7 @@ void ResetWorld() {
     sdk::RemoteConfig::ResetForTests();
     AbstractResourceLoader::ResetForTests();
     RSpriteLoader::SpriteRowOf = nullptr;
+    RFontLoader::ResetForTests();
     RDebuggerObjectTool::ResetForTests();
     RAssetBundleLoader::NewAssetBundleLoaderEvent.Clear();
     RAssetBundleLoader::AssetBundlerLoaderErrorEvent.Clear();
@@ -98,4 +102,6 @@ void ResetWorld() {
     LanguageManager::ResetForTests();
     MetaSeams::ResetForTests();
     MatchModel::ResetForTests();
+    UIDefine::ResetForTests();
+    AutoUIInjectFactory::ResetForTests();
 }

@@ -247,7 +247,7 @@ bool TweenBase::Write(const Vector4& v) {
                 case ColorTarget::None: break;
             }
             break;
-        case ActingType::ImageFill: static_cast<engine::Image*>(target)->fillAmount = v.x; break;
+        case ActingType::ImageFill: static_cast<engine::Image*>(target)->SetFillAmount(v.x); break;
         case ActingType::ImageTiled: {
             auto* image = static_cast<engine::Image*>(target);
             auto* rect = image->GetRectTransform();

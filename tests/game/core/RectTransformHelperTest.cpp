@@ -4,13 +4,15 @@
 
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
-#include "engine/Graphic.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
 #include "engine/Material.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
 #include "engine/ScrollRect.h"
 #include "game/core/ImageHelper.h"
 #include "tests/support/MathNear.h"
+#include "tests/support/MemoryFont.h"
 #include "tests/support/TestWorld.h"
 
 using engine::RectTransform;
@@ -223,16 +225,36 @@ TEST_F(RectTransformHelperTest, OrderInLayerComesFromTheCanvasItSortsWith) {
     EXPECT_EQ(log.Count(engine::LogType::Error, "Is not a ui because don't has a parent with canvas Loose"), 1);
 }
 
+TEST_F(RectTransformHelperTest, StacksLabelsByTheirPreferredSize) {
+    RectTransform* panel = Element("Panel", nullptr, {300, 0});
+    RectTransform* a = Element("A", panel->GetTransform(), {100, 40});
+    auto* text = a->GetSceneObject()->AddComponent<engine::Text>();
+    text->SetFont(MemoryFont());
+    text->SetFontSize(10);
+    text->SetText("a\nb");  // two lines of 12
+    RectTransform* empty = Element("Empty", panel->GetTransform(), {100, 30});
+    empty->GetSceneObject()->AddComponent<engine::Text>();  // no text: its own rectangle counts
+    RectTransform* b = Element("B", panel->GetTransform(), {100, 50});
+    RectTransformHelper::SortChildrenPositionVertically(panel, true, 0, 0, 0, 0, true);
+    EXPECT_TRUE(Near(empty->AnchoredPosition(), {0, -24}));
+    EXPECT_TRUE(Near(b->AnchoredPosition(), {0, -54}));
+    EXPECT_FLOAT_EQ(panel->SizeDelta().y, 24 + 30 + 50);
+    RectTransformHelper::SortChildrenPositionHorizontally(panel, false, 0, 0);
+    EXPECT_TRUE(Near(empty->AnchoredPosition(), {10, 0}));
+}
+
 TEST_F(RectTransformHelperTest, TintsEveryImageOfTheSubtreeInactiveOnesIncluded) {
     RectTransform* panel = Element("Panel", nullptr, {10, 10});
     auto* top = panel->GetSceneObject()->AddComponent<engine::Image>();
     RectTransform* hidden = Element("Hidden", panel->GetTransform(), {10, 10});
     auto* inner = hidden->GetSceneObject()->AddComponent<engine::Image>();
     hidden->GetSceneObject()->SetActive(false);
+    auto* label = Element("Label", hidden->GetTransform(), {10, 10})->GetSceneObject()->AddComponent<engine::Text>();
 
     RectTransformHelper::MakeAlpha(panel, true, 0.25f);
     EXPECT_FLOAT_EQ(top->color.a, 0.75f);
     EXPECT_FLOAT_EQ(inner->color.a, 0.75f);
+    EXPECT_FLOAT_EQ(label->color.a, 0.75f);
     RectTransformHelper::HalfBlack(panel, true, 0.9f);  // the power is not used
     EXPECT_EQ(inner->color, engine::Color(0.7f, 0.7f, 0.7f, 1));
     RectTransformHelper::MakeColorTranslucent(panel, true);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Text.h"
 #include "game/assets/loaders/RFontLoader.h"
 #include "tests/game/assets/loaders/LoaderTestSupport.h"
 
@@ -91,4 +92,30 @@ TEST_F(RFontLoaderTest, FontsLoadByNameAndCallBackOnceEvenOnFailure) {
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(ok);
     EXPECT_TRUE(log.Contains("file[Fonts/None.fontsettings] fail to Load"));
+}
+
+TEST_F(RFontLoaderTest, LabelsHoldTheirFontUntilReleased) {
+    CopyContent("Fonts/DejaVuSans.ttf");
+    engine::SceneObject* screen = engine::SceneObject::Create("Screen");
+    engine::SceneObject* child = engine::SceneObject::Create("Title");
+    child->GetTransform()->SetParent(screen->GetTransform());
+    auto* label = child->AddComponent<engine::Text>();
+    child->SetActive(false);  // inactive labels are released too
+    int done = 0;
+    RFontLoader::SetFont(label, "Fonts/DejaVuSans", [&] { ++done; });
+    RFontLoader::SetFont(label, "Fonts/DejaVuSans", [&] { ++done; });
+    EXPECT_EQ(done, 2);
+    ASSERT_TRUE(label->GetFont());
+    EXPECT_EQ(AbstractResourceLoader::GetRefCount<RFontLoader>("Fonts/DejaVuSans.fontsettings"), 1);
+
+    RFontLoader::ReleaseAllFonts(screen->GetTransform());
+    EXPECT_EQ(label->GetFont(), nullptr);
+    EXPECT_EQ(AbstractResourceLoader::GetRefCount<RFontLoader>("Fonts/DejaVuSans.fontsettings"), 0);
+
+    // A font that does not load leaves the label as it was.
+    RFontLoader::SetFont(label, "Fonts/None", [&] { ++done; });
+    EXPECT_EQ(done, 2);
+    EXPECT_EQ(label->GetFont(), nullptr);
+    RFontLoader::SetFont(nullptr, "Fonts/DejaVuSans", nullptr);
+    EXPECT_TRUE(log.Contains("image == null"));
 }

@@ -210,7 +210,7 @@ TEST_F(TweenBaseTest, ImageLineAndRectTargets) {
     auto* fillImage = fill->GetSceneObject()->AddComponent<engine::Image>();
     fill->PerformActing();
     Runtime().Step(0.25f);
-    EXPECT_NEAR(fillImage->fillAmount, 0.25f, 1e-4f);
+    EXPECT_NEAR(fillImage->FillAmount(), 0.25f, 1e-4f);
 
     Tween* tiled = Make(ActingType::ImageTiled, {1, 0, 0, 0}, {3, 0, 0, 0}, 1);
     auto* tiledImage = tiled->GetSceneObject()->AddComponent<engine::Image>();
