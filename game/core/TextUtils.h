@@ -11,7 +11,8 @@
 
 class TextUtils {
 public:
-    // A null format warns "Format is invalid." on the engine log and gives empty text.
+    // A null format warns "Format is invalid." on the engine log and gives empty text; a
+    // malformed one throws FormatError.
     template <class... A>
         requires(sizeof...(A) >= 1 &&
                  (!std::is_same_v<std::remove_cv_t<std::remove_pointer_t<A>>, std::vector<FormatArg>> && ...))
