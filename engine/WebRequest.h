@@ -103,6 +103,9 @@ public:
     // GET, HEAD and PUT default to a buffer handler, POST too.
     static std::shared_ptr<WebRequest> Get(std::string url);
     static std::shared_ptr<WebRequest> Head(std::string url);
+    // The "file://" address of a local path, every byte outside the unreserved set and "/"
+    // percent-escaped, so a space, "%" or "#" in a folder name reads the file it names.
+    static std::string FileUrl(const std::string& path);
     static std::shared_ptr<WebRequest> Post(std::string url, std::string body, std::string contentType);
     static std::shared_ptr<WebRequest> Post(std::string url, WebForm form);
     static std::shared_ptr<WebRequest> Put(std::string url, std::string body,
