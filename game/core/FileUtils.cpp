@@ -70,8 +70,9 @@ std::string DecodeText(const FileUtils::Bytes& b) {
     return std::string(b.begin(), b.end());
 }
 
-// Copies a file to a temporary sibling of the target, then renames it over the target.
-bool CopyReplace(const std::string& source, const std::string& dest) {
+// Copies a file to a temporary sibling of the target, then renames it over the target; the
+// file system's error goes to the caller, without the temporary file.
+void CopyReplace(const std::string& source, const std::string& dest) {
     std::string temp = FileUtils::SiblingTempPath(dest);
     std::error_code ec;
     fs::copy_file(fs::path(source), fs::path(temp), fs::copy_options::overwrite_existing, ec);
@@ -79,10 +80,17 @@ bool CopyReplace(const std::string& source, const std::string& dest) {
     if (ec) {
         std::error_code ignored;
         fs::remove(fs::path(temp), ignored);
-        LogManager::LogError("FileCopy fail : ", source, " -> ", dest, " ", ec.message());
-        return false;
+        throw fs::filesystem_error("cannot copy the file", fs::path(source), fs::path(dest), ec);
     }
-    return true;
+}
+
+// The target's folder, made; the file system's error goes to the caller.
+void MakeFolderOf(const std::string& path) {
+    std::string folder = FolderOf(path);
+    if (folder.empty()) return;
+    std::error_code ec;
+    fs::create_directories(fs::path(folder), ec);
+    if (ec) throw fs::filesystem_error("cannot create the folder", fs::path(folder), ec);
 }
 
 }  // namespace
@@ -148,21 +156,22 @@ bool FileUtils::WriteAllBytes(const std::string& path, const Bytes& bytes) {
 
 void FileUtils::FileCopy(const std::string& sourceFileName, const std::string& destFileName) {
     if (!IsFile(sourceFileName)) return;
-    if (!CreateFolderOf(destFileName)) return;
+    MakeFolderOf(destFileName);
     CopyReplace(sourceFileName, destFileName);
 }
 
 void FileUtils::FileMove(const std::string& sourceFileName, const std::string& destFileName) {
     if (!IsFile(sourceFileName) || FolderOf(destFileName).empty()) return;
-    if (!CreateFolderOf(destFileName)) return;
+    MakeFolderOf(destFileName);
     std::error_code ec;
     fs::rename(fs::path(sourceFileName), fs::path(destFileName), ec);
     if (ec == std::errc::cross_device_link) {
         // Another file system: copy beside the target, then drop the source.
-        if (CopyReplace(sourceFileName, destFileName)) FileDelete(sourceFileName);
+        CopyReplace(sourceFileName, destFileName);
+        FileDelete(sourceFileName);
         return;
     }
-    if (ec) LogManager::LogError("FileMove fail : ", sourceFileName, " -> ", destFileName, " ", ec.message());
+    if (ec) throw fs::filesystem_error("cannot move the file", fs::path(sourceFileName), fs::path(destFileName), ec);
 }
 
 void FileUtils::FileRename(const std::string& filePath, const std::string& newFileName) {
@@ -175,8 +184,7 @@ void FileUtils::FileRename(const std::string& filePath, const std::string& newFi
 
 void FileUtils::FileDelete(const std::string& filePath) {
     if (!IsFile(filePath)) return;
-    std::error_code ec;
-    if (!fs::remove(fs::path(filePath), ec) && ec) LogManager::LogError("FileDelete fail : ", filePath, " ", ec.message());
+    fs::remove(fs::path(filePath));
 }
 
 void FileUtils::FileReplaceContent(const std::string& filePath, const std::string& oldContent,
@@ -203,10 +211,9 @@ void FileUtils::DeleteAssetFile(const std::string& filePath) {
 
 std::string FileUtils::GetFileMD5(const std::string& filePath) {
     std::ifstream in(filePath, std::ios::binary);
-    if (!IsFile(filePath) || !in) {
-        LogManager::LogError("GetFileMD5 fail : ", filePath, " ", std::strerror(errno));
-        return {};
-    }
+    if (!IsFile(filePath) || !in)
+        throw fs::filesystem_error("cannot read the file", fs::path(filePath),
+                                   std::error_code(errno ? errno : ENOENT, std::generic_category()));
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1) return {};
     char buffer[64 * 1024];
@@ -214,10 +221,8 @@ std::string FileUtils::GetFileMD5(const std::string& filePath) {
         in.read(buffer, sizeof buffer);
         if (in.gcount() > 0) EVP_DigestUpdate(ctx.get(), buffer, static_cast<std::size_t>(in.gcount()));
     }
-    if (in.bad()) {
-        LogManager::LogError("GetFileMD5 fail : ", filePath);
-        return {};
-    }
+    if (in.bad())
+        throw fs::filesystem_error("cannot read the file", fs::path(filePath), std::make_error_code(std::errc::io_error));
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     EVP_DigestFinal_ex(ctx.get(), digest, &length);

@@ -192,7 +192,11 @@ public:
         if (sameFolder) {
             if (std::rename(_temp.c_str(), _target.c_str()) != 0) return f.Set(Errno(_target));
         } else {
-            FileUtils::FileMove(_temp, _target);
+            try {
+                FileUtils::FileMove(_temp, _target);
+            } catch (const fs::filesystem_error& e) {
+                return f.Set(e.what());
+            }
             std::error_code ec;
             if (fs::exists(fs::path(_temp), ec)) return f.Set("cannot move onto " + _target);
         }

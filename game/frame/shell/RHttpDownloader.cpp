@@ -177,11 +177,17 @@ engine::Routine RHttpDownloader::Download() {
         Fail(*get);
     } else {
         _downloadHandler->CompleteContent();
-        FileUtils::FileMove(_tempDownloadPath, _saveFullPath);
+        std::string failure;
+        try {
+            FileUtils::FileMove(_tempDownloadPath, _saveFullPath);
+        } catch (const std::filesystem::filesystem_error& e) {
+            failure = e.what();
+        }
         std::error_code moved;
-        if (!std::filesystem::is_regular_file(_saveFullPath, moved)) {
-            LogManager::LogErrorFormat("下载{0}失败, code:{1}, error:{2}", _url, get->ResponseCode(),
-                                       "The file could not be moved to " + _saveFullPath);
+        if (failure.empty() && !std::filesystem::is_regular_file(_saveFullPath, moved))
+            failure = "The file could not be moved to " + _saveFullPath;
+        if (!failure.empty()) {
+            LogManager::LogErrorFormat("下载{0}失败, code:{1}, error:{2}", _url, get->ResponseCode(), failure);
             ErrorFlag = true;
         }
     }

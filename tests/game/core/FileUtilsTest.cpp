@@ -143,6 +143,23 @@ TEST_F(FileUtilsTest, CopyMoveRenameAndDelete) {
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
 }
 
+TEST_F(FileUtilsTest, MoveAcrossFileSystemsAndRefusedOperationsReachTheCaller) {
+    TempFolder shm("/dev/shm");
+    PutRaw(shm / "src.txt", "across");
+    FileUtils::FileMove(shm / "src.txt", folder / "in/moved.txt");
+    EXPECT_EQ(Raw(folder / "in/moved.txt"), "across");
+    EXPECT_FALSE(fs::exists(shm / "src.txt"));
+
+    // A regular file where a folder must be: the file system refuses, the caller hears of it.
+    PutRaw(folder / "plain", "keep");
+    EXPECT_THROW(FileUtils::FileCopy(folder / "in/moved.txt", folder / "plain/x.txt"), fs::filesystem_error);
+    EXPECT_THROW(FileUtils::FileMove(folder / "in/moved.txt", folder / "plain/x.txt"), fs::filesystem_error);
+    fs::create_directories(folder / "dir/inside");
+    EXPECT_THROW(FileUtils::FileMove(folder / "in/moved.txt", folder / "dir"), fs::filesystem_error);
+    EXPECT_EQ(Raw(folder / "in/moved.txt"), "across");
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+}
+
 TEST_F(FileUtilsTest, ReplaceContentRewritesWithABom) {
     PutRaw(folder / "t.txt", "a-b-a");
     FileUtils::FileReplaceContent(folder / "t.txt", "a", "xy");
@@ -173,8 +190,9 @@ TEST_F(FileUtilsTest, Md5OfAFile) {
     EXPECT_EQ(FileUtils::GetFileMD5(folder / "abc"), "900150983cd24fb0d6963f7d28e17f72");
     PutRaw(folder / "empty", "");
     EXPECT_EQ(FileUtils::GetFileMD5(folder / "empty"), "d41d8cd98f00b204e9800998ecf8427e");
-    EXPECT_EQ(FileUtils::GetFileMD5(folder / "missing"), "");
-    EXPECT_EQ(log.Count(engine::LogType::Error, "GetFileMD5 fail : " + (folder / "missing")), 1);
+    EXPECT_THROW(FileUtils::GetFileMD5(folder / "missing"), fs::filesystem_error);
+    EXPECT_THROW(FileUtils::GetFileMD5(folder.Path()), fs::filesystem_error);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
 }
 
 TEST_F(FileUtilsTest, TempFileNameIsANewFileInTheCacheFolder) {
