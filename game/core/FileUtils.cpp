@@ -1,6 +1,7 @@
 #include "game/core/FileUtils.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <openssl/evp.h>
@@ -263,10 +264,18 @@ void FileUtils::InternalCopyTo(std::istream& source, std::ostream& destination, 
     }
 }
 
-bool FileUtils::ReplaceFile(const std::string& path, const char* data, std::size_t size) {
+bool FileUtils::ReplaceFile(const std::string& linkOrPath, const char* data, std::size_t size) {
+    // A link is written through: the file it names is replaced and the link stays.
+    const std::string path = FinalTarget(linkOrPath);
     std::string temp = SiblingTempPath(path);
     int fd = ::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
     int error = fd < 0 ? errno : 0;
+    // The new file keeps the old one's mode (and owner, where we may set it).
+    struct stat old{};
+    if (!error && ::stat(path.c_str(), &old) == 0) {
+        if (::fchmod(fd, old.st_mode & 07777) != 0) error = errno;
+        if (!error && ::fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM) error = errno;
+    }
     for (std::size_t done = 0; !error && done < size;) {
         ssize_t n = ::write(fd, data + done, size - done);
         if (n < 0 && errno == EINTR) continue;
@@ -283,6 +292,18 @@ bool FileUtils::ReplaceFile(const std::string& path, const char* data, std::size
         return false;
     }
     return true;
+}
+
+std::string FileUtils::FinalTarget(const std::string& path) {
+    fs::path p(path);
+    std::error_code ec;
+    // A bound on the hops, as the system has for link loops.
+    for (int hop = 0; hop < 40 && fs::is_symlink(p, ec); ++hop) {
+        fs::path next = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = next.is_absolute() ? next : p.parent_path() / next;
+    }
+    return p.string();
 }
 
 std::string FileUtils::SiblingTempPath(const std::string& path) { return path + "." + NewGuidText() + ".tmp"; }

@@ -69,8 +69,11 @@ public:
     static void InternalCopyTo(std::istream& source, std::ostream& destination, std::size_t bufferSize);
 
     // Writes the bytes to a temporary file in the target's folder and renames it over the
-    // target. False (with a logged error, the old target untouched) on failure.
+    // target, keeping its mode; a symbolic link is written through to the file it names.
+    // False (with a logged error, the old target untouched) on failure.
     static bool ReplaceFile(const std::string& path, const char* data, std::size_t size);
+    // The path with its symbolic links followed to the file they name (which may not exist).
+    static std::string FinalTarget(const std::string& path);
     // A fresh, unused path beside the target for a temporary copy of it.
     static std::string SiblingTempPath(const std::string& path);
     // 32 random lower-case hexadecimal digits in the groups 8-4-4-4-12.

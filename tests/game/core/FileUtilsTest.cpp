@@ -104,6 +104,28 @@ TEST_F(FileUtilsTest, WriteIntoAFolderThatCannotExistLogsAndKeepsGoing) {
     EXPECT_EQ(Raw(folder / "plain"), "keep");
 }
 
+TEST_F(FileUtilsTest, AReplacingWriteKeepsTheModeAndWritesThroughALink) {
+    PutRaw(folder / "secret.txt", "old");
+    fs::permissions(folder / "secret.txt", fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(FileUtils::WriteAllText(folder / "secret.txt", "new"));
+    EXPECT_EQ(fs::status(folder / "secret.txt").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    // A link (relative, through a second link) to a 0600 file in another folder.
+    PutRaw(folder / "real/settings.txt", "old");
+    fs::permissions(folder / "real/settings.txt", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("real/settings.txt", folder / "hop");
+    fs::create_symlink(folder / "hop", folder / "settings.txt");
+    ASSERT_TRUE(FileUtils::WriteAllBytes(folder / "settings.txt", {'n', 'e', 'w'}));
+    EXPECT_TRUE(fs::is_symlink(folder / "settings.txt"));
+    EXPECT_TRUE(fs::is_symlink(folder / "hop"));
+    EXPECT_EQ(Raw(folder / "real/settings.txt"), "new");
+    EXPECT_EQ(fs::status(folder / "real/settings.txt").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Names(folder / "real"), (std::vector<std::string>{"settings.txt"}));
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+}
+
 TEST_F(FileUtilsTest, AFailedReplaceLeavesNoTemporaryFile) {
     // A folder where the file should go: the rename over it fails after the data was written.
     fs::create_directories(folder / "target/inside");
