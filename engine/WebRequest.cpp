@@ -558,6 +558,37 @@ std::string WebRequest::Text() const {
 
 std::size_t WebRequest::InFlight() { return WebService::Get().InFlight(); }
 bool WebRequest::WaitForCompletions(double seconds) { return WebService::Get().WaitForCompletions(seconds); }
-void WebRequest::ShutdownAll() { WebService::Get().Shutdown(); }
+void WebRequest::ShutdownAll() {
+    WebService::Get().Shutdown();
+    DownloadHandlerBuffer::SetMaxBytes(0);
+}
+
+namespace {
+std::atomic<std::size_t> g_maxReplyBytes{0};
+
+std::size_t MaxReplyBytesSetting() {
+    const char* text = std::getenv("TILEGAME_MAX_REPLY_BYTES");
+    if (!text || !*text) return DownloadHandlerBuffer::DefaultMaxBytes;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long n = std::strtoull(text, &end, 10);
+    if (*end || errno == ERANGE || n == 0 || text[0] == '-') {
+        Log::Error("TILEGAME_MAX_REPLY_BYTES is no positive number of bytes; the default stays");
+        return DownloadHandlerBuffer::DefaultMaxBytes;
+    }
+    return static_cast<std::size_t>(n);
+}
+}  // namespace
+
+std::size_t DownloadHandlerBuffer::MaxBytes() {
+    std::size_t n = g_maxReplyBytes.load();
+    if (n == 0) {
+        n = MaxReplyBytesSetting();
+        g_maxReplyBytes.store(n);
+    }
+    return n;
+}
+
+void DownloadHandlerBuffer::SetMaxBytes(std::size_t bytes) { g_maxReplyBytes.store(bytes); }
 
 }  // namespace engine

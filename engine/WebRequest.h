@@ -35,14 +35,29 @@ public:
     virtual std::string Failure() const { return "Download handler failed"; }
 };
 
-// Keeps the whole body in memory.
+// Keeps the whole body in memory, up to a cap: a longer reply stops the download and fails
+// the request, so an endless reply cannot grow the process.
 class DownloadHandlerBuffer final : public DownloadHandler {
 public:
-    bool Receive(std::string_view piece) override { _data.append(piece); return true; }
+    // The cap of every in-memory reply: the setting TILEGAME_MAX_REPLY_BYTES (a positive
+    // number of bytes), else 16 MiB.
+    static constexpr std::size_t DefaultMaxBytes = 16u << 20;
+    static std::size_t MaxBytes();
+    // Host and tests; 0 puts back the setting's value.
+    static void SetMaxBytes(std::size_t bytes);
+
+    DownloadHandlerBuffer() : _max(MaxBytes()) {}
+    bool Receive(std::string_view piece) override {
+        if (piece.size() > _max - _data.size()) return false;
+        _data.append(piece);
+        return true;
+    }
+    std::string Failure() const override { return "The reply is longer than " + std::to_string(_max) + " bytes"; }
     // The body; read it once the request is done.
     const std::string& Data() const { return _data; }
 
 private:
+    std::size_t _max;
     std::string _data;
 };
 
@@ -152,7 +167,8 @@ public:
     // for hosts (and tests) that have nothing else to do between frames.
     static bool WaitForCompletions(double seconds);
     // Stops every request and the worker thread; requests in flight end as aborted without
-    // their callbacks. Run before the world is reset; the process exit runs it too.
+    // their callbacks, and the reply cap goes back to its setting. Run before the world is
+    // reset; the process exit runs it too.
     static void ShutdownAll();
 
     WebRequest(std::string url, std::string method);
