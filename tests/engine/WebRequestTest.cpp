@@ -98,9 +98,10 @@ protected:
             });
         });
         r.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider("text/plain", [](std::size_t, httplib::DataSink& sink) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                return sink.write("t", 1);
+            res.set_chunked_content_provider("text/plain", [](std::size_t offset, httplib::DataSink& sink) {
+                static const std::string piece(16384, 't');
+                if (offset > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                return sink.write(piece.data(), piece.size());
             });
         });
         server.Start();
@@ -227,9 +228,11 @@ TEST_F(WebRequestTest, TheTimeOutBoundsAReplyThatKeepsTrickling) {
     auto request = WebRequest::Get(server.Url("/trickle"));
     request->SetTimeout(0.5);
     request->Send();
+    // The reply is under way before the runtime's clock moves on.
+    for (int i = 0; i < 1000 && request->DownloadedBytes() == 0; ++i) WebRequest::WaitForCompletions(0.01);
+    ASSERT_GT(request->DownloadedBytes(), 0);
     ASSERT_TRUE(Finish(request, 0.002));
     EXPECT_EQ(request->Error(), "Request timeout");
-    EXPECT_GT(request->DownloadedBytes(), 0) << "bytes kept coming, yet the time-out ended it";
     EXPECT_LT(engine::Time::RealtimeSinceStartup(), 2.0f);
 }
 
