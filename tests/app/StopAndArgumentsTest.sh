@@ -32,7 +32,7 @@ for sig in INT TERM HUP; do
     tries=0
     until grep -q "\[ClientLog\]" run.log 2>/dev/null; do
         tries=$((tries + 1))
-        [ "$tries" -lt 2000000 ] || { kill -KILL "$pid"; fail "no client line before SIG$sig"; }
+        [ "$tries" -lt 20000 ] || { kill -KILL "$pid"; fail "no client line before SIG$sig"; }
     done
     kill -"$sig" "$pid"
     if wait "$pid"; then rc=0; else rc=$?; fi
