@@ -33,14 +33,20 @@ std::string JsonUtil::RemoveCommentsAndTabs(std::string_view content) {
 
 std::shared_ptr<JsonData> JsonUtil::ImportFromJsonContent(std::string_view jsonFileContent, const TypeInfo* type) {
     if (!type || !type->ReadJson || !type->Upcasts.contains(typeid(JsonData))) return nullptr;
+    const std::string text = RemoveCommentsAndTabs(jsonFileContent);
+    engine::JsonNode root;
+    ParseOrThrow(text, root);
+    if (root.kind != engine::JsonNode::Kind::Object) return nullptr;
     auto record = ReflectionUtils::New<JsonData>(type);
     if (!record) return nullptr;
     std::string error;
-    if (!type->ReadJson(dynamic_cast<void*>(record.get()), RemoveCommentsAndTabs(jsonFileContent), error)) {
-        LogManager::LogError("JsonUtil ImportFromJsonContent error: ", error);
-        return nullptr;
-    }
+    if (!type->ReadJson(dynamic_cast<void*>(record.get()), text, error)) throw JsonParseError(error);
     return record;
+}
+
+void JsonUtil::ParseOrThrow(std::string_view text, engine::JsonNode& root) {
+    std::string error;
+    if (!engine::JsonRecord::Parse(text, root, error)) throw JsonParseError(error);
 }
 
 std::string JsonUtil::LimitDecimals(std::string_view json, bool isFloatHighPrecision) {

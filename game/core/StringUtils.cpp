@@ -321,15 +321,10 @@ std::string StringUtils::LinkTextWithSplitString(std::string_view splitString, s
 std::string StringUtils::Replace(std::string_view str, std::string_view oldStr, std::string_view newStr, int index,
                                  int count) {
     std::u16string text = Utf16::FromUtf8(str);
-    if (oldStr.empty()) {
-        LogManager::LogError("String cannot be of zero length. Parameter name: oldValue");
-        return std::string(str);
-    }
-    if (index < 0 || count < 0 || static_cast<std::size_t>(index) + static_cast<std::size_t>(count) > text.size()) {
-        LogManager::LogError("Index was out of range. Must be non-negative and less than the size of the collection. ",
-                             "Replace error from ", str);
-        return std::string(str);
-    }
+    if (oldStr.empty()) throw ArgumentError("String cannot be of zero length. Parameter name: oldValue");
+    if (index < 0 || count < 0 || static_cast<std::size_t>(index) + static_cast<std::size_t>(count) > text.size())
+        throw ArgumentOutOfRangeError(
+            "Index was out of range. Must be non-negative and less than the size of the collection.");
     std::u16string from = Utf16::FromUtf8(oldStr), to = Utf16::FromUtf8(newStr), out;
     std::size_t end = static_cast<std::size_t>(index) + static_cast<std::size_t>(count);
     out.append(text, 0, static_cast<std::size_t>(index));
@@ -348,7 +343,7 @@ std::string StringUtils::Replace(std::string_view str, std::string_view oldStr, 
 
 std::string StringUtils::FormatUIString(std::string_view format, std::span<const FormatArg> args) {
     if (format.empty()) return {};
-    // Filled outside the builder lock: a bad format logs, and the log takes its lock first.
+    // Filled outside the builder lock, so a bad format leaves it free.
     return ReplaceAll(CompositeFormat::Format(format, args), LineBreakInUI, "\n");
 }
 
@@ -379,11 +374,8 @@ std::string StringUtils::UndleLineToPascalName(std::string_view underLineName, i
             if (w[i] >= u'a' && w[i] <= u'z') w[i] = static_cast<char16_t>(w[i] - 32);
     };
     if (!words[0].empty() &&
-        (frontUpperCharCount < 1 || static_cast<std::size_t>(frontUpperCharCount) > words[0].size())) {
-        LogManager::LogError("Index and length must refer to a location within the string. ",
-                             "UndleLineToPascalName error from ", underLineName);
-        return {};
-    }
+        (frontUpperCharCount < 1 || static_cast<std::size_t>(frontUpperCharCount) > words[0].size()))
+        throw ArgumentOutOfRangeError("Index and length must refer to a location within the string.");
     std::u16string joined;
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (words[i].empty()) continue;
@@ -431,15 +423,12 @@ std::string StringUtils::ColorToHex(engine::Color color) {
 
 engine::Color StringUtils::HexToColor(std::string_view hex) {
     float channels[4];
-    bool ok = hex.size() >= 8;
-    for (int i = 0; ok && i < 4; ++i) {
+    if (Utf16::Length(hex) < 8)
+        throw ArgumentOutOfRangeError("Index and length must refer to a location within the string.");
+    for (int i = 0; i < 4; ++i) {
         int hi = HexValue(hex[static_cast<std::size_t>(2 * i)]), lo = HexValue(hex[static_cast<std::size_t>(2 * i + 1)]);
-        ok = hi >= 0 && lo >= 0;
-        if (ok) channels[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    if (!ok) {
-        LogManager::LogError("HexToColor error from ", hex);
-        return engine::Color::clear();
+        if (hi < 0 || lo < 0) throw FormatError("Could not find any recognizable digits.");
+        channels[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
     }
     return {channels[0], channels[1], channels[2], channels[3]};
 }

@@ -119,11 +119,14 @@ void TableLoader::LoadTablesWith(const TableDefines& defines, TableUnPacker& tab
 
 void TableLoader::PostImportRows(LoadedTables& loadedTables) {
     for (LoadedTable& table : loadedTables) {
-        for (auto& [id, row] : table.Rows) {
+        // A row whose step failed is half set up: it leaves the table.
+        for (auto it = table.Rows.begin(); it != table.Rows.end();) {
             try {
-                row->PostImportData();
+                it->second->PostImportData();
+                ++it;
             } catch (const std::exception& e) {
-                LogManager::LogException("表格", table.TypeName, " Id: ", id, " PostImportData ", e.what());
+                LogManager::LogException("表格", table.TypeName, " Id: ", it->first, " PostImportData ", e.what());
+                it = table.Rows.erase(it);
             }
         }
     }

@@ -69,7 +69,13 @@ void GameRemoteConfigManager::Init(std::function<void()> endCallback) {
 void GameRemoteConfigManager::LoadLocal() {
     std::string text = PlayerPrefsSystem::Instance()->GetString(DataKey, "");
     std::shared_ptr<RemoteConfigData> stored;
-    if (!text.empty()) stored = JsonUtil::ImportFromJsonContent<RemoteConfigData>(text);
+    if (!text.empty()) {
+        try {
+            stored = JsonUtil::ImportFromJsonContent<RemoteConfigData>(text);
+        } catch (const JsonParseError& e) {
+            LogManager::LogError("GameRemoteConfigManager cannot read the stored configuration: ", e.what());
+        }
+    }
     if (stored) {
         _data = std::move(stored);
         DataType = FromStore;

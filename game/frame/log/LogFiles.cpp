@@ -82,11 +82,8 @@ void LogManager::FileMove(const std::string& sourceFileName, const std::string& 
     std::recursive_mutex* locker = GetLogLocker(sourceFileName);
     std::unique_lock<std::recursive_mutex> lock;
     if (locker) lock = std::unique_lock(*locker);
-    if (!fs::exists(sourceFileName)) return;
-    fs::path dest(destFileName);
-    if (fs::exists(dest)) fs::remove(dest);
-    if (dest.has_parent_path()) fs::create_directories(dest.parent_path());
-    fs::rename(sourceFileName, dest);
+    // The one move of the game: it also crosses file systems (the cache folder may be another).
+    FileUtils::FileMove(sourceFileName, destFileName);
 }
 
 void LogManager::FileDelete(const std::string& fileName) {

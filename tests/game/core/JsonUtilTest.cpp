@@ -48,8 +48,8 @@ TEST_F(JsonUtilTest, ImportByTypeValueGivesOnlyJsonData) {
     EXPECT_EQ(settings->a, 4);
     EXPECT_EQ(settings->note, "");
     EXPECT_FALSE(JsonUtil::ImportFromJsonContent("{\"a\":4}", ReflectionUtils::TypeOf<NotData>()));
-    EXPECT_FALSE(JsonUtil::ImportFromJsonContent("{\"a\":", ReflectionUtils::TypeOf<Settings>()));
-    EXPECT_EQ(log.Count(engine::LogType::Error, "JsonUtil ImportFromJsonContent error: "), 1);
+    EXPECT_THROW(JsonUtil::ImportFromJsonContent("{\"a\":", ReflectionUtils::TypeOf<Settings>()), JsonParseError);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
 }
 
 TEST_F(JsonUtilTest, BareCarriageReturnDoesNotEndALine) {
@@ -59,10 +59,12 @@ TEST_F(JsonUtilTest, BareCarriageReturnDoesNotEndALine) {
     EXPECT_EQ(JsonUtil::RemoveCommentsAndTabs("a\r\r\nb\n\n\t\"#c\n"), "a\rb");
 }
 
-TEST_F(JsonUtilTest, DamagedTextIsALoggedErrorAndNull) {
-    EXPECT_FALSE(JsonUtil::ImportFromJsonContent<Settings>("{\"a\":"));
-    EXPECT_FALSE(JsonUtil::ImportFromJsonContent<Settings>(""));
-    EXPECT_EQ(log.Count(engine::LogType::Error, "JsonUtil ImportFromJsonContent error: "), 2);
+TEST_F(JsonUtilTest, DamagedTextFailsToTheCallerAndAnotherShapeIsNull) {
+    for (const char* damaged : {"{\"a\":", "", "{\"a\":1}}", "not json"})
+        EXPECT_THROW(JsonUtil::ImportFromJsonContent<Settings>(damaged), JsonParseError) << damaged;
+    EXPECT_FALSE(JsonUtil::ImportFromJsonContent<Settings>("[1,2]"));
+    EXPECT_FALSE(JsonUtil::ImportFromJsonContent<Settings>("12"));
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
 }
 
 TEST_F(JsonUtilTest, ImportFromFullPathReadsTheTextUnchanged) {

@@ -33,6 +33,15 @@ DataPacker::Row GiftRow(const std::string& id, const std::string& shop, const st
     return row;
 }
 
+TEST_F(TableTemplatesTest, AWheelWeightThatOverflowsTheTotalIsLoggedAndItsRowDropped) {
+    TestDataManager data;
+    data.Load({{"zhuan_pan", {{"1", "5", "1", "2147483000"}, {"2", "5", "1", "1000"}, {"3", "5", "1", "647"}}}});
+    TableLoader::PostImportRows(data.Tables());
+    EXPECT_EQ(TableTemplateZhuanPan::WeightTotle, 2147483647);
+    EXPECT_EQ(data.GetTableIds<TableTemplateZhuanPan>(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(log.Count(engine::LogType::Exception, "Id: 2 PostImportData weight 1000 takes the total 2147483000"), 1);
+}
+
 TEST_F(TableTemplatesTest, ShopAndGiftRowsBuildTheirRewardsAndLists) {
     TestDataManager data;
     data.Load({{"shop", {ShopRow("1", "0", "100"), ShopRow("2", "2", "100"), ShopRow("3", "4", "0")}},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -169,6 +171,23 @@ TEST_F(LogFilesTest, LogZipFolder) {
     logs->DeleteLogZipFiles();
     EXPECT_FALSE(fs::exists(logs->LogZipStorePath()));
     EXPECT_FALSE(logs->GetLogZipFiles().has_value());
+}
+
+TEST_F(LogFilesTest, TheLogFolderMovesIntoACacheOnAnotherFileSystem) {
+    TempFolder shm("/dev/shm");
+    struct stat data{}, cache{};
+    ASSERT_EQ(::stat(folder.Path().c_str(), &data), 0);
+    ASSERT_EQ(::stat(shm.Path().c_str(), &cache), 0);
+    if (data.st_dev == cache.st_dev) GTEST_SKIP() << "/dev/shm is on the same file system here";
+    engine::Application::SetTemporaryCachePath(shm.Path());
+    logs->OutPutLog("an error", "", ClientLogType::Error);
+    const std::string dir = PathUtils::PersistentDataPath() + "/log/";
+    const std::string before = Read(dir + "Error.log");
+
+    const std::string moved = logs->MoveLogDirectory();
+    EXPECT_EQ(fs::path(moved).parent_path().generic_string(), shm.Path());
+    EXPECT_EQ(Read(moved + "/Error.log"), before);
+    EXPECT_FALSE(fs::exists(dir));
 }
 
 TEST_F(LogFilesTest, ArchiveCompressesEveryLogFileIntoTheZipFolderAndRestartsTheCounters) {
