@@ -1,5 +1,7 @@
 #include "game/frame/ManagerMediator.h"
 
+#include "game/frame/ClientSDKManager.h"
+
 namespace {
 
 template <class M>
@@ -10,6 +12,7 @@ M* From(M* (CommonManager::*member)() const) {
 
 }  // namespace
 
+::DataManager* ManagerMediator::DataManager() { return From(&CommonManager::DataManager); }
 ::ConfigManager* ManagerMediator::ConfigManager() {
     ::DataManager* data = DataManager();
     return data ? &data->ConfigManager() : nullptr;
@@ -31,4 +34,11 @@ M* From(M* (CommonManager::*member)() const) {
     return From(&CommonManager::CentreServerDailyRefreshTimeManager);
 }
 
-
+::ScreenDevice* ManagerMediator::ScreenDevice() {
+    ClientSDKManager* hub = ClientSDKManager::Instance();
+    return hub ? hub->ScreenDevice.get() : nullptr;
+}
+::GameRecord* ManagerMediator::GameRecord() {
+    ClientSDKManager* hub = ClientSDKManager::Instance();
+    return hub ? hub->GameRecord.get() : nullptr;
+}

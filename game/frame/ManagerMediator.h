@@ -1,14 +1,16 @@
 #pragma once
 // The static locator of the hubs' services. Each call looks the member up again, so it always
-// gives the hub's current member; nothing is cached. Reading one creates the hub when needed.
-// The scene-side services' accessors join with those services.
+// gives the hub's current member; nothing is cached. Reading one creates its hub when needed.
 #include "game/data/DataManager.h"
 #include "game/frame/CommonManager.h"
 
+class GameRecord;
+class ScreenDevice;
+
 class ManagerMediator {
 public:
-    // The table store being registered (the hub's in the game), its configs and its texts.
-    static ::DataManager* DataManager() { return ::DataManager::Current(); }
+    // The hub's table store, its configs and its texts: there before the tables are loaded.
+    static ::DataManager* DataManager();
     static ::ConfigManager* ConfigManager();
     static ::TextDict* TextDict();
     static ::GuidGenerator* GuidGenerator();
@@ -17,4 +19,8 @@ public:
     static ::TaskQueueManager* TaskQueueManager();
     static ::DailyRefreshTimeManager* DailyRefreshTimeManager();
     static ::CentreServerDailyRefreshTimeManager* CentreServerDailyRefreshTimeManager();
+
+    // The scene-service hub's members.
+    static ::ScreenDevice* ScreenDevice();
+    static ::GameRecord* GameRecord();
 };

@@ -19,7 +19,6 @@
 #include "game/data/ConfigSettings.h"
 #include "game/data/DataManager.h"
 #include "game/data/language/LanguageManager.h"
-#include "game/data/remote/RemoteSeams.h"
 #include "game/data/tables/TableTemplates.h"
 #include "game/frame/CommonManager.h"
 #include "game/frame/context/ContextEntranceUtils.h"
@@ -30,6 +29,7 @@
 #include "game/frame/time/CountDownTimeManager.h"
 #include "game/frame/time/SystemTimeManager.h"
 #include "platform/patch/PatchRuntime.h"
+#include "platform/sdk/Analytics.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/sdk/NativeStandIns.h"
 #include "platform/sdk/RemoteConfig.h"
@@ -46,7 +46,6 @@ void ResetWorld() {
     sdk::Haptics::ResetForTests();
     sdk::RemoteConfig::ResetForTests();
     AbstractResourceLoader::ResetForTests();
-    RSpriteLoader::SpriteRowOf = nullptr;
     RDebuggerObjectTool::ResetForTests();
     RAssetBundleLoader::NewAssetBundleLoaderEvent.Clear();
     RAssetBundleLoader::AssetBundlerLoaderErrorEvent.Clear();
@@ -75,6 +74,6 @@ void ResetWorld() {
     LogManager::ResetForTests();
     ImageHelper::ResetForTests();
     TableTemplates::ResetIndexesForTests();
-    RemoteSeams::ResetForTests();
+    sdk::Analytics::ResetForTests();
     LanguageManager::ResetForTests();
 }

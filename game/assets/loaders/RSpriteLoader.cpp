@@ -2,6 +2,8 @@
 
 #include "engine/Resources.h"
 #include "game/core/StringUtils.h"
+#include "game/data/tables/TableTemplates.h"
+#include "game/frame/ManagerMediator.h"
 #include "game/frame/log/LogManager.h"
 
 namespace {
@@ -90,8 +92,15 @@ std::string RSpriteLoader::SpritePathOf(const SpriteRow& row) {
            std::to_string(row.SpriteIndex);
 }
 
+std::optional<RSpriteLoader::SpriteRow> RSpriteLoader::SpriteRowOf(int id) {
+    DataManager* data = ManagerMediator::DataManager();
+    const TableTemplateSprite* row = data ? data->GetTableData<TableTemplateSprite>(id) : nullptr;
+    if (!row) return std::nullopt;
+    return SpriteRow{row->AtlasResourcePath, row->SpriteIndex};
+}
+
 std::shared_ptr<RSpriteLoader> RSpriteLoader::Load(int id, Callback callback, bool isReleaseAfterComplete) {
-    std::optional<SpriteRow> row = SpriteRowOf ? SpriteRowOf(id) : std::nullopt;
+    std::optional<SpriteRow> row = SpriteRowOf(id);
     if (!row) {
         LogManager::LogError("找不到图集 templateId: ", id);
         return nullptr;

@@ -40,9 +40,9 @@ public:
         std::string AtlasResourcePath;
         int SpriteIndex = 0;
     };
-    // The data layer's lookup of sprite table rows by id; none answers no row.
-    static inline std::function<std::optional<SpriteRow>(int id)> SpriteRowOf;
 
+    // The sprite table row of the id, through the service hub's table store.
+    static std::optional<SpriteRow> SpriteRowOf(int id);
     // Null (logged) for an id without a table row; the callback is then not called.
     static std::shared_ptr<RSpriteLoader> Load(int id, Callback callback, bool isReleaseAfterComplete);
     static std::string SpritePathOf(const SpriteRow& row);

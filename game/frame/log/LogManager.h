@@ -52,14 +52,6 @@ public:
         PlayStory2_7 = 7,
     };
 
-    // What the data-point line reads from the tables and the save record. The table store and
-    // the save record fill these in; an unset source reads as no channel row and no account.
-    struct DataPointSources {
-        std::function<int()> ChannelId;                                     // the channel config's ChannelID
-        std::function<std::optional<std::string>(int)> ChannelEnglishName;  // none when the row is missing
-        std::function<std::string()> LastAccount;                           // of the system save record
-    };
-
     static constexpr std::uintmax_t LogFileMaxSize = 1048576;
 
     bool IsShowLog = true;
@@ -179,9 +171,9 @@ public:
     void AddFPSData(float fps);
     void SaveFpsData();
 
-    // The data-point line, under the log lock.
+    // The data-point line, under the log lock: the channel config's row of the channel table,
+    // the device and the system save record's last account.
     static void LogDataInfo(DaDianDefine daDianDefine);
-    static void SetDataPointSources(DataPointSources sources);
 
     static void ResetForTests();
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/Graphic.h"
@@ -9,6 +10,7 @@
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
 #include "game/core/ImageHelper.h"
+#include "game/core/PathUtils.h"
 #include "tests/support/MathNear.h"
 #include "tests/support/TestWorld.h"
 
@@ -225,10 +227,11 @@ TEST_F(RectTransformHelperTest, TintsEveryImageOfTheSubtreeInactiveOnesIncluded)
     RectTransformHelper::MakeColorTranslucent(panel, false);
     EXPECT_EQ(top->color, engine::Color::white());
 
-    auto grey = std::make_shared<engine::Material>("UIGrey", nullptr);
-    ImageHelper::SetGreyMaterial(grey);
+    engine::Application::SetDataPath(TILEGAME_CONTENT_DIR);
+    PathUtils::ResetForTests();
     RectTransformHelper::MakeGrey(panel, true, 0.2f);
-    EXPECT_EQ(inner->GetMaterial(), grey);
+    ASSERT_TRUE(inner->GetMaterial());
+    EXPECT_EQ(inner->GetMaterial()->Name(), "UIGrey");
     RectTransformHelper::MakeGrey(panel, false, 0);
     EXPECT_EQ(top->GetMaterial(), nullptr);
     RectTransformHelper::MakeAlpha(nullptr, true, 1);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "game/assets/loaders/RFontLoader.h"
+#include "game/data/tables/TableTemplates.h"
 #include "tests/game/assets/loaders/LoaderTestSupport.h"
+#include "tests/game/data/TableTestSupport.h"
 
 class RSpriteLoaderTest : public LoaderTest {
 protected:
@@ -11,36 +13,38 @@ protected:
         LoaderTest::SetUp();
         CopyContent("UI/Atlases/Common/Icons.png");
         CopyContent("UI/Atlases/Common/Icons.atlas.json");
-        RSpriteLoader::SpriteRowOf = [](int id) -> std::optional<RSpriteLoader::SpriteRow> {
-            if (id == 1) return RSpriteLoader::SpriteRow{"Common/Icons.png", 2};
-            if (id == 2) return RSpriteLoader::SpriteRow{"Common/Icons", 9};
-            return std::nullopt;
-        };
+        // Ids 0 to 2 on one atlas (indexes 0 to 2), then a run of ten on an atlas text of its
+        // own, so id 12 has index 9, past the atlas's four sprites.
+        DataPacker::Rows rows;
+        for (int id = 0; id < 13; ++id)
+            rows.push_back({std::to_string(id), "S" + std::to_string(id), id < 3 ? "Common/Icons.png" : "Common/Icons"});
+        LoadTables(HubData(), {{"sprite", rows}});
+        TableTemplateSprite::CalcSpriteIndex();
     }
 };
 
 TEST_F(RSpriteLoaderTest, SpritesComeByTableIdFromTheirAtlas) {
     std::shared_ptr<engine::Sprite> got;
-    auto loader = RSpriteLoader::Load(1, [&](bool ok, std::shared_ptr<engine::Sprite> s) { if (ok) got = s; }, false);
+    auto loader = RSpriteLoader::Load(2, [&](bool ok, std::shared_ptr<engine::Sprite> s) { if (ok) got = s; }, false);
     ASSERT_TRUE(loader);
     ASSERT_TRUE(got);
     EXPECT_EQ(got->Name(), "Icon_140_Undo");
     EXPECT_EQ(loader->ResourcePathWithExtension(), "UI/Atlases/Common/Icons.png|2");
     EXPECT_EQ(RSpriteLoader::GetSpriteRect(got.get()), engine::Rect(0, 0, 0.5f, 0.5f));
     EXPECT_EQ(RSpriteLoader::GetSpriteRect(nullptr), engine::Rect());
-    EXPECT_EQ(RSpriteLoader::Load(1, nullptr, false), loader);
+    EXPECT_EQ(RSpriteLoader::Load(2, nullptr, false), loader);
     EXPECT_EQ(loader->RefCount(), 2);
 }
 
 TEST_F(RSpriteLoaderTest, ABadIndexOrIdFailsWithItsErrors) {
     int fails = 0;
-    EXPECT_TRUE(RSpriteLoader::Load(2, [&](bool ok, std::shared_ptr<engine::Sprite> s) { fails += !ok && !s; }, false));
+    EXPECT_TRUE(RSpriteLoader::Load(12, [&](bool ok, std::shared_ptr<engine::Sprite> s) { fails += !ok && !s; }, false));
     EXPECT_EQ(fails, 1);
     EXPECT_TRUE(log.Contains("FindSubAsset error"));
     EXPECT_TRUE(log.Contains("file[UI/Atlases/Common/Icons.png|9] fail to Load"));
-    EXPECT_EQ(RSpriteLoader::Load(3, [&](bool, std::shared_ptr<engine::Sprite>) { ++fails; }, false), nullptr);
+    EXPECT_EQ(RSpriteLoader::Load(13, [&](bool, std::shared_ptr<engine::Sprite>) { ++fails; }, false), nullptr);
     EXPECT_EQ(fails, 1);
-    EXPECT_TRUE(log.Contains("找不到图集 templateId: 3"));
+    EXPECT_TRUE(log.Contains("找不到图集 templateId: 13"));
     // A path that is not a sub-asset path ends the load instead of leaving it open.
     auto odd = RSpriteAssetFileLoader::Load("UI/Atlases/Common/Icons.png", nullptr, false, LoaderMode::Sync);
     EXPECT_TRUE(odd->IsCompleted());

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Resources.h"
+#include "game/frame/CommonManager.h"
+
 #include <filesystem>
 #include <string>
 
@@ -45,7 +48,7 @@ TEST_F(ShellDataManagerTest, TextsComeFromTheShellTableAndFillTheirPlaceholders)
 
     // Only its own table: the game's tables in the file stay out, and the game's store is apart.
     EXPECT_EQ(Shell().GetTable<TableTemplateAudio>(), nullptr);
-    DataManager game;
+    DataManager& game = *CommonManager::Instance()->DataManager();
     EXPECT_EQ(game.GetTable<TableTemplateShellTextDict>(), nullptr);
     EXPECT_EQ(log.Count(engine::LogType::Error, "找不到表格"), 2);
 
@@ -58,6 +61,7 @@ TEST_F(ShellDataManagerTest, RegisterLoadsOnceUnlessRefreshed) {
     Ship({{"shell_text_dict", {{"11", "LoadingResource", "Loading..."}}}});
     Shell().Register(false, false);
     Ship({{"shell_text_dict", {{"11", "LoadingResource", "Loading again..."}}}});
+    engine::Resources::UnloadUnusedAssets();  // the store keeps what it read; the new file is read afresh
     Shell().Register(false, false);
     EXPECT_EQ(Shell().GetShellTextString(shell::ShellTextDictType::LoadingResource), "Loading...");
     Shell().Register(true, false);
