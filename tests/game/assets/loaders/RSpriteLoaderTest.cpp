@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/assets/loaders/RFontLoader.h"
+#include "game/core/PathUtils.h"
 #include "game/data/tables/TableTemplates.h"
 #include "tests/game/assets/loaders/LoaderTestSupport.h"
 #include "tests/game/data/TableTestSupport.h"
@@ -95,4 +98,33 @@ TEST_F(RFontLoaderTest, FontsLoadByNameAndCallBackOnceEvenOnFailure) {
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(ok);
     EXPECT_TRUE(log.Contains("file[Fonts/None.fontsettings] fail to Load"));
+}
+
+class ShippedSpritesTest : public WorldTest {};
+
+// The shipped sprite table against the shipped atlases: every row's path names a real atlas
+// (no doubled atlas folder) and its index finds the sprite of the row's own name.
+TEST_F(ShippedSpritesTest, EverySpriteRowResolvesToItsSpriteOfAShippedAtlas) {
+    engine::Application::SetDataPath(TILEGAME_CONTENT_DIR);
+    engine::Application::SetPersistentDataPath((std::filesystem::temp_directory_path() / "tilegame-no-update").string());
+    PathUtils::ResetForTests();
+    engine::SceneObject* root = engine::SceneObject::Create("EntranceRoot");
+    ContextEntranceUtils::SetEntranceRoot(root->AddComponent<LoaderTestHost>());
+    ASSERT_TRUE(RunToEnd(HubData().RegisterAsync()));
+
+    int rows = 0;
+    HubData().TableTemplatesForeach<TableTemplateSprite>(
+        [&](TableTemplateSprite& row) {
+            ++rows;
+            SCOPED_TRACE(row.SpriteName);
+            EXPECT_EQ(RSpriteLoader::SpritePathOf({row.AtlasResourcePath, row.SpriteIndex}).find("UI/Atlases/UI/"),
+                      std::string::npos);
+            std::shared_ptr<engine::Sprite> sprite;
+            RSpriteLoader::Load(row.TemplateId(), [&](bool ok, std::shared_ptr<engine::Sprite> s) { if (ok) sprite = s; }, true);
+            ASSERT_TRUE(sprite);
+            EXPECT_EQ(sprite->Name(), row.SpriteName);
+        },
+        nullptr);
+    EXPECT_EQ(rows, 172);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0) << testing::PrintToString(log.Messages());
 }
