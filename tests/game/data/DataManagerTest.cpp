@@ -9,6 +9,8 @@
 #include "game/core/FileUtils.h"
 #include "game/core/PathUtils.h"
 #include "game/data/tables/TableTemplates.h"
+#include "game/frame/log/LogManager.h"
+#include "tests/game/core/ClientLogLines.h"
 #include "tests/game/data/ConfigFiles.h"
 #include "tests/game/data/TableTestSupport.h"
 #include "tests/support/TempFolder.h"
@@ -120,6 +122,26 @@ TEST_F(DataManagerTest, ADuplicateShopRowIsNeverFiledAsSpecial) {
     EXPECT_EQ(TableTemplateShop::SpecialList[0], data.GetTableData<TableTemplateShop>(3));
     EXPECT_EQ(TableTemplateShop::SpecialAD, data.GetTableData<TableTemplateShop>(4));
     EXPECT_EQ(TableTemplateShop::PiggyData, data.GetTableData<TableTemplateShop>(6));
+}
+
+}  // namespace
+
+namespace {
+
+// With a developer stopwatch on, the registration times each step under its own label.
+TEST_F(DataManagerTest, RegistrationTimesEachFileAndTheConfigsWithTheStopwatch) {
+    Ship(PathUtils::PublicTableFileResourcePath(), {{"function", Functions({1}, "public")}});
+    Ship(PathUtils::ClientTableFileResourcePath(), {{"function", Functions({3}, "client")}});
+    Ship(PathUtils::LanguageTableFileResourcePath(), {{"language", {DataPacker::Row(16, "text")}}});
+    Write(PathUtils::UpdateTableDataPath(), PackTables({{"item_buy", {{"9", "8", "2", "50"}}}}));
+    LogManager::Instance()->IsPrintUIStopWatch = true;
+    ASSERT_TRUE(RunToEnd(HubData().RegisterAsync()));
+    std::vector<std::string> labels;
+    for (const std::string& line : ClientLines(log, engine::LogType::Warning))
+        if (auto at = line.find("运行时间："); at != std::string::npos) labels.push_back(line.substr(0, at));
+    EXPECT_EQ(labels, (std::vector<std::string>{"ConfigManager.ReInit", "UnpackUpdateTable", "LoadUpdateTables",
+                                                "UnpackPublicTable", "LoadPublicTables", "UnpackClientTable",
+                                                "LoadClientTables", "UnpackLanguageTable", "LoadLanguageTables"}));
 }
 
 }  // namespace
