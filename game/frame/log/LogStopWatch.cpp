@@ -172,6 +172,19 @@ void LogManager::outPutStopWatchLog() {
     SaveFpsData();
 }
 
+void LogManager::outPutDrawCallLog() {
+    try {
+        DirectoryCreate(LogStorePath());
+        std::vector<std::string> rows{"预设体名字\tsetPassCalls\tTotal DrawCall\tBatch\tStatic Batch DC\tStatic Batch\tDynamicBatch "
+                                      "DC\tDynamicBatch\tTri\tVer\tAnimationsCout"};
+        for (const auto& [name, line] : DrawCallList) rows.push_back(line);
+        if (!FileUtils::WriteAllLines(LogStorePath() + "DrawCallList.csv", rows))
+            throw std::runtime_error("cannot write " + LogStorePath() + "DrawCallList.csv");
+    } catch (const std::exception& e) {
+        LogException(e);
+    }
+}
+
 // ---- Frame rate ----
 
 void LogManager::SetPlayCombatStatus(bool value) {
