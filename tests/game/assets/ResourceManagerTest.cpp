@@ -117,3 +117,11 @@ TEST_F(ResourceManagerTest, BundleModeReadsThroughTheManifestAtOnceOrAcrossFrame
     EXPECT_EQ(AbstractResourceLoader::GetRefCount<RAssetBundleLoader>("c_atlas"), 1);
     EXPECT_EQ(AbstractResourceLoader::GetRefCount<RAssetBundleLoader>("a_ui"), 1);
 }
+
+TEST_F(ResourceManagerTest, ReadAllBytesGivesTheWholeFileOrThrows) {
+    Write("Bytes/Blob.bytes", std::string("a\0b\xff", 4));
+    EXPECT_EQ(ResourceManager::ReadAllBytes(R("Bytes/Blob.bytes")), (engine::Bytes{'a', 0, 'b', 0xff}));
+    EXPECT_THROW(ResourceManager::ReadAllBytes(R("Bytes/None.bytes")), std::system_error);
+    EXPECT_THROW(ResourceManager::ReadAllBytes(R("Bytes")), std::system_error);
+    EXPECT_TRUE(log.Entries().empty());
+}
