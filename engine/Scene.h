@@ -2,11 +2,15 @@
 // Scenes hold root scene objects in order. One scene is active (new objects go there); the
 // keep-alive scene holds the objects that survive scene loads.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
 
 class SceneObject;
+
+// The extension of scene files (JSON trees of scene objects, like templates).
+inline constexpr std::string_view kSceneFileExtension = ".scene";
 
 class Scene {
 public:

@@ -6,6 +6,7 @@
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 #include "engine/Vector.h"
+#include "toolkit/CoreExtension.h"
 
 namespace Halvex {
 
@@ -66,6 +67,10 @@ public:
     // A copy of the template under the parent in its local placement, renamed when a name is given.
     static engine::Transform* AddChildFromTemplate(engine::Transform* parent, engine::SceneObject* objTemplate,
                                                    std::string_view name = {});
+    // Today's local date at the time "H:M:S" (as CoreExtension's; bad text throws).
+    static CoreExtension::DateTime ConfigStringToDateTime(std::string_view text) {
+        return CoreExtension::ConfigStringToDateTime(text);
+    }
 };
 
 }  // namespace Halvex

@@ -45,6 +45,7 @@ void ResetWorld() {
     sdk::NativeStandIns::ResetForTests();
     sdk::Haptics::ResetForTests();
     sdk::RemoteConfig::ResetForTests();
+    RSpriteLoader::ResetForTests();
     AbstractResourceLoader::ResetForTests();
     RDebuggerObjectTool::ResetForTests();
     RAssetBundleLoader::NewAssetBundleLoaderEvent.Clear();

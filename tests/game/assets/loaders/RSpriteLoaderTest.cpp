@@ -5,6 +5,9 @@
 #include <filesystem>
 
 #include "game/assets/loaders/RFontLoader.h"
+#include "engine/Graphic.h"
+#include "engine/RectTransform.h"
+#include "engine/SceneObject.h"
 #include "game/core/PathUtils.h"
 #include "game/data/tables/TableTemplates.h"
 #include "tests/game/assets/loaders/LoaderTestSupport.h"
@@ -128,3 +131,67 @@ TEST_F(ShippedSpritesTest, EverySpriteRowResolvesToItsSpriteOfAShippedAtlas) {
     EXPECT_EQ(rows, 172);
     EXPECT_EQ(log.Count(engine::LogType::Error), 0) << testing::PrintToString(log.Messages());
 }
+
+namespace {
+
+TEST_F(RSpriteLoaderTest, ImagesAreFilledByIdOrNameAndGiveTheirLoaderBack) {
+    engine::SceneObject* icon = engine::SceneObject::Create("Icon");
+    icon->AddComponent<engine::RectTransform>();
+    auto* image = icon->AddComponent<engine::Image>();
+    int done = 0;
+    RSpriteLoader::SetSprite(image, 2, true, [&] { ++done; });
+    ASSERT_TRUE(image->GetSprite());
+    EXPECT_EQ(image->GetSprite()->Name(), "Icon_140_Undo");
+    EXPECT_TRUE(image->IsEnabled());
+    EXPECT_EQ(image->GetRectTransform()->SizeDelta(), engine::Vector2(32, 32));
+    EXPECT_EQ(done, 1);
+    auto loader = RSpriteLoader::Load(2, nullptr, false);
+    EXPECT_EQ(loader->RefCount(), 2) << "the image holds one reference";
+
+    // A second sprite gives the first loader back before it loads.
+    EXPECT_TRUE(RSpriteLoader::SetSprite(image, std::string("S1")));
+    EXPECT_EQ(image->GetSprite()->Name(), "Icon_140_Heart");
+    EXPECT_EQ(loader->RefCount(), 1);
+    EXPECT_FALSE(RSpriteLoader::SetSprite(image, std::string("")));
+    EXPECT_FALSE(RSpriteLoader::SetSprite(image, std::string("Nope")));
+    EXPECT_EQ(image->GetSprite()->Name(), "Icon_140_Heart") << "an unknown name leaves the image as it was";
+    EXPECT_TRUE(log.Contains("Nope not exist !!!"));
+
+    // A failed load leaves the image off; releasing takes the entry and the sprite away.
+    RSpriteLoader::SetSprite(image, 12);
+    EXPECT_FALSE(image->IsEnabled());
+    EXPECT_TRUE(log.Contains("fail to load sprite 12"));
+    RSpriteLoader::SetSprite(image, 99);  // no row: an entry without a loader
+    EXPECT_EQ(RSpriteLoader::LoadedCount(), 1u);
+    RSpriteLoader::ReleaseSprite(image);
+    EXPECT_EQ(RSpriteLoader::LoadedCount(), 0u);
+    EXPECT_EQ(image->GetSprite(), nullptr);
+
+    RSpriteLoader::SetSprite(static_cast<engine::Image*>(nullptr), 2);
+    EXPECT_TRUE(log.Contains("image == null"));
+}
+
+TEST_F(RSpriteLoaderTest, ASpriteIdNamesItsRowAndASubtreeIsReleasedWhole) {
+    // The table names its rows after the sprite ids: id 2 becomes the row of Event_WSimage_Explain01.
+    LoadTables(HubData(), {{"sprite", {{"40", "Event_WSimage_Explain01", "Common/Icons"}, {"41", "hand", "Common/Icons"}}}});
+    TableTemplateSprite::CalcSpriteIndex();
+    engine::SceneObject* panel = engine::SceneObject::Create("Panel");
+    auto* a = engine::SceneObject::Create("A")->AddComponent<engine::Image>();
+    auto* b = engine::SceneObject::Create("B")->AddComponent<engine::Image>();
+    a->GetTransform()->SetParent(panel->GetTransform(), false);
+    b->GetTransform()->SetParent(a->GetTransform(), false);
+    b->GetSceneObject()->SetActive(false);
+    RSpriteLoader::SetSprite(a, SpriteId::Event_WSimage_Explain01);
+    RSpriteLoader::SetSprite(b, SpriteId::hand);
+    EXPECT_EQ(a->GetSprite()->Name(), "Icon_140_Gold");
+    EXPECT_EQ(b->GetSprite()->Name(), "Icon_140_Heart");
+    RSpriteLoader::SetSprite(a, SpriteId::Game_BG);  // no row of that name
+    EXPECT_TRUE(log.Contains("Game_BG not exist !!!"));
+    EXPECT_EQ(a->GetSprite()->Name(), "Icon_140_Gold");
+    RSpriteLoader::ReleaseAllSprites(panel->GetTransform());
+    EXPECT_EQ(RSpriteLoader::LoadedCount(), 0u);
+    EXPECT_EQ(a->GetSprite(), nullptr);
+    EXPECT_EQ(b->GetSprite(), nullptr);
+}
+
+}  // namespace
