@@ -172,7 +172,9 @@ TEST_F(RSpriteLoaderTest, ImagesAreFilledByIdOrNameAndGiveTheirLoaderBack) {
 }
 
 TEST_F(RSpriteLoaderTest, ASpriteIdNamesItsRowAndASubtreeIsReleasedWhole) {
-    // The table names its rows after the sprite ids: id 2 becomes the row of Event_WSimage_Explain01.
+    // A table of its own, whose rows are named after sprite ids.
+    TablesOf(HubData()).clear();
+    TableTemplateSprite::SpriteNameIds.clear();
     LoadTables(HubData(), {{"sprite", {{"40", "Event_WSimage_Explain01", "Common/Icons"}, {"41", "hand", "Common/Icons"}}}});
     TableTemplateSprite::CalcSpriteIndex();
     engine::SceneObject* panel = engine::SceneObject::Create("Panel");
@@ -183,6 +185,8 @@ TEST_F(RSpriteLoaderTest, ASpriteIdNamesItsRowAndASubtreeIsReleasedWhole) {
     b->GetSceneObject()->SetActive(false);
     RSpriteLoader::SetSprite(a, SpriteId::Event_WSimage_Explain01);
     RSpriteLoader::SetSprite(b, SpriteId::hand);
+    ASSERT_TRUE(a->GetSprite());
+    ASSERT_TRUE(b->GetSprite());
     EXPECT_EQ(a->GetSprite()->Name(), "Icon_140_Gold");
     EXPECT_EQ(b->GetSprite()->Name(), "Icon_140_Heart");
     RSpriteLoader::SetSprite(a, SpriteId::Game_BG);  // no row of that name
