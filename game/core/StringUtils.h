@@ -127,6 +127,9 @@ public:
     static int CalcIndexCount(std::string_view str, char16_t value, int startIndex);
     static std::string GetLastSplitString(std::string_view str, char splitChar);
     static std::string GetSplitStringExceptFirst(std::string_view str, char splitChar);
+    // The number in Chinese numerals, money style: up to two decimals as 角 and 分, zeros
+    // between units collapsed, the decimal point a space; a negative number starts with 负.
+    static std::string ArabNumberToChn(double arab);
     static std::string GetMD5(std::string_view str);
     static std::string GetMD5(std::span<const std::uint8_t> bytes);
     static int GetEncoderLength(std::string_view str);

@@ -6,6 +6,7 @@
 #include "engine/Application.h"
 #include "game/data/ConfigManager.h"
 #include "game/data/DataManager.h"
+#include "game/data/language/LanguageManager.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/data/tables/TableSerializer.h"
 #include "game/data/tables/TableTemplates.h"
@@ -155,6 +156,5 @@ std::string TextDict::GetString(std::string_view key) const {
     if (it == _textDict.end()) return {};
     DataManager* data = ManagerMediator::DataManager();
     auto* row = data ? data->GetTableData<TableTemplateTextDict>(it->second) : nullptr;
-    // SEAM: the localisation's current language once it lands; English is its start value.
-    return row ? row->GetText(LanguageType::English) : std::string();
+    return row ? row->GetText(LanguageManager::LanguageType) : std::string();
 }

@@ -7,17 +7,17 @@
 #include "game/core/JsonUtil.h"
 #include "game/core/Version.h"
 #include "game/data/remote/RemoteMessageManager.h"
-#include "game/data/remote/RemoteSeams.h"
 #include "game/data/save/PlayerPrefsSystem.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/frame/log/LogManager.h"
 #include "game/frame/shell/DownloadManager.h"
 #include "game/frame/time/TaskQueueManager.h"
+#include "game/services/analytics/SpriteManager.h"
 
 namespace {
 
 void SendFailedEvent(const std::string& source) {
-    if (RemoteSeams::SendRemoteConfigFailedEvent) RemoteSeams::SendRemoteConfigFailedEvent(source);
+    if (SpriteManager* analytics = SpriteManager::GetSingleton()) analytics->SendRemoteConfigFailedEvent(source);
 }
 
 int ReadInt(const char* key) { return static_cast<int>(sdk::RemoteConfig::GetValue(key).LongValue()); }

@@ -13,6 +13,7 @@
 #include "game/frame/CodePatchLoader.h"
 #include "game/frame/CommonManager.h"
 #include "game/frame/context/ContextEntranceUtils.h"
+#include "game/frame/context/GameContext.h"
 #include "game/frame/device/InputDevice.h"
 #include "game/frame/device/PlatformDevice.h"
 #include "game/frame/log/LogManager.h"
@@ -83,7 +84,8 @@ engine::Routine GameRoot::InitAsync() {
     LogManager::LogInfo("GameRoot.InitAsync: per-frame hooks added");
     co_await engine::NextFrame{};
 
-    // The debug switch and the game context, whose boot command starts the game, join here.
+    // The debug switch joins here with the developer tools. Creating the context runs the boot.
+    CreateContext<GameContext>();
     co_await engine::NextFrame{};
 
     GameModel::Instance()->InitAd();

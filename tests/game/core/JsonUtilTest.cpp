@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "game/core/FileUtils.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -111,6 +113,20 @@ TEST_F(JsonUtilTest, LimitDecimalsRounding) {
         {"0.123", false, "0.123"},
     };
     for (const auto& c : cases) EXPECT_EQ(JsonUtil::LimitDecimals(c.in, c.high), c.out) << c.in;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JsonUtilTest, TheExportBreaksALineAfterEveryCommaUnderTheProjectsResources) {
+    TempFolder folder;
+    std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::create_directories(folder / "Assets/Resources/Configs");
+    std::filesystem::current_path(folder / "");
+    EXPECT_TRUE(JsonUtil::ExportToJsonFromContent(R"({"a":1,"b":[2,3]})", "Configs/x.json"));
+    std::filesystem::current_path(before);
+    EXPECT_EQ(FileUtils::ReadAllText(folder / "Assets/Resources/Configs/x.json"), "{\"a\":1,\n\"b\":[2,\n3]}");
 }
 
 }  // namespace

@@ -450,3 +450,23 @@ TEST_F(StringUtilsFontTest, GetStrWightAnswersZeroOnceWhenTheFontIsMissing) {
     EXPECT_EQ(Widths("Hello", "Fonts/None", 24), std::vector<float>{0.0f});
     EXPECT_TRUE(log.Contains("fail to Load"));
 }
+
+namespace {
+
+TEST_F(StringUtilsTest, ArabNumberToChnWritesMoneyStyleNumeralsWithZerosCollapsedAndTheSignKept) {
+    const std::pair<double, const char*> cases[] = {
+        {12, "一十二 "},
+        {100, "一百 "},
+        {10005.5, "一万零五 五角"},
+        {1001.01, "一千零一 零一分"},
+        {1000000, "一百万 "},
+        {100010000, "一亿零一万 "},
+        {0.05, "五分"},
+        {0, ""},
+        {-12, "负一十二 "},
+        {-0.5, "负五角"},
+    };
+    for (const auto& [number, text] : cases) EXPECT_EQ(StringUtils::ArabNumberToChn(number), text) << number;
+}
+
+}  // namespace

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "game/assets/audio/AutoPlayAudio.h"
-#include "game/data/remote/RemoteSeams.h"
 #include "game/data/save/GameRecord.h"
 #include "game/data/tables/TableTemplates.h"
 #include "game/frame/ManagerMediator.h"
@@ -203,12 +202,12 @@ TEST_F(AudioManagerTest, ALoopedClipWrapsAndNeverFreesItsSource) {
 }
 
 TEST_F(AudioManagerTest, SoundEffectsOffLetsOnlyMusicPlay) {
-    auto record = std::make_unique<GameRecord>();
+    GameRecord* record = ManagerMediator::GameRecord();
+    ASSERT_TRUE(record);
     record->System()->IsSoundEffectOn = false;
-    RemoteSeams::Record = record.get();
     audio->PlayAudio(Click);
     audio->PlayAudio(Music);
-    RemoteSeams::Record = nullptr;
+    record->System()->IsSoundEffectOn = true;
     EXPECT_FALSE(audio->IsPlayAudio(Click));
     EXPECT_TRUE(audio->IsPlayAudio(Music));
 }
