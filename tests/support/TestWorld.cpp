@@ -31,6 +31,7 @@
 #include "game/frame/time/SystemTimeManager.h"
 #include "game/level/models/MatchModel.h"
 #include "game/level/models/MetaSeams.h"
+#include "game/services/native/AllSDKManager.h"
 #include "platform/patch/PatchRuntime.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/sdk/NativeStandIns.h"
@@ -81,4 +82,5 @@ void ResetWorld() {
     LanguageManager::ResetForTests();
     MetaSeams::ResetForTests();
     MatchModel::ResetForTests();
+    com::velmora::ChannelSDK::AllSDKManager::ResetForTests();
 }

@@ -18,6 +18,7 @@
 #include "game/frame/log/LogManager.h"
 #include "game/level/models/GameModel.h"
 #include "game/services/ads/GameADManager.h"
+#include "game/services/native/AllSDKManager.h"
 
 namespace {
 
@@ -87,6 +88,8 @@ engine::Routine GameRoot::InitAsync() {
     co_await engine::NextFrame{};
 
     GameModel::Instance()->InitAd();
+    // Until the boot command lands, the native SDKs start here; later calls do nothing.
+    com::velmora::ChannelSDK::AllSDKManager::InitSDK();
     LogManager::LogInfo("GameRoot.InitAsync: ad layer started");
 }
 
