@@ -234,7 +234,11 @@ engine::JavaValue AdSdkStandIn::Load(const engine::JavaArgs& args) {
         return {};
     }
     if (slot.loading) return {};  // the load on its way answers this one too
-    slot.customData = custom;
+    // The ad information carries back the caller's own text, not the request's envelope.
+    nlohmann::json request = nlohmann::json::parse(custom, nullptr, false);
+    slot.customData = request.is_object() && request.contains("customData") && request["customData"].is_string()
+                          ? request["customData"].get<std::string>()
+                          : custom;
     After(0, [this, type] { Callback(type, "OnAdGroupLoadStart", {ListName(type), UnitId(type)}); });
     if (slot.loaded) {
         After(0, [this, type] { Callback(type, "OnAdLoad", {ListName(type), UnitId(type), AdInfo(type, _slots[type])}); });
