@@ -241,7 +241,7 @@ engine::JavaValue AdSdkStandIn::Load(const engine::JavaArgs& args) {
                           : custom;
     After(0, [this, type] { Callback(type, "OnAdGroupLoadStart", {ListName(type), UnitId(type)}); });
     if (slot.loaded) {
-        After(0, [this, type] { Callback(type, "OnAdLoad", {ListName(type), UnitId(type), AdInfo(type, _slots[type])}); });
+        After(0, [this, type, info = AdInfo(type, slot)] { Callback(type, "OnAdLoad", {ListName(type), UnitId(type), info}); });
         return {};
     }
     slot.loading = true;

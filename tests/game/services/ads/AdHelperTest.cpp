@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -9,6 +11,7 @@
 
 #include "engine/NativeBridge.h"
 #include "platform/sdk/NativeStandIns.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -103,6 +106,19 @@ TEST_F(AdHelperTest, TheStartMakesAClientPerTypeAndCallbacksArriveOnTheMainThrea
     Frames();
     EXPECT_EQ(closedRewarded, std::optional<bool>(false));
     EXPECT_TRUE(log.Contains("AdClent [Interstitial][desktop_Interstitial] OnAdClose:desk-Interstitial-1 ,adInfoStr:{"));
+}
+
+TEST_F(AdHelperTest, PauseAndResumeReachTheSdk) {
+    TempFolder folder;
+    folder.UseAsDataFolders();
+    Start();
+    Runtime().SendPause(true);
+    Runtime().SendPause(false);
+    std::ifstream in(folder / "data/sdk/ads.log");
+    const std::string journal{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto pause = journal.find("OnPause");
+    ASSERT_NE(pause, std::string::npos);
+    EXPECT_NE(journal.find("OnResume", pause), std::string::npos);
 }
 
 TEST_F(AdHelperTest, TheAdInformationReadsWhatItHasAndDefaultsTheRest) {
