@@ -128,6 +128,7 @@ void GameRoot::OnApplicationPause(bool paused) {
         _isFocus = true;
     } else {
         if (!WhenAppActive.Empty()) WhenAppActive.Invoke();
+        com::velmora::ChannelSDK::AllSDKManager::InitFB();
         // Closing the language screen joins here with the screen manager.
         if (ads->MrecIsClicked) ads->MrecIsClicked = false;
     }

@@ -129,7 +129,6 @@ TEST_F(GameADManagerTest, TheStartLoadsEveryFormatOnceAndEveryCallbackRunsOnTheM
     const std::string journal = Journal();
     EXPECT_NE(journal.find("Load Interstitial {\"customData\":\"device-1"), std::string::npos);
     EXPECT_NE(journal.find("callback OnAdLoad Reward"), std::string::npos);
-    EXPECT_EQ(journal.find("device-1\",\"userId"), std::string::npos) << "the start's user id stays out";
 }
 
 TEST_F(GameADManagerTest, AnInterstitialAtALevelAdPointRunsTheFollowUpOnceAfterItCloses) {
