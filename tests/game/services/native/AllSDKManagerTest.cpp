@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/SceneObject.h"
 #include "game/data/save/GameRecord.h"
 #include "game/frame/log/LogManager.h"
 #include "game/level/models/GameModel.h"
 #include "game/level/models/MetaSeams.h"
 #include "game/level/models/PlayerModel.h"
+#include "game/services/native/AllSDKCallBack.h"
 #include "game/services/native/JavaClassStaticAgent.h"
 #include "platform/sdk/NativeStandIns.h"
 #include "tests/support/TestWorld.h"
@@ -71,6 +73,14 @@ TEST_F(AllSDKManagerTest, AFailingNativeCallIsLoggedAndAnswersNothing) {
     EXPECT_EQ(log.Count(engine::LogType::Warning, "SDK method"), 2);
     NativeStandIns::AllInOne().SetMode(sdk::StandInMode::Answer);
     EXPECT_NE(AllSDKManager::CallSDK("share", "{}", "unused")->find("\"api\":\"share\""), std::string::npos);
+}
+
+TEST_F(AllSDKManagerTest, TheCallbackObjectReadsTheDeviceIdThenSetsTheLanguageWhenCreated) {
+    std::vector<std::string> order;
+    MetaSeams::GameReportGetDeviceId = [&] { order.push_back("device id"); };
+    engine::SceneObject::Create("SDKCallBack")->AddComponent<AllSDKCallBack>();
+    ASSERT_EQ(order, (std::vector<std::string>{"device id"}));
+    EXPECT_TRUE(log.Contains("LanguageManager SetLanguage without a player save"));  // the language step followed
 }
 
 TEST_F(AllSDKManagerTest, TheStaticAgentReadsTheActivityAndAnswersNeutrallyOnFailure) {
