@@ -40,6 +40,7 @@
 #include "game/ui/widgets/EventTriggerListener.h"
 #include "game/ui/AutoUIInject.h"
 #include "game/ui/UIDefine.h"
+#include "game/services/native/AllSDKManager.h"
 #include "platform/patch/PatchRuntime.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/Haptics.h"
@@ -104,4 +105,5 @@ void ResetWorld() {
     MatchModel::ResetForTests();
     UIDefine::ResetForTests();
     AutoUIInjectFactory::ResetForTests();
+    com::velmora::ChannelSDK::AllSDKManager::ResetForTests();
 }

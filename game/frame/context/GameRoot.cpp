@@ -19,6 +19,7 @@
 #include "game/frame/log/LogManager.h"
 #include "game/level/models/GameModel.h"
 #include "game/services/ads/GameADManager.h"
+#include "game/services/native/AllSDKManager.h"
 
 namespace {
 
@@ -89,6 +90,8 @@ engine::Routine GameRoot::InitAsync() {
     co_await engine::NextFrame{};
 
     GameModel::Instance()->InitAd();
+    // Until the boot command lands, the native SDKs start here; later calls do nothing.
+    com::velmora::ChannelSDK::AllSDKManager::InitSDK();
     LogManager::LogInfo("GameRoot.InitAsync: ad layer started");
 }
 
@@ -127,6 +130,7 @@ void GameRoot::OnApplicationPause(bool paused) {
         _isFocus = true;
     } else {
         if (!WhenAppActive.Empty()) WhenAppActive.Invoke();
+        com::velmora::ChannelSDK::AllSDKManager::InitFB();
         // Closing the language screen joins here with the screen manager.
         if (ads->MrecIsClicked) ads->MrecIsClicked = false;
     }
