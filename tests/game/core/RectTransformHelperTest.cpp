@@ -13,6 +13,7 @@
 #include "engine/ScrollRect.h"
 #include "game/core/ImageHelper.h"
 #include "game/core/PathUtils.h"
+#include "game/data/ConfigManager.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/frame/device/ScreenDevice.h"
 #include "tests/support/MathNear.h"
@@ -197,6 +198,7 @@ TEST_F(RectTransformHelperTest, FollowsAModelOnScreen) {
     engine::Transform* model = SceneObject::Create("Model")->GetTransform();
 
     // The head offset of the config, scaled by the screen: 0.5 x 2 raises the model by 1.
+    ManagerMediator::ConfigManager()->ClientGameConfig = std::make_shared<ClientGameConfig>();
     ManagerMediator::ConfigManager()->ClientGameConfig->ModelHeadHeightOffset = 0.5f;
     ManagerMediator::ScreenDevice()->ScreenScale = 2;
     model->SetPosition({0, -1, 10});

@@ -197,6 +197,7 @@ TEST_F(GameRootStartUpTest, StepsAfterTheHubRunOneFrameApart) {
 TEST_F(GameRootStartUpTest, TheBootBindsTheHubsWritesTheDataPointAndStartsTheRemoteConfiguration) {
     sdk::RemoteConfig::SetAnswerDelay(std::chrono::milliseconds(0));
     LoadTables(HubData(), {{"channel", {{"7", "GP", "谷歌", "GooglePlay", "0", "F0", "a", "b", "c", "d"}}}});
+    ManagerMediator::ConfigManager()->ChannelConfig = std::make_shared<ChannelConfig>();
     ManagerMediator::ConfigManager()->ChannelConfig->ChannelID = 7;
     GameRoot* root = Start();
     for (int i = 0; i < 10 && !GameRoot::CrossContext(); ++i) Runtime().Step(0.05f);

@@ -50,7 +50,7 @@ protected:
         Write("Audios/Click.wav", Wav(0.1f));
         Write("Audios/Chime.wav", Wav(0.5f));
         Write("Audios/Hum.wav", Wav(1));
-        data.Load({{"audio",
+        LoadTables(HubData(), {{"audio",
                     {{"100000", "Bgm", "M", "Bgm", "true", "true", "true", "0.6"},
                      {"100001", "Other", "M2", "Bgm", "true", "true", "true", "0.5"},
                      {"100002", "Gone", "NoSuchMusic", "Bgm", "true", "false", "false", "1"},
@@ -73,7 +73,6 @@ protected:
     AudioManager::AudioSourceInfo& Source(Group g, int i = 0) { return *audio->Group(g)->Sources()[i]; }
     engine::AudioSource& Engine(Group g, int i = 0) { return *Source(g, i).AudioSouce; }
 
-    TestDataManager data;
     engine::SceneObject* root = nullptr;
     std::unique_ptr<AudioManager> audio;
 };

@@ -166,6 +166,7 @@ protected:
         device->OperatingSystem = "Linux 6";
         device->DeviceModel = "Desk";
         ManagerMediator::SystemTimeManager()->SetStartTime(1700000000123);
+        ManagerMediator::ConfigManager()->ChannelConfig = std::make_shared<ChannelConfig>();
     }
     // The channel table with row 7, the channel config naming it and the last account of the
     // system save record.

@@ -7,7 +7,9 @@
 
 #include "engine/Application.h"
 #include "engine/SceneObject.h"
+#include "engine/SystemInfo.h"
 #include "game/data/save/GameRecord.h"
+#include "game/frame/ManagerMediator.h"
 #include "game/frame/log/LogManager.h"
 #include "game/level/models/GameModel.h"
 #include "game/level/models/MetaSeams.h"
@@ -78,9 +80,14 @@ TEST_F(AllSDKManagerTest, AFailingNativeCallIsLoggedAndAnswersNothing) {
 TEST_F(AllSDKManagerTest, TheCallbackObjectReadsTheDeviceIdThenSetsTheLanguageWhenCreated) {
     std::vector<std::string> order;
     MetaSeams::GameReportGetDeviceId = [&] { order.push_back("device id"); };
+    engine::DeviceFacts facts = engine::SystemInfo::Facts();
+    facts.systemLanguage = "French";
+    engine::SystemInfo::SetFacts(facts);
+    ManagerMediator::GameRecord()->Role()->Language = "";
     engine::SceneObject::Create("SDKCallBack")->AddComponent<AllSDKCallBack>();
     ASSERT_EQ(order, (std::vector<std::string>{"device id"}));
-    EXPECT_TRUE(log.Contains("LanguageManager SetLanguage without a player save"));  // the language step followed
+    // The language step followed: the player's language is taken from the device.
+    EXPECT_EQ(ManagerMediator::GameRecord()->Role()->Language, "FRENCH");
 }
 
 TEST_F(AllSDKManagerTest, TheStaticAgentReadsTheActivityAndAnswersNeutrallyOnFailure) {
