@@ -218,7 +218,9 @@ engine::Routine UIContent::CreateElement(engine::Ref<UIContent> self, int dataIn
                                          std::function<void(UIContentElement*)> completeAction) {
     engine::Ref<engine::SceneObject> spawned;
     if (!self) co_return;
-    co_await self->AddChildAsync(self->Content.Get(), [&spawned](engine::SceneObject* go) { spawned = go; });
+    engine::Routine spawn =
+        self->AddChildAsync(self->Content.Get(), [&spawned](engine::SceneObject* go) { spawned = go; });
+    co_await spawn;
     UIContent* list = self.Get();
     if (!list) co_return;
     engine::SceneObject* go = spawned.Get();
@@ -263,21 +265,25 @@ engine::Routine UIContent::Spawn(engine::Ref<UIContent> self, engine::Ref<engine
     while (self && !self->_elementPrefabPool) co_await engine::NextFrame{};
     if (!self) co_return;
     std::shared_ptr<PrefabPool> pool = self->_elementPrefabPool;
-    co_await pool->SpawnAsync(false, parent.Get(), [parent, completeAction](engine::SceneObject* go) {
+    PrefabPool::SpawnAction onSpawned = [parent, completeAction](engine::SceneObject* go) {
         if (!go || !parent) {
             LogManager::LogError(Error);
             return;
         }
         go->SetLayer(parent->GetSceneObject()->Layer());
         if (completeAction) completeAction(go);
-    });
+    };
+    engine::Routine spawn = pool->SpawnAsync(false, parent.Get(), std::move(onSpawned));
+    co_await spawn;
 }
 
+// The elements hang under the list and go down with it: they are given up to the owner but
+// not moved out of a tree that is being destroyed.
 void UIContent::OnDestroy() {
     const auto snapshot = ActiveElements;
     ActiveElements.clear();
     for (const auto& e : snapshot)
-        if (e && _elementPrefabPool) GiveUp(e.Get());
+        if (e) OnDestroyElementSignal.Dispatch(e->GetSceneObject(), -1);
     if (_elementPrefabPool)
         if (::PrefabPoolManager* pools = ManagerMediator::PrefabPoolManager()) pools->DeletePrefabPool(_elementPrefabPool);
     _elementPrefabPool.reset();

@@ -192,7 +192,8 @@ void UIMultiSmartScrollViewContent::DelaySetUpdateRectElement(int line) {
 engine::Routine UIMultiSmartScrollViewContent::WaitForLine(engine::Ref<UIMultiSmartScrollViewContent> self) {
     while (self && self->_currentScrollDataIndex < 0) co_await engine::NextFrame{};
     if (!self) co_return;
-    co_await WaitForWindow(engine::Ref<UIContent>(self.Get()), self->CalcStartDataIndex(), self->CalcEndDataIndex());
+    engine::Routine wait = WaitForWindow(engine::Ref<UIContent>(self.Get()), self->CalcStartDataIndex(), self->CalcEndDataIndex());
+    co_await wait;
 }
 
 engine::Routine UIMultiSmartScrollViewContent::WaitForSetUpdateRectElementAsync() {

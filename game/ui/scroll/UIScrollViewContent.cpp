@@ -270,7 +270,8 @@ void UISmartScrollViewContent::DelaySetUpdateRectElement(int line) {
 engine::Routine UISmartScrollViewContent::WaitForLine(engine::Ref<UISmartScrollViewContent> self) {
     while (self && self->_currentScrollPerLineIndex < 0) co_await engine::NextFrame{};
     if (!self) co_return;
-    co_await WaitForWindow(engine::Ref<UIContent>(self.Get()), self->CalcStartDataIndex(), self->CalcEndDataIndex());
+    engine::Routine wait = WaitForWindow(engine::Ref<UIContent>(self.Get()), self->CalcStartDataIndex(), self->CalcEndDataIndex());
+    co_await wait;
 }
 
 engine::Routine UISmartScrollViewContent::WaitForSetUpdateRectElementAsync() {
