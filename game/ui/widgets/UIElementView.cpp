@@ -25,8 +25,8 @@ void UIScrollElementView::InitUIWrapContent(std::function<void()> setUpdateConte
     if (!list) return;
     list->Init(
         GetElementPrefabResourcePath(), ElementCount(),
-        [this](engine::SceneObject* go, int i) { OnInitializeElement(go, i); },
-        [this](engine::SceneObject* go, int i) { OnDestroyElement(go, i); }, std::move(setUpdateContentSize), {},
+        WhileAlive([this](engine::SceneObject* go, int i) { OnInitializeElement(go, i); }),
+        WhileAlive([this](engine::SceneObject* go, int i) { OnDestroyElement(go, i); }), std::move(setUpdateContentSize), {},
         isNeedDestroyWhenDespawn, {}, false);
 }
 
@@ -86,7 +86,7 @@ void UIScrollToggleElementView::Init(std::function<void()> onSelectedChanged, bo
         if (dataIndexs) MultiSelected->insert(dataIndexs->begin(), dataIndexs->end());
     }
     if (UIToggleScrollViewContent* list = UIToggleWrapContent())
-        list->Init(isSingleToggle, [this](int i, bool on) { OnSetElementToggle(i, on); }, defaultSingleSelectedIndex,
+        list->Init(isSingleToggle, WhileAlive([this](int i, bool on) { OnSetElementToggle(i, on); }), defaultSingleSelectedIndex,
                    singleIsCanAllNoSelect);
     InitUIWrapContent({}, isNeedDestroyWhenDespawn);
     if (_onSelectedChanged) _onSelectedChanged();
@@ -131,9 +131,9 @@ void UIScrollMapElementView::InitUIWrapContent(std::function<void()> setUpdateCo
     if (!list) return;
     list->Init(
         GetElementPrefabResourcePath(), ElementCount(),
-        [this](engine::SceneObject* go, int i) { OnInitializeElement(go, i); },
-        [this](engine::SceneObject* go, int i) { OnDestroyElement(go, i); }, std::move(setUpdateContentSize),
-        [this](int i) { return GetElementIndexFunc(i); }, false, {}, false);
+        WhileAlive([this](engine::SceneObject* go, int i) { OnInitializeElement(go, i); }),
+        WhileAlive([this](engine::SceneObject* go, int i) { OnDestroyElement(go, i); }), std::move(setUpdateContentSize),
+        [this, life = std::weak_ptr<const int>(_life)](int i) { return life.expired() ? 0 : GetElementIndexFunc(i); }, false, {}, false);
 }
 
 void UIScrollMapElementView::OnValueChangedAddListener(engine::Event<engine::Vector2>::Handler onValueChanged) {
@@ -168,9 +168,9 @@ void UIScrollMultiElementView::InitUIWrapContent(std::function<void()> setUpdate
     if (!list) return;
     list->Init(
         GetElementPrefabResourcePath(), ElementCount(),
-        [this](engine::SceneObject* go, int i) { OnInitializeElement(go, i); },
-        [this](engine::SceneObject* go, int i) { OnDestroyElement(go, i); }, std::move(setUpdateContentSize),
-        [this](int i) { return GetElementIndexFunc(i); }, false, {}, isReinit);
+        WhileAlive([this](engine::SceneObject* go, int i) { OnInitializeElement(go, i); }),
+        WhileAlive([this](engine::SceneObject* go, int i) { OnDestroyElement(go, i); }), std::move(setUpdateContentSize),
+        [this, life = std::weak_ptr<const int>(_life)](int i) { return life.expired() ? 0 : GetElementIndexFunc(i); }, false, {}, isReinit);
 }
 
 void UIScrollMultiElementView::AddUIWrapContent(int addDataCount) {

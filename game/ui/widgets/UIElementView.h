@@ -29,6 +29,14 @@ protected:
     engine::Ref<engine::Transform> _transform;
     engine::Ref<engine::RectTransform> _rectTransform;
     PointerDelegate _onClickDelegate;
+    // Lists call back through this, so a view that went first is not called.
+    std::shared_ptr<const int> _life = std::make_shared<const int>(0);
+    template <class F>
+    auto WhileAlive(F f) {
+        return [life = std::weak_ptr<const int>(_life), f = std::move(f)](auto... a) {
+            if (!life.expired()) f(a...);
+        };
+    }
 };
 
 class IUIContentElementView {
