@@ -3,10 +3,16 @@
 // The data folder is --data, else the setting TILEGAME_DATA_DIR, else a per-user folder. The
 // content folder (the built content/, with Resources/ inside) is the setting TILEGAME_CONTENT_DIR,
 // else the build's own.
-// Headless runs N frames on the real clock at the target frame rate and quits through the
-// quit notification. The client log goes to standard error.
+// Headless runs N frames (without --frames, until stopped) on the real clock at the target
+// frame rate and quits through the quit notification; Ctrl-C, SIGTERM and SIGHUP end the run
+// through the same quit step. The client log goes to standard error. A bad argument is a
+// message and exit code 2.
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -34,6 +40,19 @@ int Usage() {
     return 2;
 }
 
+// Set by a stop signal; the frame loop ends at its next turn and the quit step runs.
+std::atomic<bool> g_stopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void OnStopSignal(int) { g_stopRequested.store(true); }
+
+void CatchStopSignals() {
+    struct sigaction action{};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tilegame";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/tilegame";
@@ -46,11 +65,20 @@ bool Parse(int argc, char** argv, Options& o) {
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames" && i + 1 < argc) {
+            const char* text = argv[++i];
             char* end = nullptr;
-            o.frames = std::strtol(argv[++i], &end, 10);
-            if (!end || *end || o.frames < 0) return false;
+            errno = 0;
+            o.frames = std::strtol(text, &end, 10);
+            if (!*text || !end || *end || errno == ERANGE || o.frames < 0) {
+                std::fprintf(stderr, "tilegame: --frames needs a whole number from 0 to %ld, not \"%s\"\n", LONG_MAX, text);
+                return false;
+            }
         } else if (a == "--data" && i + 1 < argc) {
             o.dataDir = argv[++i];
+            if (o.dataDir.empty()) {
+                std::fprintf(stderr, "tilegame: --data needs a folder, not the empty text\n");
+                return false;
+            }
         } else {
             return false;
         }
@@ -72,6 +100,7 @@ void StartLikeTheShell() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    CatchStopSignals();
     Options options;
     if (!Parse(argc, argv, options)) return Usage();
     if (!options.headless) {
@@ -100,7 +129,8 @@ int main(int argc, char** argv) {
     StartLikeTheShell();
 
     auto next = std::chrono::steady_clock::now();
-    for (long frame = 0; (options.frames < 0 || frame < options.frames) && !engine::Application::IsQuitRequested(); ++frame) {
+    for (long frame = 0; (options.frames < 0 || frame < options.frames) && !engine::Application::IsQuitRequested() && !g_stopRequested.load();
+         ++frame) {
         int fps = engine::Application::TargetFrameRate();
         if (fps > 0) {
             next += std::chrono::microseconds(1000000 / fps);

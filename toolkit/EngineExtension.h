@@ -7,6 +7,7 @@
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 #include "engine/Vector.h"
+#include "toolkit/CoreExtension.h"
 
 namespace Halvex {
 
@@ -71,6 +72,10 @@ public:
     // The text of the button's own label, else of the first label below it (inactive ones
     // too); nothing when it has none.
     static void SetText(const engine::Component* button, const std::string& text);
+    // Today's local date at the time "H:M:S" (as CoreExtension's; bad text throws).
+    static CoreExtension::DateTime ConfigStringToDateTime(std::string_view text) {
+        return CoreExtension::ConfigStringToDateTime(text);
+    }
 };
 
 }  // namespace Halvex

@@ -13,6 +13,9 @@
 #include "game/core/PositionHelper.h"
 #include "game/core/SceneObjectHelper.h"
 #include "game/core/TextUtils.h"
+#include "game/data/ConfigManager.h"
+#include "game/frame/ManagerMediator.h"
+#include "game/frame/device/ScreenDevice.h"
 #include "game/frame/log/LogManager.h"
 
 using engine::Rect;
@@ -206,14 +209,17 @@ void RectTransformHelper::AutoAlignInsideOfCanvas(RectTransform* source, const R
 
 void RectTransformHelper::Follow(RectTransform* element, const RectTransform* parentElement,
                                  const engine::Camera* camera, const engine::Transform* followed,
-                                 Vector2 ignoreOffset, float headHeightOffset) {
+                                 Vector2 ignoreOffset) {
     if (!engine::IsLive(element) || !engine::IsLive(camera)) return;
     if (!engine::IsLive(followed) || !engine::IsLive(parentElement)) {
         SceneObjectHelper::SetActiveSilent(element->GetSceneObject(), false);
         return;
     }
     Vector3 position = followed->Position();
-    position.y += headHeightOffset;
+    ConfigManager* configs = ManagerMediator::ConfigManager();
+    ScreenDevice* screen = ManagerMediator::ScreenDevice();
+    if (configs && configs->ClientGameConfig && screen)
+        position.y += configs->ClientGameConfig->ModelHeadHeightOffset * screen->ScreenScale;
     Vector2 point;
     if (!PositionHelper::WorldToUIPosition(camera, position, parentElement, point)) {
         SceneObjectHelper::SetActiveSilent(element->GetSceneObject(), false);

@@ -19,7 +19,8 @@ public:
     // no text.
     static void MakeAlpha(engine::Text* text, bool isAlpha, float alpha);
 
-    // A null format warns "Format is invalid." on the engine log and gives empty text.
+    // A null format warns "Format is invalid." on the engine log and gives empty text; a
+    // malformed one throws FormatError.
     template <class... A>
         requires(sizeof...(A) >= 1 &&
                  (!std::is_same_v<std::remove_cv_t<std::remove_pointer_t<A>>, std::vector<FormatArg>> && ...))

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
@@ -11,6 +12,10 @@
 #include "engine/SceneObject.h"
 #include "engine/ScrollRect.h"
 #include "game/core/ImageHelper.h"
+#include "game/core/PathUtils.h"
+#include "game/data/ConfigManager.h"
+#include "game/frame/ManagerMediator.h"
+#include "game/frame/device/ScreenDevice.h"
 #include "tests/support/MathNear.h"
 #include "tests/support/MemoryFont.h"
 #include "tests/support/TestWorld.h"
@@ -192,20 +197,25 @@ TEST_F(RectTransformHelperTest, FollowsAModelOnScreen) {
     RectTransform* label = Element("Label", parent->GetTransform(), {10, 10}, {359, 640});
     engine::Transform* model = SceneObject::Create("Model")->GetTransform();
 
+    // The head offset of the config, scaled by the screen: 0.5 x 2 raises the model by 1.
+    ManagerMediator::ConfigManager()->ClientGameConfig = std::make_shared<ClientGameConfig>();
+    ManagerMediator::ConfigManager()->ClientGameConfig->ModelHeadHeightOffset = 0.5f;
+    ManagerMediator::ScreenDevice()->ScreenScale = 2;
     model->SetPosition({0, -1, 10});
-    RectTransformHelper::Follow(label, parent, camera, model, {2, 2}, 1);  // raised to the centre
+    RectTransformHelper::Follow(label, parent, camera, model, {2, 2});  // raised to the centre
     EXPECT_TRUE(label->GetSceneObject()->ActiveSelf());
     EXPECT_TRUE(Near(label->AnchoredPosition(), {359, 640}));  // within the ignore offset
-    RectTransformHelper::Follow(label, parent, camera, model, {0.5f, 0.5f}, 1);
+    RectTransformHelper::Follow(label, parent, camera, model, {0.5f, 0.5f});
     EXPECT_TRUE(Near(label->AnchoredPosition(), {360, 640}));
 
+    ManagerMediator::ConfigManager()->ClientGameConfig->ModelHeadHeightOffset = 0;
     model->SetPosition({0, 0, -10});
-    RectTransformHelper::Follow(label, parent, camera, model, {2, 2}, 0);
+    RectTransformHelper::Follow(label, parent, camera, model, {2, 2});
     EXPECT_FALSE(label->GetSceneObject()->ActiveSelf());
     model->SetPosition({0, 0, 10});
-    RectTransformHelper::Follow(label, parent, camera, model, {2, 2}, 0);
+    RectTransformHelper::Follow(label, parent, camera, model, {2, 2});
     EXPECT_TRUE(label->GetSceneObject()->ActiveSelf());
-    RectTransformHelper::Follow(label, parent, camera, nullptr, {2, 2}, 0);
+    RectTransformHelper::Follow(label, parent, camera, nullptr, {2, 2});
     EXPECT_FALSE(label->GetSceneObject()->ActiveSelf());
 }
 
@@ -262,10 +272,11 @@ TEST_F(RectTransformHelperTest, TintsEveryImageOfTheSubtreeInactiveOnesIncluded)
     RectTransformHelper::MakeColorTranslucent(panel, false);
     EXPECT_EQ(top->color, engine::Color::white());
 
-    auto grey = std::make_shared<engine::Material>("UIGrey", nullptr);
-    ImageHelper::SetGreyMaterial(grey);
+    engine::Application::SetDataPath(TILEGAME_CONTENT_DIR);
+    PathUtils::ResetForTests();
     RectTransformHelper::MakeGrey(panel, true, 0.2f);
-    EXPECT_EQ(inner->GetMaterial(), grey);
+    ASSERT_TRUE(inner->GetMaterial());
+    EXPECT_EQ(inner->GetMaterial()->Name(), "UIGrey");
     RectTransformHelper::MakeGrey(panel, false, 0);
     EXPECT_EQ(top->GetMaterial(), nullptr);
     RectTransformHelper::MakeAlpha(nullptr, true, 1);
