@@ -38,6 +38,7 @@
 #include "game/level/models/MatchModel.h"
 #include "game/level/models/MetaSeams.h"
 #include "game/ui/widgets/EventTriggerListener.h"
+#include "game/ui/widgets/UIDragAndDropObject.h"
 #include "game/ui/AutoUIInject.h"
 #include "game/ui/UIDefine.h"
 #include "game/services/native/AllSDKManager.h"
@@ -60,6 +61,7 @@ void ResetWorld() {
     sdk::Haptics::ResetForTests();
     sdk::RemoteConfig::ResetForTests();
     RSpriteLoader::ResetForTests();
+    UIDragAndDropObject::ResetForTests();
     AbstractResourceLoader::ResetForTests();
     RFontLoader::ResetForTests();
     RDebuggerObjectTool::ResetForTests();
