@@ -4,6 +4,7 @@
 // orders the cameras and a culling mask of layers. Positions convert both ways between world,
 // viewport (0..1 over the viewport, z the distance in front of the camera) and screen (pixels
 // from the lower-left corner, z the same distance).
+#include <memory>
 #include <vector>
 
 #include "engine/Component.h"
@@ -12,6 +13,8 @@
 #include "engine/Vector.h"
 
 namespace engine {
+
+class RenderTexture;
 
 class Camera : public Behaviour {
 public:
@@ -28,6 +31,8 @@ public:
     float depth = 0;
     int cullingMask = -1;
     Rect rect{0, 0, 1, 1};
+    // Where the camera draws instead of the screen; null draws on the screen.
+    std::shared_ptr<RenderTexture> targetTexture;
 
     // The viewport in pixels of the screen.
     Rect PixelRect() const;

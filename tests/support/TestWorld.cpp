@@ -40,6 +40,7 @@
 #include "game/level/board/PlayTrace.h"
 #include "game/level/models/MetaSeams.h"
 #include "game/ui/widgets/EventTriggerListener.h"
+#include "game/ui/widgets/UIDragAndDropObject.h"
 #include "game/ui/AutoUIInject.h"
 #include "game/ui/UIDefine.h"
 #include "game/services/native/AllSDKManager.h"
@@ -62,6 +63,7 @@ void ResetWorld() {
     sdk::Haptics::ResetForTests();
     sdk::RemoteConfig::ResetForTests();
     RSpriteLoader::ResetForTests();
+    UIDragAndDropObject::ResetForTests();
     AbstractResourceLoader::ResetForTests();
     RFontLoader::ResetForTests();
     RDebuggerObjectTool::ResetForTests();
