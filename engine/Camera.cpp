@@ -103,6 +103,8 @@ void Camera::CopyFrom(const Camera& o, const CloneMap&) {
     depth = o.depth;
     cullingMask = o.cullingMask;
     rect = o.rect;
+    clearFlags = o.clearFlags;
+    backgroundColor = o.backgroundColor;
 }
 
 }  // namespace engine

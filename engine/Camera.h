@@ -6,12 +6,17 @@
 // from the lower-left corner, z the same distance).
 #include <vector>
 
+#include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Ray.h"
 #include "engine/Rect.h"
 #include "engine/Vector.h"
 
 namespace engine {
+
+// What a camera clears its viewport to before drawing; the window has no sky, so Skybox
+// clears to the background colour as SolidColor does.
+enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 class Camera : public Behaviour {
 public:
@@ -28,6 +33,8 @@ public:
     float depth = 0;
     int cullingMask = -1;
     Rect rect{0, 0, 1, 1};
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color backgroundColor{0.19f, 0.3f, 0.47f, 0};
 
     // The viewport in pixels of the screen.
     Rect PixelRect() const;
