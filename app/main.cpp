@@ -2,11 +2,17 @@
 // The data folder is --data, else the setting TILEGAME_DATA_DIR, else a per-user folder. The
 // content folder (the built content/, with Resources/ inside) is the setting TILEGAME_CONTENT_DIR,
 // else the build's own.
-// Without --window or --headless it opens the window when a display is there. Both modes run on
-// the real clock at the target frame rate and end through the quit notification, after N frames
-// when --frames is given. The client log goes to standard error.
+// Without --window or --headless it opens the window when a display is there. Both modes run
+// N frames (without --frames, until stopped) on the real clock at the target frame rate and quit
+// through the quit notification; closing the window, Ctrl-C, SIGTERM and SIGHUP end the run
+// through the same quit step. The client log goes to standard error. A bad argument is a
+// message and exit code 2.
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -56,6 +62,19 @@ int Usage() {
     return 2;
 }
 
+// Set by a stop signal; the frame loop ends at its next turn and the quit step runs.
+std::atomic<bool> g_stopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void OnStopSignal(int) { g_stopRequested.store(true); }
+
+void CatchStopSignals() {
+    struct sigaction action{};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tilegame";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/tilegame";
@@ -76,11 +95,20 @@ bool Parse(int argc, char** argv, Options& o) {
         } else if (a == "--screenshot" && i + 1 < argc) {
             o.screenshot = argv[++i];
         } else if (a == "--frames" && i + 1 < argc) {
+            const char* text = argv[++i];
             char* end = nullptr;
-            o.frames = std::strtol(argv[++i], &end, 10);
-            if (!end || *end || o.frames < 0) return false;
+            errno = 0;
+            o.frames = std::strtol(text, &end, 10);
+            if (!*text || !end || *end || errno == ERANGE || o.frames < 0) {
+                std::fprintf(stderr, "tilegame: --frames needs a whole number from 0 to %ld, not \"%s\"\n", LONG_MAX, text);
+                return false;
+            }
         } else if (a == "--data" && i + 1 < argc) {
             o.dataDir = argv[++i];
+            if (o.dataDir.empty()) {
+                std::fprintf(stderr, "tilegame: --data needs a folder, not the empty text\n");
+                return false;
+            }
         } else {
             return false;
         }
@@ -92,6 +120,18 @@ bool Parse(int argc, char** argv, Options& o) {
         if (o.frames == 0) o.frames = 1;
     }
     return true;
+}
+
+// An installed game keeps its content in ../share/tilegame/content beside its program; a built
+// one uses the build's.
+std::string DefaultContentDir() {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        std::filesystem::path installed = self.parent_path().parent_path() / "share" / "tilegame" / "content";
+        if (std::filesystem::is_directory(installed / "Resources", ec)) return installed.string();
+    }
+    return TILEGAME_CONTENT_DIR;
 }
 
 bool DisplayThere() {
@@ -139,6 +179,7 @@ void StartLikeTheShell() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    CatchStopSignals();
     Options options;
     if (!Parse(argc, argv, options)) return Usage();
     if (options.help) {
@@ -160,7 +201,7 @@ int main(int argc, char** argv) {
     }
     engine::Application::SetPersistentDataPath(data);
     const char* content = std::getenv("TILEGAME_CONTENT_DIR");
-    engine::Application::SetDataPath(content && *content ? content : TILEGAME_CONTENT_DIR);
+    engine::Application::SetDataPath(content && *content ? content : DefaultContentDir());
     engine::Application::SetTemporaryCachePath((std::filesystem::temp_directory_path() / "tilegame-cache").string());
     engine::Application::SetVersion(TILEGAME_VERSION);
     PathUtils::Initialize();
@@ -191,7 +232,8 @@ int main(int argc, char** argv) {
 
     Pacer pacer;
     int status = 0;
-    for (long frame = 0; (options.frames < 0 || frame < options.frames) && !engine::Application::IsQuitRequested(); ++frame) {
+    for (long frame = 0; (options.frames < 0 || frame < options.frames) && !engine::Application::IsQuitRequested() && !g_stopRequested.load();
+         ++frame) {
         if (options.screenshot.empty()) pacer.Wait();
         window.PumpEvents();
         runtime.Step();

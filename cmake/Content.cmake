@@ -15,6 +15,7 @@ add_custom_command(OUTPUT "${tilegame_content_stamp}"
   COMMAND "${CMAKE_COMMAND}" -E touch "${tilegame_content_stamp}"
   DEPENDS ${tilegame_content_sources} "${PROJECT_SOURCE_DIR}/content/tools/make_assets.py"
           "${PROJECT_SOURCE_DIR}/content/tools/make_sounds.py"
+          "${PROJECT_SOURCE_DIR}/content/tables/client/sprite.tsv"
   COMMENT "Building the content folder"
   VERBATIM)
 add_custom_target(content ALL DEPENDS "${tilegame_content_stamp}")

@@ -7,11 +7,12 @@
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
 #include "engine/Screen.h"
+#include "engine/UIComponentFields.h"
 
 namespace engine {
 namespace {
 // Registered up front, so that templates can name them.
-[[maybe_unused]] const bool registered = (ComponentTypes::Register<Canvas>(), ComponentTypes::Register<CanvasScaler>(), ComponentTypes::Register<CanvasGroup>(), true);
+[[maybe_unused]] const bool registered = (ComponentTypes::Register<Canvas>(), ComponentTypes::Register<CanvasScaler>(), ComponentTypes::Register<CanvasGroup>(), DescribeUIComponents());
 }  // namespace
 
 void Canvas::Awake() { RectTransform::Ensure(GetSceneObject()); }

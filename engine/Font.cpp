@@ -64,13 +64,22 @@ bool Font::HasCharacter(char32_t ch) const {
 
 bool Font::GetCharacterInfo(char32_t ch, int size, CharacterInfo& info) const {
     if (_face) {
-        auto face = static_cast<FT_Face>(_face);
-        FT_UInt glyph = FT_Get_Char_Index(face, ch);
-        if (glyph == 0 || !SetSize(size) || FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP) != 0) return false;
-        const FT_Glyph_Metrics& m = face->glyph->metrics;
-        info.index = ch;
-        info.advance = face->glyph->advance.x / 64.0f;
-        info.glyph = Rect(m.horiBearingX / 64.0f, (m.horiBearingY - m.height) / 64.0f, m.width / 64.0f, m.height / 64.0f);
+        const std::uint64_t key = (static_cast<std::uint64_t>(ch) << 32) | static_cast<std::uint32_t>(size > 0 ? size : _size);
+        auto cached = _glyphs.find(key);
+        if (cached == _glyphs.end()) {
+            CharacterInfo read;
+            auto face = static_cast<FT_Face>(_face);
+            FT_UInt glyph = FT_Get_Char_Index(face, ch);
+            if (glyph != 0 && SetSize(size) && FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP) == 0) {
+                const FT_Glyph_Metrics& m = face->glyph->metrics;
+                read.index = ch;
+                read.advance = face->glyph->advance.x / 64.0f;
+                read.glyph = Rect(m.horiBearingX / 64.0f, (m.horiBearingY - m.height) / 64.0f, m.width / 64.0f, m.height / 64.0f);
+            }
+            cached = _glyphs.emplace(key, read).first;
+        }
+        if (cached->second.index == 0) return false;
+        info = cached->second;
         return true;
     }
     auto it = _characters.find(ch);

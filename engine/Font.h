@@ -4,7 +4,9 @@
 //     {"lineHeight": 40, "ascent": 32, "size": 32, "texture": "UI/Fonts/Digits",
 //      "characters": [{"char": "0", "advance": 20, "rect": [x, y, w, h]}, ...]}
 // A bitmap font has one size; asked for another it scales its metrics.
+#include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 
@@ -49,6 +51,9 @@ private:
     float _lineHeight = 0, _ascent = 0;  // bitmap fonts, at _size
     std::map<char32_t, CharacterInfo> _characters;
     std::string _texturePath;
+    // Outline fonts: glyph metrics by (character, size), read from FreeType once; index 0 marks
+    // a character the font lacks.
+    mutable std::unordered_map<std::uint64_t, CharacterInfo> _glyphs;
 };
 
 }  // namespace engine

@@ -1,18 +1,18 @@
 #pragma once
-// UI graphics: a tinted, optionally materialled rectangle on a canvas. An Image shows a sprite.
+// UI graphics: a tinted, optionally materialled rectangle on a canvas (images and texts derive).
 // Without a material of its own a graphic draws with the canvas's default one.
 #include <memory>
 
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Rect.h"
+#include "engine/VertexHelper.h"
 
 namespace engine {
 
 class Canvas;
 class Material;
 class RectTransform;
-class Sprite;
 
 class Graphic : public Behaviour {
 public:
@@ -43,28 +43,42 @@ public:
         _culled = culled;
     }
 
+    // Vertex generation. The mesh is rebuilt on read when the rectangle or colour changed or
+    // something marked it dirty; mesh effects on the object then rewrite it in component order.
+    const UIMesh& GetMesh();
+    virtual void SetVerticesDirty() { _verticesDirty = true; }
+
 protected:
     void Awake() override;
+    // Fills the mesh in the rectangle's local space; by default one quad over the rectangle.
+    virtual void OnPopulateMesh(VertexHelper& vh);
+    // The rectangle the mesh is being built for.
+    Rect MeshRect() const { return _meshRect; }
 
 private:
     std::shared_ptr<Material> _material;
     bool _clipped = false;
     Rect _clipRect;
     bool _culled = false;
+    VertexHelper _vertices;
+    bool _verticesDirty = true;
+    Rect _meshRect;
+    Color _meshColor;
 };
 
-class Image : public Graphic {
+// A component that rewrites the mesh of the graphic on its object (outlines, shadows, gradients).
+class BaseMeshEffect : public Behaviour {
 public:
-    // The shown part of a filled image, 0 to 1.
-    float fillAmount = 1;
+    virtual void ModifyMesh(VertexHelper& vh) = 0;
+    Graphic* GetGraphic() const;
 
-    const std::shared_ptr<Sprite>& GetSprite() const { return _sprite; }
-    void SetSprite(std::shared_ptr<Sprite> sprite) { _sprite = std::move(sprite); }
-
-    void CopyFrom(const Image& original, const class CloneMap& map);
-
-private:
-    std::shared_ptr<Sprite> _sprite;
+protected:
+    void OnEnable() override { Dirty(); }
+    void OnDisable() override { Dirty(); }
+    void Dirty() const;
 };
 
 }  // namespace engine
+
+// Code that names images through this header keeps working.
+#include "engine/Image.h"

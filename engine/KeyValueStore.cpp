@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -71,6 +73,19 @@ std::shared_ptr<KeyValueStore> KeyValueStore::OpenFile(const std::string& path) 
     fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);
     std::string reason;
+    // A store in a folder (or a file) that may not be written is read as it is and never
+    // written: opening it for writing would fail, and the damage path would start a new player.
+    if (fs::is_regular_file(path, ec) &&
+        (::access(path.c_str(), W_OK) != 0 || ::access((parent.empty() ? fs::path(".") : parent).c_str(), W_OK) != 0)) {
+        if (store->ReadWithoutWriting(reason)) {
+            Log::Error("KeyValueStore: " + path + " may not be written; it was read, and the writes of this run stay in memory");
+        } else {
+            Log::Error("KeyValueStore: cannot read " + path + ": " + reason + "; the values of this run stay in memory");
+            store->_values.clear();
+        }
+        store->FallBackToMemory();
+        return store;
+    }
     switch (store->Open(store->_values, reason)) {
     case OpenResult::Ok:
         break;
@@ -119,9 +134,44 @@ KeyValueStore::OpenResult KeyValueStore::Open(std::map<std::string, Value>& load
         return OpenResult::Damaged;
     }
 
-    sqlite3_stmt* select = nullptr;
-    if ((rc = sqlite3_prepare_v2(_db, "SELECT key, kind, value FROM prefs", -1, &select, nullptr)) != SQLITE_OK)
+    if ((rc = ReadRows(_db, loaded)) != SQLITE_DONE) return fail(rc);
+
+    if ((rc = sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", -1,
+                                 &_upsert, nullptr)) != SQLITE_OK)
         return fail(rc);
+    if ((rc = sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?1", -1, &_delete, nullptr)) != SQLITE_OK)
+        return fail(rc);
+    return OpenResult::Ok;
+}
+
+bool KeyValueStore::ReadWithoutWriting(std::string& reason) {
+    // Immutable: no lock, journal or shared-memory file is made beside it.
+    const std::string uri = "file:" + _path + "?immutable=1";
+    int rc = sqlite3_open_v2(uri.c_str(), &_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        std::string check;
+        rc = Exec(_db, "PRAGMA quick_check", &check);
+        if (rc == SQLITE_OK && check != "ok") {
+            reason = "integrity check: " + check;
+            Close();
+            return false;
+        }
+        if (rc == SQLITE_OK) rc = ReadRows(_db, _values);
+        if (rc == SQLITE_DONE) {
+            Close();
+            return true;
+        }
+    }
+    reason = Describe(_db, rc);
+    Close();
+    return false;
+}
+
+int KeyValueStore::ReadRows(sqlite3* db, std::map<std::string, Value>& loaded) {
+    int rc = SQLITE_OK;
+    sqlite3_stmt* select = nullptr;
+    if ((rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &select, nullptr)) != SQLITE_OK)
+        return rc;
     loaded.clear();
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         std::string key = ColumnText(select, 0);
@@ -145,14 +195,7 @@ KeyValueStore::OpenResult KeyValueStore::Open(std::map<std::string, Value>& load
         }
     }
     sqlite3_finalize(select);
-    if (rc != SQLITE_DONE) return fail(rc);
-
-    if ((rc = sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", -1,
-                                 &_upsert, nullptr)) != SQLITE_OK)
-        return fail(rc);
-    if ((rc = sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?1", -1, &_delete, nullptr)) != SQLITE_OK)
-        return fail(rc);
-    return OpenResult::Ok;
+    return rc;
 }
 
 void KeyValueStore::ReplaceDamaged(const std::string& reason) {

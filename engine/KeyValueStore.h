@@ -75,6 +75,10 @@ private:
     explicit KeyValueStore(std::string path);
     // Opens the database and loads its entries into `loaded`.
     OpenResult Open(std::map<std::string, Value>& loaded, std::string& reason);
+    // Reads the rows of an open database into `loaded`; the last SQLite code.
+    static int ReadRows(sqlite3* db, std::map<std::string, Value>& loaded);
+    // Reads a file that may not be written, without touching it or its folder.
+    bool ReadWithoutWriting(std::string& reason);
     // After a damaged file was found: keeps it aside and opens a fresh database, or falls
     // back to memory when that fails too.
     void ReplaceDamaged(const std::string& reason);

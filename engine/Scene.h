@@ -10,6 +10,7 @@
 // mode replaces every loaded scene but the keep-alive one, in Additive mode adds to them.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Asset.h"
@@ -40,6 +41,9 @@ class SceneOperation : public AsyncRequest {
 public:
     using AsyncRequest::AsyncRequest;
 };
+
+// The extension of scene files (JSON trees of scene objects, like templates).
+inline constexpr std::string_view kSceneFileExtension = ".scene";
 
 class Scene {
 public:

@@ -152,7 +152,23 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Read(const AssetFiles& files, const st
             }
             pivot = Vector2(p[0].get<float>(), p[1].get<float>());
         }
-        sprites.push_back(std::make_shared<Sprite>(s["name"].get<std::string>(), texture, Rect(r[0], r[1], r[2], r[3]), pivot));
+        Vector4 border;
+        if (s.contains("border")) {
+            const nlohmann::json& b = s["border"];
+            float v[4] = {};
+            bool good = b.is_array() && b.size() == 4;
+            for (std::size_t i = 0; good && i < 4; ++i) {
+                good = b[i].is_number() && b[i].get<float>() >= 0;
+                if (good) v[i] = b[i].get<float>();
+            }
+            if (!good || v[0] + v[2] > r[2] || v[1] + v[3] > r[3]) {
+                ReadError(files, description, "bad border of sprite " + s["name"].get<std::string>());
+                return nullptr;
+            }
+            border = Vector4(v[0], v[1], v[2], v[3]);
+        }
+        sprites.push_back(
+            std::make_shared<Sprite>(s["name"].get<std::string>(), texture, Rect(r[0], r[1], r[2], r[3]), pivot, border));
     }
     return std::make_shared<SpriteAtlas>(AssetNameOf(path), texture, std::move(sprites));
 }

@@ -2,8 +2,10 @@
 // Textures with their pixels on the CPU (PNG through libpng), render textures, and sprites:
 // a sprite is a rectangle of a texture. An atlas is a PNG with a description of its sprites
 // next to it, "<name>.atlas.json":
-//     {"sprites": [{"name": "Gold", "rect": [x, y, width, height], "pivot": [0.5, 0.5]}, ...]}
-// rectangles in pixels from the lower-left corner, sprites in the order of the list. A PNG
+//     {"sprites": [{"name": "Gold", "rect": [x, y, width, height], "pivot": [0.5, 0.5],
+//                   "border": [left, bottom, right, top]}, ...]}
+// rectangles in pixels from the lower-left corner, sprites in the order of the list; the
+// optional border is the unstretched frame of a sliced image, in pixels. A PNG
 // without description is an atlas of one sprite covering it, named after the file.
 #include <memory>
 #include <string>
@@ -61,13 +63,15 @@ private:
 
 class Sprite : public Asset {
 public:
-    Sprite(std::string name, std::shared_ptr<Texture2D> texture, Rect rect, Vector2 pivot)
-        : Asset(std::move(name)), _texture(std::move(texture)), _rect(rect), _pivot(pivot) {}
+    Sprite(std::string name, std::shared_ptr<Texture2D> texture, Rect rect, Vector2 pivot, Vector4 border = {})
+        : Asset(std::move(name)), _texture(std::move(texture)), _rect(rect), _pivot(pivot), _border(border) {}
     const std::shared_ptr<Texture2D>& GetTexture() const { return _texture; }
     // In pixels of the texture.
     Rect GetRect() const { return _rect; }
     // In parts of the rectangle (0.5, 0.5 is the centre).
     Vector2 Pivot() const { return _pivot; }
+    // Left, bottom, right, top in pixels; zero for a sprite that does not slice.
+    Vector4 Border() const { return _border; }
 
     // The first sprite of the atlas at the path.
     static std::shared_ptr<Sprite> Read(const AssetFiles& files, const std::string& path);
@@ -76,6 +80,7 @@ private:
     std::shared_ptr<Texture2D> _texture;
     Rect _rect;
     Vector2 _pivot;
+    Vector4 _border;
 };
 
 class SpriteAtlas : public Asset {

@@ -454,6 +454,24 @@ WebRequest::WebRequest(std::string url, std::string method) : _url(std::move(url
 
 WebRequest::~WebRequest() = default;
 
+std::string WebRequest::FileUrl(const std::string& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    url.reserve(url.size() + path.size());
+    for (unsigned char c : path) {
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                     c == '.' || c == '_' || c == '~' || c == '/';
+        if (plain) {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += kHex[c >> 4];
+            url += kHex[c & 15];
+        }
+    }
+    return url;
+}
+
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) { return std::make_shared<WebRequest>(std::move(url), "GET"); }
 
 std::shared_ptr<WebRequest> WebRequest::Head(std::string url) { return std::make_shared<WebRequest>(std::move(url), "HEAD"); }
@@ -540,6 +558,37 @@ std::string WebRequest::Text() const {
 
 std::size_t WebRequest::InFlight() { return WebService::Get().InFlight(); }
 bool WebRequest::WaitForCompletions(double seconds) { return WebService::Get().WaitForCompletions(seconds); }
-void WebRequest::ShutdownAll() { WebService::Get().Shutdown(); }
+void WebRequest::ShutdownAll() {
+    WebService::Get().Shutdown();
+    DownloadHandlerBuffer::SetMaxBytes(0);
+}
+
+namespace {
+std::atomic<std::size_t> g_maxReplyBytes{0};
+
+std::size_t MaxReplyBytesSetting() {
+    const char* text = std::getenv("TILEGAME_MAX_REPLY_BYTES");
+    if (!text || !*text) return DownloadHandlerBuffer::DefaultMaxBytes;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long n = std::strtoull(text, &end, 10);
+    if (*end || errno == ERANGE || n == 0 || text[0] == '-') {
+        Log::Error("TILEGAME_MAX_REPLY_BYTES is no positive number of bytes; the default stays");
+        return DownloadHandlerBuffer::DefaultMaxBytes;
+    }
+    return static_cast<std::size_t>(n);
+}
+}  // namespace
+
+std::size_t DownloadHandlerBuffer::MaxBytes() {
+    std::size_t n = g_maxReplyBytes.load();
+    if (n == 0) {
+        n = MaxReplyBytesSetting();
+        g_maxReplyBytes.store(n);
+    }
+    return n;
+}
+
+void DownloadHandlerBuffer::SetMaxBytes(std::size_t bytes) { g_maxReplyBytes.store(bytes); }
 
 }  // namespace engine

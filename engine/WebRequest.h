@@ -35,14 +35,29 @@ public:
     virtual std::string Failure() const { return "Download handler failed"; }
 };
 
-// Keeps the whole body in memory.
+// Keeps the whole body in memory, up to a cap: a longer reply stops the download and fails
+// the request, so an endless reply cannot grow the process.
 class DownloadHandlerBuffer final : public DownloadHandler {
 public:
-    bool Receive(std::string_view piece) override { _data.append(piece); return true; }
+    // The cap of every in-memory reply: the setting TILEGAME_MAX_REPLY_BYTES (a positive
+    // number of bytes), else 16 MiB.
+    static constexpr std::size_t DefaultMaxBytes = 16u << 20;
+    static std::size_t MaxBytes();
+    // Host and tests; 0 puts back the setting's value.
+    static void SetMaxBytes(std::size_t bytes);
+
+    DownloadHandlerBuffer() : _max(MaxBytes()) {}
+    bool Receive(std::string_view piece) override {
+        if (piece.size() > _max - _data.size()) return false;
+        _data.append(piece);
+        return true;
+    }
+    std::string Failure() const override { return "The reply is longer than " + std::to_string(_max) + " bytes"; }
     // The body; read it once the request is done.
     const std::string& Data() const { return _data; }
 
 private:
+    std::size_t _max;
     std::string _data;
 };
 
@@ -103,6 +118,9 @@ public:
     // GET, HEAD and PUT default to a buffer handler, POST too.
     static std::shared_ptr<WebRequest> Get(std::string url);
     static std::shared_ptr<WebRequest> Head(std::string url);
+    // The "file://" address of a local path, every byte outside the unreserved set and "/"
+    // percent-escaped, so a space, "%" or "#" in a folder name reads the file it names.
+    static std::string FileUrl(const std::string& path);
     static std::shared_ptr<WebRequest> Post(std::string url, std::string body, std::string contentType);
     static std::shared_ptr<WebRequest> Post(std::string url, WebForm form);
     static std::shared_ptr<WebRequest> Put(std::string url, std::string body,
@@ -149,7 +167,8 @@ public:
     // for hosts (and tests) that have nothing else to do between frames.
     static bool WaitForCompletions(double seconds);
     // Stops every request and the worker thread; requests in flight end as aborted without
-    // their callbacks. Run before the world is reset; the process exit runs it too.
+    // their callbacks, and the reply cap goes back to its setting. Run before the world is
+    // reset; the process exit runs it too.
     static void ShutdownAll();
 
     WebRequest(std::string url, std::string method);

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Color.h"
 #include "toolkit/CollectionsExtension.h"
+#include "toolkit/EnumNames.h"
 
 namespace Halvex {
 
@@ -36,6 +38,17 @@ public:
     template <class T>
     static std::vector<T>& RandomArray(std::vector<T>& array) { return CollectionsExtension::RandomList(array); }
 
+    // The member whose name is exactly the text; the type's default when none has it.
+    template <class E>
+        requires std::is_enum_v<E>
+    static E ToEnum(std::string_view text) {
+        if constexpr (NamedEnum<E>) {
+            const auto& table = GameEnumTable(static_cast<E*>(nullptr));
+            for (std::size_t i = 0; i < table.Names().size() && i < table.Values().size(); ++i)
+                if (table.Names()[i] == text) return table.Values()[i];
+        }
+        return E{};
+    }
     static bool IsNullOrEmpty(const std::string* text) { return !text || text->empty(); }
     static bool IsNullOrEmpty(std::string_view text) { return text.empty(); }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Mathf.h"
+#include "engine/Text.h"
 
 namespace Halvex {
 
@@ -78,6 +79,14 @@ engine::Transform* EngineExtension::AddChildFromTemplate(engine::Transform* pare
     go->GetTransform()->SetParent(parent, false);
     if (!name.empty()) go->SetName(std::string(name));
     return go->GetTransform();
+}
+
+void EngineExtension::SetText(const engine::Component* button, const std::string& text) {
+    if (!engine::IsLive(button)) return;
+    engine::SceneObject* go = button->GetSceneObject();
+    engine::Text* label = go->GetComponent<engine::Text>();
+    if (!label) label = go->GetComponentInChildren<engine::Text>(true);
+    if (label) label->SetText(text);
 }
 
 }  // namespace Halvex

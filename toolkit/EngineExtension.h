@@ -1,11 +1,13 @@
 #pragma once
 // Small operations on scene objects and transforms for the toolkit's own code.
+#include <string>
 #include <string_view>
 
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 #include "engine/Vector.h"
+#include "toolkit/CoreExtension.h"
 
 namespace Halvex {
 
@@ -66,6 +68,14 @@ public:
     // A copy of the template under the parent in its local placement, renamed when a name is given.
     static engine::Transform* AddChildFromTemplate(engine::Transform* parent, engine::SceneObject* objTemplate,
                                                    std::string_view name = {});
+
+    // The text of the button's own label, else of the first label below it (inactive ones
+    // too); nothing when it has none.
+    static void SetText(const engine::Component* button, const std::string& text);
+    // Today's local date at the time "H:M:S" (as CoreExtension's; bad text throws).
+    static CoreExtension::DateTime ConfigStringToDateTime(std::string_view text) {
+        return CoreExtension::ConfigStringToDateTime(text);
+    }
 };
 
 }  // namespace Halvex

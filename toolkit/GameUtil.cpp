@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "toolkit/Base64.h"
 
@@ -34,6 +37,46 @@ engine::Vector2 GameUtil::ConvertSize(engine::Vector2 origin) {
 
 int GameUtil::ReviseValuesY(float value) {
     return static_cast<int>(value / 1280.0f * static_cast<float>(engine::Screen::Height()));
+}
+
+engine::Rect GameUtil::GetSafeArea() {
+    return {0, 0, static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height())};
+}
+
+void GameUtil::SetLayer(engine::SceneObject* obj, int layer, const std::string& sourtingLayer, int sourtingOrder) {
+    if (!engine::IsLive(obj)) return;
+    obj->SetLayer(layer);
+    if (auto* renderer = obj->GetComponent<engine::Renderer>()) {
+        renderer->sortingLayerName = sourtingLayer;
+        if (sourtingOrder >= 0) renderer->sortingOrder = sourtingOrder;
+    }
+    const std::vector<engine::Transform*> children = obj->GetTransform()->Children();
+    for (std::size_t i = 0; i < children.size(); ++i)
+        SetLayer(children[i]->GetSceneObject(), layer, sourtingLayer, sourtingOrder * 2 + static_cast<int>(i));
+}
+
+std::shared_ptr<engine::Sprite> GameUtil::TextureToSprite(const std::shared_ptr<engine::Texture2D>& texture) {
+    if (!texture) return nullptr;
+    return std::make_shared<engine::Sprite>(
+        texture->Name(), texture,
+        engine::Rect(0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())),
+        engine::Vector2(0, 0));
+}
+
+void GameUtil::GetDirs(const std::string& dirPath, std::vector<std::string>& dirs, bool searchSubFolder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(dirPath, ec)) return;
+    for (fs::directory_iterator it(dirPath, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_directory(ec)) {
+            if (searchSubFolder && !it->is_symlink(ec)) GetDirs(it->path().string(), dirs, true);
+            continue;
+        }
+        if (it->path().extension() != engine::kSceneFileExtension) continue;
+        std::string path = it->path().generic_string();
+        std::size_t at = path.find("Assets/");
+        dirs.push_back(at == std::string::npos ? path : path.substr(at));
+    }
 }
 
 bool GameUtil::IsMask(int layerMask, int layer) {

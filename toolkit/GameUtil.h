@@ -7,6 +7,8 @@
 #include <exception>
 #include <functional>
 #include <istream>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -14,7 +16,11 @@
 #include <vector>
 
 #include "engine/Quaternion.h"
+#include "engine/Rect.h"
+#include "engine/SceneObject.h"
+#include "engine/Texture.h"
 #include "engine/Vector.h"
+#include "toolkit/EnumNames.h"
 
 namespace Halvex {
 
@@ -62,12 +68,26 @@ public:
     static void TryCatchAction(const std::function<void()>& callback,
                                const std::function<void(const std::string&)>& failCallBack);
 
+    // The number / the names of the members of the enum, as it registered them; 0 / none for a
+    // type that is no enum (or registered no names).
+    template <class T>
+    static int GetEnumCount() {
+        if constexpr (NamedEnum<T>) return static_cast<int>(GameEnumTable(static_cast<T*>(nullptr)).Names().size());
+        else return 0;
+    }
+    template <class T>
+    static std::optional<std::vector<std::string>> GetEnumStrs() {
+        if constexpr (NamedEnum<T>) return GameEnumTable(static_cast<T*>(nullptr)).Names();
+        else return std::nullopt;
+    }
     static bool isDebugBuild();
     static engine::Vector2 ScaleVector(engine::Vector2 origin, engine::Vector2 scale);
     // From a 1080 x 1920 design to the screen.
     static engine::Vector2 ConvertSize(engine::Vector2 origin);
     // value / 1280 of the screen height, truncated.
     static int ReviseValuesY(float value);
+    // The whole screen, (0, 0, width, height).
+    static engine::Rect GetSafeArea();
     static bool IsMask(int layerMask, int layer);
     static engine::Vector3 V3RotateAround(engine::Vector3 origin, float angle);
     static engine::Vector3 V3RotateAround(engine::Vector3 origin, float angle, engine::Vector3 point, engine::Vector3 axis);
@@ -87,6 +107,11 @@ public:
 
     // Logs "info=" and each byte in decimal followed by ",".
     static void PrintByteArray(const std::vector<std::uint8_t>& bytes);
+    // The object's render layer; on its renderer the sorting layer and, when not negative, the
+    // sorting order; each child i the same with the order sourtingOrder * 2 + i.
+    static void SetLayer(engine::SceneObject* obj, int layer, const std::string& sourtingLayer, int sourtingOrder);
+    // A sprite over the whole texture, pivot (0, 0); null for no texture.
+    static std::shared_ptr<engine::Sprite> TextureToSprite(const std::shared_ptr<engine::Texture2D>& texture);
     // Base64 applied twice over the UTF-8 text, and back; the empty text for a text that
     // does not decode.
     static std::string Base64Encode(std::string_view str);
@@ -97,6 +122,9 @@ public:
     static std::vector<std::uint8_t> ConvertSbyteArray2byteArray(const std::vector<std::int8_t>& sbytes);
     // The app version without its dots, as a number (1.2.3 gives 123); 0 when it is none.
     static int GetVersionInt();
+    // Adds every scene file of the folder (and of its sub-folders when asked) as its path from
+    // "Assets/" on, with "/" separators.
+    static void GetDirs(const std::string& dirPath, std::vector<std::string>& dirs, bool searchSubFolder);
     // Copies through a 2000-byte buffer: `totalLength` bytes when positive (fewer if the
     // input ends), everything when negative, one read when 0; then flushes.
     static void CopyStream(std::istream& input, std::ostream& output, std::int64_t totalLength);

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "engine/Log.h"
+
 namespace Halvex {
 
 std::string JsonUtils::ConvertKeyValue2Json(const std::vector<std::string>& infos) {
@@ -13,7 +15,13 @@ std::string JsonUtils::ConvertKeyValue2Json(const std::vector<std::string>& info
         if (object.contains(infos[i])) throw std::invalid_argument("Repeated key: " + infos[i]);
         object[infos[i]] = infos[i + 1];
     }
-    return object.dump();
+    try {
+        return object.dump();
+    } catch (const nlohmann::json::type_error&) {
+        // Bytes that are no UTF-8 (a device name, a text cut mid-character) cannot be JSON text.
+        engine::Log::Error("[JsonUtils] ConvertKeyValue2Json: a text is no UTF-8; its bad bytes are written as U+FFFD");
+        return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
 }
 
 std::string JsonUtils::ConvertStringToJson(std::string_view text) {

@@ -26,8 +26,10 @@ Loom* Loom::Current() {
 void Loom::QueueOnMainThread(Action action) { QueueOnMainThread(std::move(action), 0.0f); }
 
 void Loom::QueueOnMainThread(Action action, float time) {
-    Loom* loom = Current();
-    if (!loom) return;  // gone after quit: dropped
+    if (OnMainThread()) Current();
+    std::lock_guard live(s_liveLock);
+    Loom* loom = s_live;
+    if (!loom) return;  // none yet for this thread, or gone after quit: dropped
     if (time != 0.0f) {
         float now = OnMainThread() ? engine::Time::Seconds() : loom->_gameTime.load();
         std::lock_guard lock(loom->_delayedLock);
@@ -59,6 +61,18 @@ void Loom::Awake() {
     g_mainThread.store(std::this_thread::get_id());  // components are created on the main thread
     _gameTime.store(engine::Time::Seconds());
     ComponentSingleton<Loom>::Awake();
+    if (ExistingInstance() != this) return;
+    std::lock_guard live(s_liveLock);
+    if (!s_live) SingletonSupport::RegisterReset([] {
+        std::lock_guard again(s_liveLock);
+        s_live = nullptr;
+    });
+    s_live = this;
+}
+
+void Loom::OnDestroy() {
+    std::lock_guard live(s_liveLock);
+    if (s_live == this) s_live = nullptr;
 }
 
 void Loom::RunAll(std::vector<Action>& actions) {

@@ -37,6 +37,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
     // The per-frame pass.
     void Update() override;
 
@@ -54,6 +55,10 @@ private:
     // must not read the engine's clock.
     std::atomic<float> _gameTime{0};
 
+    // The kept queue as other threads may see it: set when it wakes, cleared under the same
+    // lock when it is destroyed, so a worker never queues into a freed queue.
+    static inline std::mutex s_liveLock;
+    static inline Loom* s_live = nullptr;
 };
 
 }  // namespace Halvex

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Find.h"
@@ -143,11 +144,20 @@ public:
         if (!s_Registered.exchange(true))
             SingletonSupport::RegisterReset([] {
                 Destroy();
+                std::lock_guard lock(s_ForgottenLock);
+                for (T* old : s_Forgotten) delete old;
+                s_Forgotten.clear();
                 s_Registered = false;
             });
     }
-    // Deletes the instance; the next access creates a new one.
-    static void Destroy() { delete _instance.exchange(nullptr, std::memory_order_acq_rel); }
+    // Forgets the instance; the next access creates a new one. The old one stays alive, since
+    // whoever still holds it may go on using it.
+    static void Destroy() {
+        if (T* old = _instance.exchange(nullptr, std::memory_order_acq_rel)) {
+            std::lock_guard lock(s_ForgottenLock);
+            s_Forgotten.push_back(old);
+        }
+    }
 
 protected:
     Singleton() = default;
@@ -156,6 +166,8 @@ protected:
 private:
     static inline std::atomic<T*> _instance{nullptr};
     static inline std::atomic<bool> s_Registered{false};
+    static inline std::mutex s_ForgottenLock;
+    static inline std::vector<T*> s_Forgotten;
 };
 
 template <class T>

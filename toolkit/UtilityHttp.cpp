@@ -59,7 +59,9 @@ std::string UtilityHttp::GetDeviceInfo() {
     info["ScreenHeight"] = std::to_string(height);
     info["ScreenDPI"] = FloatText(engine::Screen::Dpi());
     info["ScreenOrientation"] = f.screenOrientation;
-    info["ScreenResolution"] = std::to_string(width) + " x " + std::to_string(height) + " @ " + std::to_string(f.refreshRate) + "Hz";
+    const engine::Resolution current = engine::Screen::CurrentResolution();
+    info["ScreenResolution"] = std::to_string(current.width) + " x " + std::to_string(current.height) + " @ " +
+                               std::to_string(current.refreshRate) + "Hz";
     info["UseWifi"] = engine::Application::InternetReachability() == engine::NetworkReachability::ReachableViaLocalAreaNetwork ? "True" : "False";
     info["GraphicsDeviceID"] = std::to_string(f.graphicsDeviceID);
     info["GraphicsDeviceName"] = f.graphicsDeviceName;

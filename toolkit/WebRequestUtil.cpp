@@ -52,7 +52,7 @@ void RequestCached(const std::string& url, const std::string& cachePath, bool is
     }
     std::error_code ec;
     bool cached = !isForceNet && std::filesystem::is_regular_file(cachePath, ec);
-    auto request = engine::WebRequest::Get(cached ? "file://" + cachePath : url);
+    auto request = engine::WebRequest::Get(cached ? engine::WebRequest::FileUrl(cachePath) : url);
     WebRequestUtil::SendRequest(request, cachePath, [answer, isCreate, decode, url, cachePath](bool ok, engine::WebRequest* r) {
         if (!ok || !r || !isCreate) {
             answer(nullptr);

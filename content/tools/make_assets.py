@@ -3,8 +3,11 @@
 
 usage: make_assets.py RESOURCES_DIR
 
-Everything here is drawn or synthesised from code, so only this script is committed.
+Everything here is drawn or synthesised from code, so only this script is committed. The UI
+atlases come from the sprite table: one atlas per atlas path of the table, its sprites in the
+table's order, so a sprite's position in its atlas is the index the game computes for it.
 """
+import json
 import math
 import os
 import struct
@@ -64,6 +67,44 @@ def tile_pixel(x, y):
     return (150, 130, 100, 255) if border else (250, 244, 228, 255)
 
 
+SPRITE_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tables", "client", "sprite.tsv")
+CELL = 32
+
+
+def sprite_atlases(table_path):
+    """Atlas path (relative to UI/Atlases) -> sprite names in table order."""
+    atlases = {}
+    with open(table_path, encoding="utf-8") as f:
+        for line in f:
+            cells = line.rstrip("\n").split("\t")
+            if len(cells) >= 3 and cells[0].strip():
+                atlases.setdefault(cells[2], []).append(cells[1])
+    return atlases
+
+
+def name_colour(name):
+    h = zlib.crc32(name.encode("utf-8"))
+    return (64 + (h & 0x7F), 64 + ((h >> 8) & 0x7F), 64 + ((h >> 16) & 0x7F), 255)
+
+
+def write_atlas(resources, atlas_path, names):
+    """A strip of CELL x CELL sprites, each a rounded square in a colour of its own name."""
+    base = os.path.join(resources, "UI", "Atlases", atlas_path)
+    colours = [name_colour(n) for n in names]
+
+    def pixel(x, y):
+        cx, cy = x % CELL - (CELL - 1) / 2, y - (CELL - 1) / 2
+        if max(abs(cx), abs(cy)) > CELL / 2 - 2:
+            return (0, 0, 0, 0)
+        return colours[x // CELL]
+
+    write_png(base + ".png", CELL * len(names), CELL, pixel)
+    sprites = [{"name": n, "rect": [i * CELL, 0, CELL, CELL]} for i, n in enumerate(names)]
+    with open(base + ".atlas.json", "w", encoding="utf-8") as f:
+        json.dump({"sprites": sprites}, f, indent=1)
+        f.write("\n")
+
+
 def click_samples(rate, seconds):
     n = int(rate * seconds)
     return [math.sin(2 * math.pi * 880 * i / rate) * (1 - i / n) * 0.6 for i in range(n)]
@@ -77,6 +118,8 @@ def main():
     write_png(os.path.join(out, "UI/Atlases/Common/Icons.png"), 64, 64, icon_pixel)
     write_png(os.path.join(out, "UI/Textures/TileFace.png"), 32, 40, tile_pixel)
     write_wav(os.path.join(out, "Audios/UI/Click.wav"), 22050, click_samples(22050, 0.25))
+    for atlas_path, names in sprite_atlases(SPRITE_TABLE).items():
+        write_atlas(out, atlas_path, names)
     return 0
 
 

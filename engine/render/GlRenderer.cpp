@@ -10,6 +10,8 @@
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/Graphic.h"
+#include "engine/Image.h"
+#include "engine/VertexHelper.h"
 #include "engine/Log.h"
 #include "engine/Material.h"
 #include "engine/Mathf.h"
@@ -314,7 +316,7 @@ void GlRenderer::DrawCamera(const Camera& camera, Rect area) {
         return true;
     });
     SortBySorting(renderers);
-    std::vector<Vertex> vertices;
+    std::vector<Vertex>& vertices = _scratch;
     for (MeshRenderer* renderer : renderers) {
         const Mesh& mesh = *renderer->GetComponent<MeshFilter>()->sharedMesh;
         const Transform* t = renderer->GetTransform();
@@ -367,20 +369,14 @@ void GlRenderer::DrawUiTree(const SceneObject* object, const Canvas& canvas, con
     auto* graphic = object->GetComponent<Graphic>();
     auto* rect = dynamic_cast<const RectTransform*>(object->GetTransform());
     if (graphic && rect && graphic->IsActiveAndEnabled() && !graphic->IsCulled()) {
-        Color c = Times(graphic->color, graphic->stateTint);
-        c.a *= CanvasGroup::AlphaOf(object);
+        // The mesh carries the colour; the state tint and the groups' alpha lie over it.
+        Color tint = graphic->stateTint;
+        tint.a *= CanvasGroup::AlphaOf(object);
         std::shared_ptr<Texture2D> texture;
-        Vector2 uvMin{0, 0}, uvMax{1, 1};
-        if (auto* image = dynamic_cast<const Image*>(graphic); image && image->GetSprite()) {
-            const auto& sprite = image->GetSprite();
-            texture = sprite->GetTexture();
-            if (texture && texture->Width() > 0 && texture->Height() > 0) {
-                Rect r = sprite->GetRect();
-                float tw = static_cast<float>(texture->Width()), th = static_cast<float>(texture->Height());
-                uvMin = {r.x / tw, r.y / th};
-                uvMax = {r.xMax() / tw, r.yMax() / th};
-            }
-        }
+        if (auto* image = dynamic_cast<const Image*>(graphic); image && image->GetSprite())
+            texture = image->GetSprite()->GetTexture();
+        else if (auto* raw = dynamic_cast<const RawImage*>(graphic))
+            texture = std::dynamic_pointer_cast<Texture2D>(raw->GetTexture());
         BatchKey key;
         key.texture = TextureOf(texture);
         key.scissored = true;
@@ -404,18 +400,19 @@ void GlRenderer::DrawUiTree(const SceneObject* object, const Canvas& canvas, con
         key.sy = static_cast<int>(std::lround(y0));
         key.sw = std::max(0, static_cast<int>(std::lround(x1)) - key.sx);
         key.sh = std::max(0, static_cast<int>(std::lround(y1)) - key.sy);
-        if (key.sw > 0 && key.sh > 0 && c.a > 0) {
-            // Corners: bottom-left, top-left, top-right, bottom-right.
-            std::array<Vector3, 4> w = rect->GetWorldCorners();
-            const Vector2 uv[4] = {uvMin, {uvMin.x, uvMax.y}, uvMax, {uvMax.x, uvMin.y}};
-            Vertex quad[6];
-            int order[6] = {0, 1, 2, 0, 2, 3};
-            for (int i = 0; i < 6; ++i) {
-                const Vector3& p = w[static_cast<std::size_t>(order[i])];
-                const Vector2& t = uv[order[i]];
-                quad[i] = {p.x, p.y, p.z, t.x, t.y, c.r, c.g, c.b, c.a};
+        if (key.sw > 0 && key.sh > 0 && tint.a > 0) {
+            const UIMesh& mesh = const_cast<Graphic*>(graphic)->GetMesh();
+            _scratch.clear();
+            for (std::uint32_t index : mesh.indices) {
+                if (index >= mesh.vertices.size()) continue;
+                const UIVertex& v = mesh.vertices[index];
+                Vector3 w = rect->TransformPoint(v.position);
+                _scratch.push_back({w.x, w.y, w.z, v.uv0.x, v.uv0.y, v.color.r / 255.0f * tint.r,
+                                    v.color.g / 255.0f * tint.g, v.color.b / 255.0f * tint.b,
+                                    v.color.a / 255.0f * tint.a});
             }
-            Add(key, quad, 6);
+            _scratch.resize(_scratch.size() / 3 * 3);
+            Add(key, _scratch.data(), _scratch.size());
         }
     }
     for (const Transform* child : object->GetTransform()->Children()) DrawUiTree(child->GetSceneObject(), canvas, viewProjection, viewport, false);

@@ -63,7 +63,7 @@ private:
 
     void DrawCamera(const Camera& camera, Rect gameArea);
     void DrawCanvas(const Canvas& canvas, Rect gameArea);
-    void DrawUiTree(const SceneObject* object, const Canvas& root, const Matrix& viewProjection, Rect viewport,
+    void DrawUiTree(const SceneObject* object, const Canvas& canvas, const Matrix& viewProjection, Rect viewport,
                     bool top);
     void Add(const BatchKey& key, const Vertex* vertices, std::size_t count);
     void SetViewProjection(const Matrix& m);
@@ -73,7 +73,7 @@ private:
 
     unsigned _program = 0, _vao = 0, _vbo = 0, _white = 0;
     int _viewProjectionLocation = -1;
-    std::vector<Vertex> _vertices;
+    std::vector<Vertex> _vertices, _scratch;
     BatchKey _key;
     FrameStats _frame, _last;
     std::map<const Texture2D*, CachedTexture> _textures;

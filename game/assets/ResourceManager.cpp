@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "engine/Application.h"
@@ -119,4 +122,14 @@ std::string ResourceManager::FindBundleFile(const std::string& abName) const {
         if (std::filesystem::is_regular_file(file, ec)) return file;
     }
     return {};
+}
+
+engine::Bytes ResourceManager::ReadAllBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::error_code ec;
+    if (!in || std::filesystem::is_directory(path, ec))
+        throw std::system_error(errno ? errno : EISDIR, std::generic_category(), "ReadAllBytes " + path);
+    engine::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw std::system_error(EIO, std::generic_category(), "ReadAllBytes " + path);
+    return bytes;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Asset.h"
 #include "engine/Routine.h"
 #include "game/assets/AssetBundleManifest.h"
 #include "game/assets/ClientResourceConfig.h"
@@ -57,6 +58,9 @@ public:
     static float TextureScale() { return 1.0f / static_cast<float>(Quality); }
     bool TryGetDocumentResourceUrl(const std::string& url, std::string& newUrl) const;
     static std::string GetBuildPlatformName();
+    // The whole file, read while others may read and write it; a file that cannot be read
+    // throws std::system_error with the system's reason.
+    static engine::Bytes ReadAllBytes(const std::string& path);
     // The bundle file of a name: the download folder's, else the app's; empty when neither
     // exists or the name leaves the folder.
     std::string FindBundleFile(const std::string& abName) const;

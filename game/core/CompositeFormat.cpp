@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "game/core/Utf16.h"
-#include "game/frame/log/LogManager.h"
+#include "game/core/TextForm.h"
 
 namespace {
 
@@ -406,13 +406,10 @@ std::optional<std::string> CompositeFormat::FormatValue(const FormatArg& arg, st
     }
 }
 
-bool CompositeFormat::AppendFormat(std::string& out, std::string_view format, std::span<const FormatArg> args) {
+void CompositeFormat::AppendFormat(std::string& out, std::string_view format, std::span<const FormatArg> args) {
     std::string result;
     result.reserve(format.size() + 16 * args.size());
-    auto fail = [&](std::string_view why) {
-        LogManager::LogError(why, " Format: ", format);
-        return false;
-    };
+    auto fail = [&](std::string_view why) { throw FormatError(TextForm::Join(why, " Format: ", format)); };
     std::size_t i = 0;
     const std::size_t n = format.size();
     while (i < n) {
@@ -484,7 +481,6 @@ bool CompositeFormat::AppendFormat(std::string& out, std::string_view format, st
         if (pad > 0 && alignment < 0) result.append(static_cast<std::size_t>(pad), ' ');
     }
     out += result;
-    return true;
 }
 
 std::string CompositeFormat::Format(std::string_view format, std::span<const FormatArg> args) {

@@ -9,7 +9,7 @@
 // part; a registered enum writes its member name ("D" and "X" its number).
 //
 // A malformed format, an index without an argument or a format part the value cannot take
-// never throws: the error goes to the client log and the result is empty text.
+// throws FormatError to the caller; nothing is logged.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "game/core/EnumRegistry.h"
+#include "game/core/Errors.h"
 #include "game/core/TextForm.h"
 
 class FormatArg {
@@ -97,7 +98,7 @@ private:
 
 class CompositeFormat {
 public:
-    // The format filled with the arguments; empty text (and a logged error) when it is bad.
+    // The format filled with the arguments; FormatError when it is bad.
     static std::string Format(std::string_view format, std::span<const FormatArg> args);
     template <class... A>
         requires(!(std::is_convertible_v<const A&, std::span<const FormatArg>> || ...))
@@ -105,9 +106,9 @@ public:
         const FormatArg list[] = {FormatArg(args)..., FormatArg()};
         return Format(format, std::span<const FormatArg>(list, sizeof...(A)));
     }
-    // Appends the filled format to `out`; false (and a logged error) when the format is bad,
-    // in which case `out` is left as it was.
-    static bool AppendFormat(std::string& out, std::string_view format, std::span<const FormatArg> args);
+    // Appends the filled format to `out`; FormatError when the format is bad, in which case
+    // `out` is left as it was.
+    static void AppendFormat(std::string& out, std::string_view format, std::span<const FormatArg> args);
 
     // One value by one format part ("D2", "#0.00", "" for the general form); nullopt when the
     // value cannot take that format part. Nothing is logged.

@@ -1,6 +1,7 @@
 #include "game/core/FileUtils.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <openssl/evp.h>
@@ -70,8 +71,9 @@ std::string DecodeText(const FileUtils::Bytes& b) {
     return std::string(b.begin(), b.end());
 }
 
-// Copies a file to a temporary sibling of the target, then renames it over the target.
-bool CopyReplace(const std::string& source, const std::string& dest) {
+// Copies a file to a temporary sibling of the target, then renames it over the target; the
+// file system's error goes to the caller, without the temporary file.
+void CopyReplace(const std::string& source, const std::string& dest) {
     std::string temp = FileUtils::SiblingTempPath(dest);
     std::error_code ec;
     fs::copy_file(fs::path(source), fs::path(temp), fs::copy_options::overwrite_existing, ec);
@@ -79,10 +81,17 @@ bool CopyReplace(const std::string& source, const std::string& dest) {
     if (ec) {
         std::error_code ignored;
         fs::remove(fs::path(temp), ignored);
-        LogManager::LogError("FileCopy fail : ", source, " -> ", dest, " ", ec.message());
-        return false;
+        throw fs::filesystem_error("cannot copy the file", fs::path(source), fs::path(dest), ec);
     }
-    return true;
+}
+
+// The target's folder, made; the file system's error goes to the caller.
+void MakeFolderOf(const std::string& path) {
+    std::string folder = FolderOf(path);
+    if (folder.empty()) return;
+    std::error_code ec;
+    fs::create_directories(fs::path(folder), ec);
+    if (ec) throw fs::filesystem_error("cannot create the folder", fs::path(folder), ec);
 }
 
 }  // namespace
@@ -148,21 +157,22 @@ bool FileUtils::WriteAllBytes(const std::string& path, const Bytes& bytes) {
 
 void FileUtils::FileCopy(const std::string& sourceFileName, const std::string& destFileName) {
     if (!IsFile(sourceFileName)) return;
-    if (!CreateFolderOf(destFileName)) return;
+    MakeFolderOf(destFileName);
     CopyReplace(sourceFileName, destFileName);
 }
 
 void FileUtils::FileMove(const std::string& sourceFileName, const std::string& destFileName) {
     if (!IsFile(sourceFileName) || FolderOf(destFileName).empty()) return;
-    if (!CreateFolderOf(destFileName)) return;
+    MakeFolderOf(destFileName);
     std::error_code ec;
     fs::rename(fs::path(sourceFileName), fs::path(destFileName), ec);
     if (ec == std::errc::cross_device_link) {
         // Another file system: copy beside the target, then drop the source.
-        if (CopyReplace(sourceFileName, destFileName)) FileDelete(sourceFileName);
+        CopyReplace(sourceFileName, destFileName);
+        FileDelete(sourceFileName);
         return;
     }
-    if (ec) LogManager::LogError("FileMove fail : ", sourceFileName, " -> ", destFileName, " ", ec.message());
+    if (ec) throw fs::filesystem_error("cannot move the file", fs::path(sourceFileName), fs::path(destFileName), ec);
 }
 
 void FileUtils::FileRename(const std::string& filePath, const std::string& newFileName) {
@@ -175,8 +185,7 @@ void FileUtils::FileRename(const std::string& filePath, const std::string& newFi
 
 void FileUtils::FileDelete(const std::string& filePath) {
     if (!IsFile(filePath)) return;
-    std::error_code ec;
-    if (!fs::remove(fs::path(filePath), ec) && ec) LogManager::LogError("FileDelete fail : ", filePath, " ", ec.message());
+    fs::remove(fs::path(filePath));
 }
 
 void FileUtils::FileReplaceContent(const std::string& filePath, const std::string& oldContent,
@@ -203,10 +212,9 @@ void FileUtils::DeleteAssetFile(const std::string& filePath) {
 
 std::string FileUtils::GetFileMD5(const std::string& filePath) {
     std::ifstream in(filePath, std::ios::binary);
-    if (!IsFile(filePath) || !in) {
-        LogManager::LogError("GetFileMD5 fail : ", filePath, " ", std::strerror(errno));
-        return {};
-    }
+    if (!IsFile(filePath) || !in)
+        throw fs::filesystem_error("cannot read the file", fs::path(filePath),
+                                   std::error_code(errno ? errno : ENOENT, std::generic_category()));
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1) return {};
     char buffer[64 * 1024];
@@ -214,10 +222,8 @@ std::string FileUtils::GetFileMD5(const std::string& filePath) {
         in.read(buffer, sizeof buffer);
         if (in.gcount() > 0) EVP_DigestUpdate(ctx.get(), buffer, static_cast<std::size_t>(in.gcount()));
     }
-    if (in.bad()) {
-        LogManager::LogError("GetFileMD5 fail : ", filePath);
-        return {};
-    }
+    if (in.bad())
+        throw fs::filesystem_error("cannot read the file", fs::path(filePath), std::make_error_code(std::errc::io_error));
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     EVP_DigestFinal_ex(ctx.get(), digest, &length);
@@ -258,10 +264,18 @@ void FileUtils::InternalCopyTo(std::istream& source, std::ostream& destination, 
     }
 }
 
-bool FileUtils::ReplaceFile(const std::string& path, const char* data, std::size_t size) {
+bool FileUtils::ReplaceFile(const std::string& linkOrPath, const char* data, std::size_t size) {
+    // A link is written through: the file it names is replaced and the link stays.
+    const std::string path = FinalTarget(linkOrPath);
     std::string temp = SiblingTempPath(path);
     int fd = ::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
     int error = fd < 0 ? errno : 0;
+    // The new file keeps the old one's mode (and owner, where we may set it).
+    struct stat old{};
+    if (!error && ::stat(path.c_str(), &old) == 0) {
+        if (::fchmod(fd, old.st_mode & 07777) != 0) error = errno;
+        if (!error && ::fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM) error = errno;
+    }
     for (std::size_t done = 0; !error && done < size;) {
         ssize_t n = ::write(fd, data + done, size - done);
         if (n < 0 && errno == EINTR) continue;
@@ -278,6 +292,18 @@ bool FileUtils::ReplaceFile(const std::string& path, const char* data, std::size
         return false;
     }
     return true;
+}
+
+std::string FileUtils::FinalTarget(const std::string& path) {
+    fs::path p(path);
+    std::error_code ec;
+    // A bound on the hops, as the system has for link loops.
+    for (int hop = 0; hop < 40 && fs::is_symlink(p, ec); ++hop) {
+        fs::path next = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = next.is_absolute() ? next : p.parent_path() / next;
+    }
+    return p.string();
 }
 
 std::string FileUtils::SiblingTempPath(const std::string& path) { return path + "." + NewGuidText() + ".tmp"; }

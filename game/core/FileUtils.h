@@ -4,8 +4,9 @@
 // a file, and the file-extension constants of the resource loaders.
 //
 // Every write goes to a temporary file beside the target and is renamed over it, so a crash
-// never leaves half a file. File-system failures are logged and answered with a neutral value
-// (null, empty text, false). Safe on any thread.
+// never leaves half a file. Reads and writes log a file-system failure and answer with a
+// neutral value (null, empty text, false); copy, move, delete and the digest pass the file
+// system's error (std::filesystem::filesystem_error) to the caller. Safe on any thread.
 #include <cstddef>
 #include <cstdint>
 #include <istream>
@@ -59,7 +60,8 @@ public:
     // Deletes the file and its ".meta" companion, then the folder once no file is left in it.
     static void DeleteAssetFile(const std::string& filePath);
 
-    // 32 lower-case hexadecimal digits; empty text (with a logged error) when unreadable.
+    // 32 lower-case hexadecimal digits; a missing or unreadable file throws the file system's
+    // error.
     static std::string GetFileMD5(const std::string& filePath);
     // A new, empty file in the temporary cache folder, named by a random identifier; empty text
     // when none can be made.
@@ -67,8 +69,11 @@ public:
     static void InternalCopyTo(std::istream& source, std::ostream& destination, std::size_t bufferSize);
 
     // Writes the bytes to a temporary file in the target's folder and renames it over the
-    // target. False (with a logged error, the old target untouched) on failure.
+    // target, keeping its mode; a symbolic link is written through to the file it names.
+    // False (with a logged error, the old target untouched) on failure.
     static bool ReplaceFile(const std::string& path, const char* data, std::size_t size);
+    // The path with its symbolic links followed to the file they name (which may not exist).
+    static std::string FinalTarget(const std::string& path);
     // A fresh, unused path beside the target for a temporary copy of it.
     static std::string SiblingTempPath(const std::string& path);
     // 32 random lower-case hexadecimal digits in the groups 8-4-4-4-12.

@@ -1,17 +1,17 @@
 #include "game/core/ImageHelper.h"
 
-#include "engine/Graphic.h"
+#include "engine/Image.h"
 #include "engine/Material.h"
+#include "engine/Object.h"
+#include "game/assets/loaders/RSimpleResourceLoader.h"
+#include "game/core/PathUtils.h"
 
 namespace {
-std::shared_ptr<engine::Material>& GreyMaterial() {
-    static std::shared_ptr<engine::Material> material;
-    return material;
-}
+// Never released: every greyed image of the run shares it.
+std::shared_ptr<RMaterialLoader> s_uiGreyMaterialLoader;
 }  // namespace
 
-void ImageHelper::SetGreyMaterial(std::shared_ptr<engine::Material> material) { GreyMaterial() = std::move(material); }
-void ImageHelper::ResetForTests() { GreyMaterial().reset(); }
+void ImageHelper::ResetForTests() { s_uiGreyMaterialLoader.reset(); }
 
 void ImageHelper::MakeGrey(engine::Image* image, bool isGrey, float /*time*/) {
     if (!engine::IsLive(image)) return;
@@ -19,7 +19,15 @@ void ImageHelper::MakeGrey(engine::Image* image, bool isGrey, float /*time*/) {
         image->SetMaterial(nullptr);
         return;
     }
-    if (GreyMaterial()) image->SetMaterial(GreyMaterial());
+    if (s_uiGreyMaterialLoader && s_uiGreyMaterialLoader->IsCompleted()) {
+        if (auto material = s_uiGreyMaterialLoader->Asset()) image->SetMaterial(material);
+        return;
+    }
+    engine::Ref<engine::Image> target(image);
+    s_uiGreyMaterialLoader = RMaterialLoader::Load(PathUtils::UIGreyMaterialResourcePath(),
+                                                   [target](bool isOk, std::shared_ptr<engine::Material> material) {
+                                                       if (isOk && target) target->SetMaterial(material);
+                                                   });
 }
 
 void ImageHelper::HalfBlack(engine::Image* image, bool isBlack, float power) {

@@ -1,6 +1,7 @@
 #include "game/core/JsonUtil.h"
 
 #include "game/core/FileUtils.h"
+#include "game/core/PathUtils.h"
 #include "game/core/StringUtils.h"
 
 namespace {
@@ -33,14 +34,20 @@ std::string JsonUtil::RemoveCommentsAndTabs(std::string_view content) {
 
 std::shared_ptr<JsonData> JsonUtil::ImportFromJsonContent(std::string_view jsonFileContent, const TypeInfo* type) {
     if (!type || !type->ReadJson || !type->Upcasts.contains(typeid(JsonData))) return nullptr;
+    const std::string text = RemoveCommentsAndTabs(jsonFileContent);
+    engine::JsonNode root;
+    ParseOrThrow(text, root);
+    if (root.kind != engine::JsonNode::Kind::Object) return nullptr;
     auto record = ReflectionUtils::New<JsonData>(type);
     if (!record) return nullptr;
     std::string error;
-    if (!type->ReadJson(dynamic_cast<void*>(record.get()), RemoveCommentsAndTabs(jsonFileContent), error)) {
-        LogManager::LogError("JsonUtil ImportFromJsonContent error: ", error);
-        return nullptr;
-    }
+    if (!type->ReadJson(dynamic_cast<void*>(record.get()), text, error)) throw JsonParseError(error);
     return record;
+}
+
+void JsonUtil::ParseOrThrow(std::string_view text, engine::JsonNode& root) {
+    std::string error;
+    if (!engine::JsonRecord::Parse(text, root, error)) throw JsonParseError(error);
 }
 
 std::string JsonUtil::LimitDecimals(std::string_view json, bool isFloatHighPrecision) {
@@ -84,3 +91,13 @@ std::string JsonUtil::LimitDecimals(std::string_view json, bool isFloatHighPreci
 }
 
 std::string JsonUtil::ReadFileText(const std::string& path) { return FileUtils::ReadAllText(path); }
+
+bool JsonUtil::ExportToJsonFromContent(const std::string& jsonContent, const std::string& jsonResourcePath) {
+    std::string text;
+    text.reserve(jsonContent.size() + jsonContent.size() / 8);
+    for (char c : jsonContent) {
+        text.push_back(c);
+        if (c == ',') text.push_back('\n');
+    }
+    return FileUtils::WriteAllText(PathUtils::GetAssetPathFromResourcePath(jsonResourcePath), text);
+}

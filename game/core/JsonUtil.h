@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/JsonRecord.h"
+#include "game/core/Errors.h"
 #include "game/core/ReflectionUtils.h"
 #include "game/data/JsonData.h"
 #include "game/frame/log/LogManager.h"
@@ -21,11 +22,12 @@ public:
     // A line whose text after its leading white space starts with this is a comment line.
     static constexpr std::string_view JsonCommentString = "\"#";
 
-    // The record read from the text after comment lines and tabs are dropped; null (with the
-    // parser's error logged) for a damaged text.
+    // The record read from the text after comment lines and tabs are dropped. A damaged text
+    // (the empty one too) throws JsonParseError with the parser's error; JSON that is no object
+    // gives null.
     template <JsonDataRecord T>
     static std::shared_ptr<T> ImportFromJsonContent(std::string_view jsonFileContent) {
-        return Import<T>(RemoveCommentsAndTabs(jsonFileContent), "ImportFromJsonContent");
+        return Import<T>(RemoveCommentsAndTabs(jsonFileContent));
     }
 
     // The same by type value, for records chosen at run time (the type is registered with its
@@ -33,13 +35,13 @@ public:
     // JSON record derived from JsonData.
     static std::shared_ptr<JsonData> ImportFromJsonContent(std::string_view jsonFileContent, const TypeInfo* type);
 
-    // The record read from a file, the text taken unchanged; null for a missing or empty file
-    // and for a damaged text.
+    // The record read from a file, the text taken unchanged; null for a missing or empty file,
+    // JsonParseError for a damaged text.
     template <JsonDataRecord T>
     static std::shared_ptr<T> ImportFromJsonFullPath(const std::string& path) {
         std::string text = ReadFileText(path);
         if (text.empty()) return nullptr;
-        return Import<T>(text, "ImportFromJsonFullPath");
+        return Import<T>(text);
     }
 
     // The record's JSON with decimals cut to 2 fraction digits (7 with high precision).
@@ -47,6 +49,10 @@ public:
     static std::string ToJson(T& jsonObject, bool isFloatHighPrecision = false) {
         return LimitDecimals(engine::JsonRecord::ToJson(jsonObject), isFloatHighPrecision);
     }
+
+    // A development export: the text, a line break after every ",", written to the project's
+    // asset path of the resource path (relative to the working folder, as in the editor).
+    static bool ExportToJsonFromContent(const std::string& jsonContent, const std::string& jsonResourcePath);
 
     // The import's pre-pass: lines split at "\n" and "\r\n", empty and comment lines dropped,
     // tabs removed, the rest joined without separators.
@@ -58,15 +64,15 @@ public:
 
 private:
     template <class T>
-    static std::shared_ptr<T> Import(std::string_view text, const char* from) {
+    static std::shared_ptr<T> Import(std::string_view text) {
+        engine::JsonNode root;
+        ParseOrThrow(text, root);
+        if (root.kind != engine::JsonNode::Kind::Object) return nullptr;
         auto record = std::make_shared<T>();
-        std::string error;
-        if (!engine::JsonRecord::TryFromJson(text, *record, error)) {
-            LogManager::LogError("JsonUtil ", from, " error: ", error);
-            return nullptr;
-        }
+        engine::JsonRecord::Read(root, *record);
         return record;
     }
+    static void ParseOrThrow(std::string_view text, engine::JsonNode& root);
 
     static std::string ReadFileText(const std::string& path);
 };

@@ -104,13 +104,17 @@ bool Pump(lzma_stream& strm, std::FILE* in, std::FILE* out, std::uint64_t limit,
             strm.avail_in = n;
             if (n == 0) action = LZMA_FINISH;
         }
+        const std::uint64_t inBefore = strm.total_in, outBefore = strm.total_out;
         lzma_ret r = lzma_code(&strm, action);
         if (strm.avail_out == 0 || r == LZMA_STREAM_END) {
             if (!WriteAll(out, outBuf.data(), outBuf.size() - strm.avail_out, f)) return false;
             strm.next_out = outBuf.data();
             strm.avail_out = outBuf.size();
-            if (progress) progress->SetProgress(static_cast<std::int64_t>(strm.total_in), static_cast<std::int64_t>(strm.total_out));
         }
+        // Reported as the work moves, not only when the output buffer fills: well-packed input
+        // (a log file) would otherwise show nothing until the end.
+        if (progress && (strm.total_in != inBefore || strm.total_out != outBefore))
+            progress->SetProgress(static_cast<std::int64_t>(strm.total_in), static_cast<std::int64_t>(strm.total_out));
         if (r == LZMA_STREAM_END) return true;
         if (r != LZMA_OK) return f.Set(CodeError(r));
     }
@@ -192,7 +196,11 @@ public:
         if (sameFolder) {
             if (std::rename(_temp.c_str(), _target.c_str()) != 0) return f.Set(Errno(_target));
         } else {
-            FileUtils::FileMove(_temp, _target);
+            try {
+                FileUtils::FileMove(_temp, _target);
+            } catch (const fs::filesystem_error& e) {
+                return f.Set(e.what());
+            }
             std::error_code ec;
             if (fs::exists(fs::path(_temp), ec)) return f.Set("cannot move onto " + _target);
         }

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "game/frame/log/LogManager.h"
+#include "game/core/Errors.h"
 
 namespace {
 constexpr double kPi = 3.141592653589793;
@@ -92,10 +92,8 @@ int MathUtils::MinMax(int value, int left, int right) {
 }
 
 float MathUtils::HoldPrecision(float value, int precision) {
-    if (precision < 0 || precision > 15) {
-        LogManager::LogError("Rounding digits must be between 0 and 15, inclusive. HoldPrecision error from ", precision);
-        return value;
-    }
+    if (precision < 0 || precision > 15)
+        throw ArgumentOutOfRangeError("Rounding digits must be between 0 and 15, inclusive.");
     double v = value;
     if (!std::isfinite(v)) return value;
     double scale = std::pow(10.0, precision);
@@ -145,10 +143,8 @@ float MathUtils::StringToFloat(std::string_view value) {
         std::from_chars(t.data(), t.data() + t.size(), d, std::chars_format::general);
         return static_cast<float>(d);
     }
-    if (t.empty() || res.ec != std::errc() || res.ptr != t.data() + t.size()) {
-        LogManager::LogError("Input string was not in a correct format. StringToFloat error from ", value);
-        return 0;
-    }
+    if (t.empty() || res.ec != std::errc() || res.ptr != t.data() + t.size())
+        throw FormatError("Input string was not in a correct format.");
     return v;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/Mathf.h"
 #include "engine/Random.h"
 #include "engine/Vector.h"
+#include "game/core/Errors.h"
 
 class MathUtils {
 public:
@@ -59,8 +60,8 @@ public:
     static std::int64_t MinMax(std::int64_t value, std::int64_t left, std::int64_t right);
     static int MinMax(int value, int left, int right);
 
-    // Rounded in double to `precision` decimals, ties to even. A precision outside 0..15 logs
-    // an error and gives the value unchanged.
+    // Rounded in double to `precision` decimals, ties to even. A precision outside 0..15
+    // throws ArgumentOutOfRangeError.
     static float HoldPrecision(float value, int precision);
     static engine::Vector2 HoldPrecision(engine::Vector2 value, int precision);
     static engine::Vector3 HoldPrecision(engine::Vector3 value, int precision);
@@ -72,7 +73,7 @@ public:
     static int GetIntSomeBit(int src, int mask);
     static int SetIntSomeBit(int& src, int mask, bool flag);
 
-    // The standard number parse ("1.5", " -2e3 "); malformed text logs an error and gives 0.
+    // The standard number parse ("1.5", " -2e3 "); malformed text throws FormatError.
     static float StringToFloat(std::string_view value);
 
     static float Random(float min, float max) { return engine::Random::Range(min, max); }

@@ -4,13 +4,18 @@
 
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
-#include "engine/Graphic.h"
+#include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
 #include "engine/ScrollRect.h"
+#include "engine/Text.h"
 #include "game/core/ImageHelper.h"
 #include "game/core/PositionHelper.h"
 #include "game/core/SceneObjectHelper.h"
+#include "game/core/TextUtils.h"
+#include "game/data/ConfigManager.h"
+#include "game/frame/ManagerMediator.h"
+#include "game/frame/device/ScreenDevice.h"
 #include "game/frame/log/LogManager.h"
 
 using engine::Rect;
@@ -47,8 +52,23 @@ void ForEachImage(RectTransform* element, const std::function<void(engine::Image
     for (engine::Image* image : element->GetSceneObject()->GetComponentsInChildren<engine::Image>(true)) visit(image);
 }
 
-// The height (or width) a stacked child takes.
+// Every node of the subtree, inactive ones included, with its image or else its label.
+void ForEachImageOrLabel(RectTransform* element, const std::function<void(engine::Image*)>& image,
+                         const std::function<void(engine::Text*)>& label) {
+    std::function<void(engine::Transform*)> walk = [&](engine::Transform* t) {
+        if (auto* i = t->GetComponent<engine::Image>()) image(i);
+        else if (auto* l = t->GetComponent<engine::Text>()) label(l);
+        for (engine::Transform* child : t->Children()) walk(child);
+    };
+    walk(element);
+}
+
+// The height (or width) a stacked child takes: a label's preferred size when it has one.
 float Extent(const RectTransform* child, bool vertical) {
+    if (const auto* label = child->GetComponent<engine::Text>()) {
+        float preferred = vertical ? label->PreferredHeight() : label->PreferredWidth();
+        if (preferred != 0) return preferred;
+    }
     // A scroll view measures by its content, which is what it can show.
     auto* scroll = child->GetSceneObject()->GetComponent<engine::ScrollRect>();
     Rect r = scroll && scroll->content ? scroll->content->GetRect() : child->GetRect();
@@ -189,14 +209,17 @@ void RectTransformHelper::AutoAlignInsideOfCanvas(RectTransform* source, const R
 
 void RectTransformHelper::Follow(RectTransform* element, const RectTransform* parentElement,
                                  const engine::Camera* camera, const engine::Transform* followed,
-                                 Vector2 ignoreOffset, float headHeightOffset) {
+                                 Vector2 ignoreOffset) {
     if (!engine::IsLive(element) || !engine::IsLive(camera)) return;
     if (!engine::IsLive(followed) || !engine::IsLive(parentElement)) {
         SceneObjectHelper::SetActiveSilent(element->GetSceneObject(), false);
         return;
     }
     Vector3 position = followed->Position();
-    position.y += headHeightOffset;
+    ConfigManager* configs = ManagerMediator::ConfigManager();
+    ScreenDevice* screen = ManagerMediator::ScreenDevice();
+    if (configs && configs->ClientGameConfig && screen)
+        position.y += configs->ClientGameConfig->ModelHeadHeightOffset * screen->ScreenScale;
     Vector2 point;
     if (!PositionHelper::WorldToUIPosition(camera, position, parentElement, point)) {
         SceneObjectHelper::SetActiveSilent(element->GetSceneObject(), false);
@@ -290,7 +313,9 @@ void RectTransformHelper::MakeGrey(RectTransform* element, bool isGrey, float ti
 
 void RectTransformHelper::MakeAlpha(RectTransform* element, bool isAlpha, float alpha) {
     if (!engine::IsLive(element)) return;
-    ForEachImage(element, [&](engine::Image* image) { ImageHelper::MakeAlpha(image, isAlpha, alpha); });
+    ForEachImageOrLabel(
+        element, [&](engine::Image* image) { ImageHelper::MakeAlpha(image, isAlpha, alpha); },
+        [&](engine::Text* label) { TextUtils::MakeAlpha(label, isAlpha, alpha); });
 }
 
 void RectTransformHelper::HalfBlack(RectTransform* element, bool isBlack, float /*power*/) {

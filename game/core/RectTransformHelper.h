@@ -54,12 +54,11 @@ public:
     // A tooltip beside the target, on the side with more room, kept inside the canvas.
     static void AutoAlignInsideOfCanvas(engine::RectTransform* source, const engine::RectTransform* target,
                                         const engine::Canvas* canvas);
-    // Keeps the element over a model: the followed position raised by headHeightOffset (the
-    // model head offset times the screen scale), switched off behind the camera, moved only
-    // when it is off by more than ignoreOffset on an axis.
+    // Keeps the element over a model: the followed position raised by the client game
+    // config's model head offset times the screen device's scale, switched off behind the
+    // camera, moved only when it is off by more than ignoreOffset on an axis.
     static void Follow(engine::RectTransform* element, const engine::RectTransform* parentElement,
-                       const engine::Camera* camera, const engine::Transform* followed, engine::Vector2 ignoreOffset,
-                       float headHeightOffset);
+                       const engine::Camera* camera, const engine::Transform* followed, engine::Vector2 ignoreOffset);
 
     // Stacking by the children's own rectangles.
     static void SortChildrenPositionVertically(engine::RectTransform* parent, bool fromTopToBottom,

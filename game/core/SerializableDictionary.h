@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/JsonRecord.h"
+#include "game/core/Errors.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
 #include "game/frame/log/LogManager.h"
@@ -159,15 +160,14 @@ public:
         }
     }
 
-    // Pairs up to the shorter list; a key stored twice is logged and ends the rebuild there.
+    // Pairs up to the shorter list. A key stored twice throws DuplicateKeyError at its second
+    // occurrence; the pairs before it stay.
     void OnAfterDeserialize() {
         this->clear();
         std::size_t n = std::min(_keys.size(), _values.size());
         for (std::size_t i = 0; i < n; ++i) {
-            if (!this->emplace(_keys[i], _values[i]).second) {
-                LogManager::LogError("An item with the same key has already been added. Key: ", _keys[i]);
-                return;
-            }
+            if (!this->emplace(_keys[i], _values[i]).second)
+                throw DuplicateKeyError(TextForm::Join("An item with the same key has already been added. Key: ", _keys[i]));
         }
     }
 

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/Mathf.h"
 #include "game/assets/loaders/RFontLoader.h"
@@ -321,15 +322,10 @@ std::string StringUtils::LinkTextWithSplitString(std::string_view splitString, s
 std::string StringUtils::Replace(std::string_view str, std::string_view oldStr, std::string_view newStr, int index,
                                  int count) {
     std::u16string text = Utf16::FromUtf8(str);
-    if (oldStr.empty()) {
-        LogManager::LogError("String cannot be of zero length. Parameter name: oldValue");
-        return std::string(str);
-    }
-    if (index < 0 || count < 0 || static_cast<std::size_t>(index) + static_cast<std::size_t>(count) > text.size()) {
-        LogManager::LogError("Index was out of range. Must be non-negative and less than the size of the collection. ",
-                             "Replace error from ", str);
-        return std::string(str);
-    }
+    if (oldStr.empty()) throw ArgumentError("String cannot be of zero length. Parameter name: oldValue");
+    if (index < 0 || count < 0 || static_cast<std::size_t>(index) + static_cast<std::size_t>(count) > text.size())
+        throw ArgumentOutOfRangeError(
+            "Index was out of range. Must be non-negative and less than the size of the collection.");
     std::u16string from = Utf16::FromUtf8(oldStr), to = Utf16::FromUtf8(newStr), out;
     std::size_t end = static_cast<std::size_t>(index) + static_cast<std::size_t>(count);
     out.append(text, 0, static_cast<std::size_t>(index));
@@ -348,7 +344,7 @@ std::string StringUtils::Replace(std::string_view str, std::string_view oldStr, 
 
 std::string StringUtils::FormatUIString(std::string_view format, std::span<const FormatArg> args) {
     if (format.empty()) return {};
-    // Filled outside the builder lock: a bad format logs, and the log takes its lock first.
+    // Filled outside the builder lock, so a bad format leaves it free.
     return ReplaceAll(CompositeFormat::Format(format, args), LineBreakInUI, "\n");
 }
 
@@ -379,11 +375,8 @@ std::string StringUtils::UndleLineToPascalName(std::string_view underLineName, i
             if (w[i] >= u'a' && w[i] <= u'z') w[i] = static_cast<char16_t>(w[i] - 32);
     };
     if (!words[0].empty() &&
-        (frontUpperCharCount < 1 || static_cast<std::size_t>(frontUpperCharCount) > words[0].size())) {
-        LogManager::LogError("Index and length must refer to a location within the string. ",
-                             "UndleLineToPascalName error from ", underLineName);
-        return {};
-    }
+        (frontUpperCharCount < 1 || static_cast<std::size_t>(frontUpperCharCount) > words[0].size()))
+        throw ArgumentOutOfRangeError("Index and length must refer to a location within the string.");
     std::u16string joined;
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (words[i].empty()) continue;
@@ -431,15 +424,12 @@ std::string StringUtils::ColorToHex(engine::Color color) {
 
 engine::Color StringUtils::HexToColor(std::string_view hex) {
     float channels[4];
-    bool ok = hex.size() >= 8;
-    for (int i = 0; ok && i < 4; ++i) {
+    if (Utf16::Length(hex) < 8)
+        throw ArgumentOutOfRangeError("Index and length must refer to a location within the string.");
+    for (int i = 0; i < 4; ++i) {
         int hi = HexValue(hex[static_cast<std::size_t>(2 * i)]), lo = HexValue(hex[static_cast<std::size_t>(2 * i + 1)]);
-        ok = hi >= 0 && lo >= 0;
-        if (ok) channels[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    if (!ok) {
-        LogManager::LogError("HexToColor error from ", hex);
-        return engine::Color::clear();
+        if (hi < 0 || lo < 0) throw FormatError("Could not find any recognizable digits.");
+        channels[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
     }
     return {channels[0], channels[1], channels[2], channels[3]};
 }
@@ -552,3 +542,83 @@ std::string StringUtils::GetMD5(std::string_view str) { return Md5Hex(str.data()
 std::string StringUtils::GetMD5(std::span<const std::uint8_t> bytes) { return Md5Hex(bytes.data(), bytes.size()); }
 
 int StringUtils::GetEncoderLength(std::string_view str) { return static_cast<int>(Utf16::Length(str) * 2); }
+
+namespace {
+
+// The integer digits stand in 29 places with unit letters between them, as the money format
+// "#L#E#D#C#K#E#D#C#J#E#D#C#I#E#D#C#H#E#D#C#G#E#D#C#F#E#D#C#.0B0A" lays them out: the letters
+// are always written, a place only when it holds a digit, and extra digits go to the first.
+std::string WithUnitLetters(const std::string& integerDigits, const std::string& fractionDigits) {
+    static constexpr std::string_view kUnits = "LEDCKEDCJEDCIEDCHEDCGEDCFEDC";
+    constexpr std::size_t kPlaces = kUnits.size() + 1;
+    std::string out;
+    const std::size_t digits = integerDigits.size();
+    const std::size_t first = digits > kPlaces ? 0 : kPlaces - digits;
+    std::size_t next = 0;
+    for (std::size_t place = 0; place < kPlaces; ++place) {
+        if (place == 0 && digits > kPlaces) {
+            next = digits - kPlaces + 1;
+            out.append(integerDigits, 0, next);
+        } else if (place >= first) {
+            out.push_back(integerDigits[next++]);
+        }
+        if (place < kUnits.size()) out.push_back(kUnits[place]);
+    }
+    out.push_back('.');
+    out.push_back(fractionDigits[0]);
+    out.push_back('B');
+    out.push_back(fractionDigits[1]);
+    out.push_back('A');
+    return out;
+}
+
+}  // namespace
+
+std::string StringUtils::ArabNumberToChn(double arab) {
+    if (!std::isfinite(arab)) return {};
+    const bool negative = arab < 0;
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%.2f", std::fabs(arab));
+    std::string text = buffer;
+    const std::size_t point = text.find('.');
+    std::string integerDigits = text.substr(0, point);
+    // The format writes no digit for an integer part of 0.
+    if (integerDigits == "0") integerDigits.clear();
+    const std::string units = WithUnitLetters(integerDigits, text.substr(point + 1, 2));
+
+    // Zeros between units collapse: a leading run of anything but 1-9 goes; a run from a "0"
+    // over small units keeps one "0" before a digit and none before a big unit, the point or
+    // the end; a big unit followed by a zero run keeps the unit, and the "0" before a digit.
+    // (Each alternative says outright what the balancing groups of the original pattern did.)
+    static const Regex collapse(
+        "(?:(?<=-|^)[^1-9]*)|(0)[0A-E]*(?=[1-9])|0[0A-E]*(?=[F-L.]|$)|([F-L])(0)[0A-L]*(?=[1-9])|([F-L])0[0A-L]*(?=\\.|$)");
+    std::string collapsed;
+    std::size_t at = 0;
+    for (const Regex::Match& m : collapse.Matches(units)) {
+        collapsed.append(units, at, m.groups[0].begin - at);
+        collapsed += m.Group(units, 2);
+        collapsed += m.Group(units, 4);
+        collapsed += m.Group(units, 1);
+        collapsed += m.Group(units, 3);
+        at = m.groups[0].end;
+    }
+    collapsed.append(units, at, std::string::npos);
+
+    // The table by (character - '-'), one UTF-8 character each.
+    static const std::vector<std::string> table = [] {
+        std::vector<std::string> chars;
+        std::string_view all = "负 空零一二三四五六七八九空空空空空空空分角十百千万亿兆京垓秭穰";
+        for (std::size_t i = 0; i < all.size();) {
+            std::size_t len = static_cast<unsigned char>(all[i]) < 0x80 ? 1 : 3;
+            chars.emplace_back(all.substr(i, len));
+            i += len;
+        }
+        return chars;
+    }();
+    std::string out = negative ? table[0] : std::string();
+    for (char c : collapsed) {
+        std::size_t index = static_cast<std::size_t>(static_cast<unsigned char>(c) - '-');
+        if (c >= '-' && index < table.size()) out += table[index];
+    }
+    return out;
+}

@@ -18,6 +18,7 @@
 #include "engine/Vector.h"
 #include "game/core/CompositeFormat.h"
 #include "game/core/EnumRegistry.h"
+#include "game/core/Errors.h"
 #include "game/core/TextForm.h"
 
 class StringUtils {
@@ -80,10 +81,11 @@ public:
     static std::string GetDivideText(int iCur, int iMax) { return LinkText(iCur, "/", iMax); }
     static std::string GetColonText(std::string_view sPre, std::string_view sStd) { return LinkText(sPre, ":", sStd); }
     static std::string GetBlankText(std::string_view str1, std::string_view str2) { return LinkText(str1, " ", str2); }
-    // Replaces the occurrences lying wholly inside `count` units from `index`; a range outside
-    // the text logs an error and gives the text unchanged.
+    // Replaces the occurrences lying wholly inside `count` units from `index`. An empty `oldStr`
+    // throws ArgumentError, a range outside the text ArgumentOutOfRangeError.
     static std::string Replace(std::string_view str, std::string_view oldStr, std::string_view newStr, int index, int count);
-    // The composite format filled, then every "#n" turned into a line break.
+    // The composite format filled, then every "#n" turned into a line break; a malformed
+    // format throws FormatError.
     static std::string FormatUIString(std::string_view format, std::span<const FormatArg> args);
     template <class... A>
         requires(!(std::is_convertible_v<const A&, std::span<const FormatArg>> || ...))
@@ -92,8 +94,8 @@ public:
         return FormatUIString(format, std::span<const FormatArg>(list, sizeof...(A)));
     }
     static std::string GetMD5FromHash(std::span<const std::uint8_t> hashData);
-    // "ui_config" with 2 gives "UIConfig"; a count outside 1..first word's length logs an
-    // error and gives empty text.
+    // "ui_config" with 2 gives "UIConfig"; a count outside 1..first word's length throws
+    // ArgumentOutOfRangeError.
     static std::string UndleLineToPascalName(std::string_view underLineName, int frontUpperCharCount);
 
     // ---- Rich text and display.
@@ -105,7 +107,8 @@ public:
     static std::string FormatImage(std::string_view text, int size, float width);
     static std::string FormatLink(std::string_view text, std::string_view link);
     static std::string ColorToHex(engine::Color color);
-    // Short or non-hexadecimal text logs an error and gives a clear colour (0, 0, 0, 0).
+    // Text shorter than 8 units throws ArgumentOutOfRangeError, non-hexadecimal digits
+    // FormatError.
     static engine::Color HexToColor(std::string_view hex);
     static std::string ShowMillionUnits(std::int64_t number, bool isTenWan);
     static std::string UITextToRichText(std::string_view outputText);
@@ -124,6 +127,9 @@ public:
     static int CalcIndexCount(std::string_view str, char16_t value, int startIndex);
     static std::string GetLastSplitString(std::string_view str, char splitChar);
     static std::string GetSplitStringExceptFirst(std::string_view str, char splitChar);
+    // The number in Chinese numerals, money style: up to two decimals as 角 and 分, zeros
+    // between units collapsed, the decimal point a space; a negative number starts with 负.
+    static std::string ArabNumberToChn(double arab);
     static std::string GetMD5(std::string_view str);
     static std::string GetMD5(std::span<const std::uint8_t> bytes);
     static int GetEncoderLength(std::string_view str);

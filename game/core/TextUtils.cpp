@@ -1,6 +1,7 @@
 #include "game/core/TextUtils.h"
 
 #include "engine/Log.h"
+#include "engine/Text.h"
 
 std::string TextUtils::FormatList(const char* format, std::span<const FormatArg> args) {
     if (!format) {
@@ -23,4 +24,11 @@ std::string TextUtils::Format(const char* format, const std::vector<FormatArg>* 
         return {};
     }
     return FormatList(format, *args);
+}
+
+void TextUtils::MakeAlpha(engine::Text* text, bool isAlpha, float alpha) {
+    if (!engine::IsLive(text)) return;
+    engine::Color c = text->color;
+    if (isAlpha) c.a = 1 - alpha;
+    text->color = c;
 }

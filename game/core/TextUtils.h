@@ -9,9 +9,18 @@
 
 #include "game/core/CompositeFormat.h"
 
+namespace engine {
+class Text;
+}
+
 class TextUtils {
 public:
-    // A null format warns "Format is invalid." on the engine log and gives empty text.
+    // With isAlpha the text's alpha becomes 1 - alpha (red, green and blue kept); nothing for
+    // no text.
+    static void MakeAlpha(engine::Text* text, bool isAlpha, float alpha);
+
+    // A null format warns "Format is invalid." on the engine log and gives empty text; a
+    // malformed one throws FormatError.
     template <class... A>
         requires(sizeof...(A) >= 1 &&
                  (!std::is_same_v<std::remove_cv_t<std::remove_pointer_t<A>>, std::vector<FormatArg>> && ...))

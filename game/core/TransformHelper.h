@@ -4,6 +4,7 @@
 // place below a root as a name path or a child-index path, and a few alignment computations.
 // Null transforms give null (or empty text, -1, or the transform itself, as each says).
 #include <functional>
+#include <memory>
 #include <tuple>
 #include <string>
 #include <string_view>
@@ -13,11 +14,37 @@
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 #include "engine/Vector.h"
+#include "game/assets/loaders/RInstancePrefabLoader.h"
+#include "game/core/TypeUtils.h"
+#include "game/frame/log/LogManager.h"
 
 class EventTriggerListener;
 
 class TransformHelper {
 public:
+    // Instantiates the template at the path (shown, no parent, kept after completion) and hands
+    // its T to the copy action; the caller owns the loader and releases it.
+    template <class T>
+    static std::shared_ptr<RInstancePrefabLoader> LoadComponentFromPrefab(const std::string& resourcePath,
+                                                                           std::function<void(T*)> copyAction) {
+        return RInstancePrefabLoader::Load(
+            resourcePath, true, nullptr,
+            [resourcePath, copyAction](bool, engine::Object* result) {
+                auto* go = dynamic_cast<engine::SceneObject*>(result);
+                if (!go) {
+                    LogManager::LogError("无效的预设", resourcePath);
+                    return;
+                }
+                T* component = go->GetComponent<T>();
+                if (!component) {
+                    LogManager::LogError(resourcePath, "找不到", TypeUtils::GetTypeNameWithoutNamespace<T>());
+                    return;
+                }
+                if (copyAction) copyAction(component);
+            },
+            false);
+    }
+
     static constexpr const char* TankDeadShowPartName = "Base";
     static constexpr const char* TankMoveShowPartName = "Track";
     static constexpr const char* BodyPointNamePrefix = "Point";

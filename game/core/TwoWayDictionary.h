@@ -1,13 +1,14 @@
 #pragma once
 // A dictionary that answers in both directions: keys are unique and values are unique.
-// An add that would repeat a key or a value is refused with a logged error and changes
-// neither direction.
+// An add that would repeat a key or a value throws DuplicateKeyError and changes neither
+// direction; a set onto a value another key holds is refused with a logged error.
 #include <cstddef>
 #include <initializer_list>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "game/core/Errors.h"
 #include "game/frame/log/LogManager.h"
 
 template <class K, class V>
@@ -18,16 +19,13 @@ public:
         for (const auto& p : pairs) Add(p);
     }
 
-    bool Add(const K& key, const V& value) {
-        if (Forward.contains(key) || Reverse.contains(value)) {
-            LogManager::LogError("An item with the same key has already been added.");
-            return false;
-        }
+    void Add(const K& key, const V& value) {
+        if (Forward.contains(key) || Reverse.contains(value))
+            throw DuplicateKeyError("An item with the same key has already been added.");
         Forward.emplace(key, value);
         Reverse.emplace(value, key);
-        return true;
     }
-    bool Add(const std::pair<K, V>& pair) { return Add(pair.first, pair.second); }
+    void Add(const std::pair<K, V>& pair) { Add(pair.first, pair.second); }
 
     bool ContainsKey(const K& key) const { return Forward.contains(key); }
     bool ContainsValue(const V& value) const { return Reverse.contains(value); }
@@ -63,8 +61,12 @@ public:
             }
             Reverse.erase(it->second);
             Forward.erase(it);
+        } else if (Reverse.contains(value)) {
+            LogManager::LogError("An item with the same key has already been added.");
+            return false;
         }
-        return Add(key, value);
+        Add(key, value);
+        return true;
     }
 
     bool Remove(const K& key) {

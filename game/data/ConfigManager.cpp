@@ -65,13 +65,13 @@ const TypeInfo* ConfigManager::ConfigTypeOf(const std::string& name) {
 
 void ConfigManager::ReInit() {
     _loadedData.clear();
-    ChannelConfig = std::make_shared<::ChannelConfig>();
-    ClientConfig = std::make_shared<::ClientConfig>();
-    ClientGameConfig = std::make_shared<::ClientGameConfig>();
-    GameConstantsConfig = std::make_shared<::GameConstantsConfig>();
-    UIConfig = std::make_shared<::UIConfig>();
-    UIDynamicEffectConfig = std::make_shared<::UIDynamicEffectConfig>();
-    UIEffectConfig = std::make_shared<::UIEffectConfig>();
+    ChannelConfig = nullptr;
+    ClientConfig = nullptr;
+    ClientGameConfig = nullptr;
+    GameConstantsConfig = nullptr;
+    UIConfig = nullptr;
+    UIDynamicEffectConfig = nullptr;
+    UIEffectConfig = nullptr;
 
     const std::string& updatePath = PathUtils::UpdateConfigPath();
     if (FileExists(updatePath)) {

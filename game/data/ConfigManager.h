@@ -24,13 +24,14 @@ public:
     // Config name to record type, for the names the game knows.
     static const ConfigDefines s_ConfigDefines;
 
-    std::shared_ptr<::ChannelConfig> ChannelConfig = std::make_shared<::ChannelConfig>();
-    std::shared_ptr<::ClientConfig> ClientConfig = std::make_shared<::ClientConfig>();
-    std::shared_ptr<::ClientGameConfig> ClientGameConfig = std::make_shared<::ClientGameConfig>();
-    std::shared_ptr<::GameConstantsConfig> GameConstantsConfig = std::make_shared<::GameConstantsConfig>();
-    std::shared_ptr<::UIConfig> UIConfig = std::make_shared<::UIConfig>();
-    std::shared_ptr<::UIDynamicEffectConfig> UIDynamicEffectConfig = std::make_shared<::UIDynamicEffectConfig>();
-    std::shared_ptr<::UIEffectConfig> UIEffectConfig = std::make_shared<::UIEffectConfig>();
+    // Null until a config of that name was read and bound; a missing config leaves it null.
+    std::shared_ptr<::ChannelConfig> ChannelConfig;
+    std::shared_ptr<::ClientConfig> ClientConfig;
+    std::shared_ptr<::ClientGameConfig> ClientGameConfig;
+    std::shared_ptr<::GameConstantsConfig> GameConstantsConfig;
+    std::shared_ptr<::UIConfig> UIConfig;
+    std::shared_ptr<::UIDynamicEffectConfig> UIDynamicEffectConfig;
+    std::shared_ptr<::UIEffectConfig> UIEffectConfig;
 
     ConfigManager();
 

@@ -79,7 +79,14 @@ std::shared_ptr<IData> ConfigReader::ReadConfig(const std::string& name, std::st
     if (!record) return nullptr;
     engine::JsonFieldDamage damage;
     std::string error;
-    if (!type->ReadJson(record.get(), text, error)) {
+    bool read = false;
+    try {
+        read = type->ReadJson(record.get(), text, error);
+    } catch (const std::exception& e) {
+        // A record's own check after reading (a stored key twice) refuses the config.
+        error = e.what();
+    }
+    if (!read) {
         LogManager::LogError("无法解析配置文件", name, " ", WithoutEcho(std::move(error)));
         return nullptr;
     }

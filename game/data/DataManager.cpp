@@ -1,6 +1,7 @@
 #include "game/data/DataManager.h"
 
 #include <filesystem>
+#include <utility>
 #include <istream>
 #include <streambuf>
 
@@ -34,29 +35,30 @@ protected:
 
 DataManager::DataManager() {
     _loadedDatas.reserve(TableLoader::s_TableDefines().size());
-    if (!s_Current) s_Current = this;
 }
 
-DataManager::~DataManager() {
-    if (s_Current == this) s_Current = nullptr;
-}
+DataManager::~DataManager() = default;
 
-void DataManager::OnTableFile(bool ok, const std::shared_ptr<const engine::Bytes>& bytes, const std::string& path) {
+void DataManager::OnTableFile(bool ok, const std::shared_ptr<const engine::Bytes>& bytes, const std::string& path,
+                              const std::string& label) {
     if (!ok || !bytes) {
         LogManager::LogError("读取表格文件失败", path);
         _isRegisterComplete = true;
         return;
     }
+    LogManager* log = LogManager::Instance();
+    log->PrintWatch("Unpack" + label + "Table");
     BytesStreamBuf buffer(*bytes);
     std::istream stream(&buffer);
     TableUnPacker unPacker(stream);
     TableLoader::LoadTables(&unPacker, _loadedDatas);
+    log->PrintWatch("Load" + label + "Tables");
     _isRegisterComplete = true;
 }
 
 engine::Routine DataManager::RegisterAsync() {
-    s_Current = this;
     co_await engine::NextFrame{};
+    LogManager::Instance()->PrintWatch("ConfigManager.ReInit");
     _loadedDatas.clear();
     _tempTemplateIds = {};
 
@@ -65,16 +67,20 @@ engine::Routine DataManager::RegisterAsync() {
     if (std::filesystem::exists(updatePath, error)) {
         _isRegisterComplete = false;
         RTextAssetLoader::LoadToBytesAnyPath(updatePath, [&](bool ok, RTextAssetLoader::Stream bytes) {
-            OnTableFile(ok, bytes, updatePath);
+            OnTableFile(ok, bytes, updatePath, "Update");
         });
         while (!_isRegisterComplete) co_await engine::NextFrame{};
     }
-    for (const std::string* path : {&PathUtils::PublicTableFileResourcePath(), &PathUtils::ClientTableFileResourcePath(),
-                                    &PathUtils::LanguageTableFileResourcePath()}) {
+    const std::pair<const std::string*, const char*> shipped[] = {{&PathUtils::PublicTableFileResourcePath(), "Public"},
+                                                                  {&PathUtils::ClientTableFileResourcePath(), "Client"},
+                                                                  {&PathUtils::LanguageTableFileResourcePath(), "Language"}};
+    for (const auto& file : shipped) {
+        const std::string* path = file.first;
+        const std::string label = file.second;
         _isRegisterComplete = false;
         // The loaders stay cached: the files are read once for the run.
         RTextAssetLoader::LoadToMemory(
-            *path, false, [&](bool ok, RTextAssetLoader::Stream bytes) { OnTableFile(ok, bytes, *path); }, false);
+            *path, false, [&](bool ok, RTextAssetLoader::Stream bytes) { OnTableFile(ok, bytes, *path, label); }, false);
         while (!_isRegisterComplete) co_await engine::NextFrame{};
     }
 

@@ -25,10 +25,6 @@ public:
     // Loads every file, then the configs, then runs the post-import steps; ends when all is in.
     engine::Routine RegisterAsync();
 
-    // The first store made, or the one whose registration ran last: the hub's in the game.
-    // ManagerMediator reads it.
-    static DataManager* Current() { return s_Current; }
-
     bool IsRegisterComplete() const { return _isRegisterComplete; }
     void SetRegisterComplete(bool complete) { _isRegisterComplete = complete; }
     ::TextDict& TextDict() { return _textDict; }
@@ -36,10 +32,10 @@ public:
 
 private:
     // Unpacks one file into the tables; the labels name it in the stopwatch lines.
-    void OnTableFile(bool ok, const std::shared_ptr<const engine::Bytes>& bytes, const std::string& path);
+    void OnTableFile(bool ok, const std::shared_ptr<const engine::Bytes>& bytes, const std::string& path,
+                     const std::string& label);
 
     ::TextDict _textDict;
     ::ConfigManager _configManager;
     bool _isRegisterComplete = false;
-    static inline DataManager* s_Current = nullptr;
 };

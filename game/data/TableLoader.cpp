@@ -6,6 +6,7 @@
 #include "engine/Application.h"
 #include "game/data/ConfigManager.h"
 #include "game/data/DataManager.h"
+#include "game/data/language/LanguageManager.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/data/tables/TableSerializer.h"
 #include "game/data/tables/TableTemplates.h"
@@ -119,11 +120,14 @@ void TableLoader::LoadTablesWith(const TableDefines& defines, TableUnPacker& tab
 
 void TableLoader::PostImportRows(LoadedTables& loadedTables) {
     for (LoadedTable& table : loadedTables) {
-        for (auto& [id, row] : table.Rows) {
+        // A row whose step failed is half set up: it leaves the table.
+        for (auto it = table.Rows.begin(); it != table.Rows.end();) {
             try {
-                row->PostImportData();
+                it->second->PostImportData();
+                ++it;
             } catch (const std::exception& e) {
-                LogManager::LogException("表格", table.TypeName, " Id: ", id, " PostImportData ", e.what());
+                LogManager::LogException("表格", table.TypeName, " Id: ", it->first, " PostImportData ", e.what());
+                it = table.Rows.erase(it);
             }
         }
     }
@@ -152,6 +156,5 @@ std::string TextDict::GetString(std::string_view key) const {
     if (it == _textDict.end()) return {};
     DataManager* data = ManagerMediator::DataManager();
     auto* row = data ? data->GetTableData<TableTemplateTextDict>(it->second) : nullptr;
-    // SEAM: the localisation's current language once it lands; English is its start value.
-    return row ? row->GetText(LanguageType::English) : std::string();
+    return row ? row->GetText(LanguageManager::LanguageType) : std::string();
 }

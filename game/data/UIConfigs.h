@@ -2,21 +2,38 @@
 // The stored form of the two UI configs: "UIConfig", one row per screen, and
 // "UIDynamicEffectConfig", one row per UI dynamic effect. Both are ordered dictionaries by key
 // text, stored as the parallel lists "_keys" and "_values". The screen and effect code reads
-// the rows; the enum texts stay texts here and are parsed where they are used.
+// the rows; the enum texts stay texts and are parsed on every read, never cached.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <tuple>
 
 #include "game/core/SerializableDictionary.h"
 #include "game/data/ConfigField.h"
 #include "game/data/JsonData.h"
+#include "game/ui/SortingLayerType.h"
+#include "game/ui/UIDefine.h"
 
 class UIConfig : public JsonData {
 public:
-    // One screen's row.
+    // The value is the number of seconds a closed view stays cached.
+    enum class CacheType : std::int32_t { Cache0 = 0, Cache1 = 1, Cache30 = 30, Cache999 = 999 };
+    // The value is the vertical field of view of the screen's 3D-actor camera, in degrees.
+    enum class CameraFieldOfView : std::int32_t { TelePhoto = 10, WideAngle = 45 };
+
+    // One screen's row. The object is shared by every view of the screen for the run:
+    // ExtraCacheTime grows by ExtraCacheTimePerOpen at each show and is zeroed when the view goes.
     struct UIData {
         // Seconds each show adds to ExtraCacheTime.
         static constexpr std::int64_t ExtraCacheTimePerOpen = 30;
+
+        // Parsed from the texts; a text that names no member gives the default (-1 for the
+        // first three, WideAngle and Cache0 for the last two).
+        UIDefine::Name Id() const;
+        UIDefine::OpenType Type() const;
+        ::SortingLayerType SortingLayerType() const;
+        CameraFieldOfView UI3DCameraFieldOfView() const;
+        CacheType GetCacheType() const;
 
         std::string UIName;
         float AutoHideTime = 0;
@@ -46,8 +63,22 @@ public:
 
     UIDataSerializableDictionary _values;
 
+    // The row under the screen's member name; null (and "找不到配置" + name logged) when absent.
+    UIData* Find(UIDefine::Name name);
+    // Under the member name of the row's Id.
+    void Add(const UIData& row);
+    void Remove(UIDefine::Name name);
+    void Remove(const std::string& key);
+    int Count() const { return static_cast<int>(_values.size()); }
+    // In key order until the visitor answers false.
+    void Foreach(const std::function<bool(const std::string& key, UIData& row)>& visitor);
+    // Logs every empty key and every key that is not its row's UIName; goes on past each.
+    void Check() const;
+
     static auto JsonFields() { return std::make_tuple(CONFIG_FIELD(UIConfig, _values)); }
 };
+GAME_ENUM(UIConfig::CacheType, Cache0, Cache1, Cache30, Cache999)
+GAME_ENUM(UIConfig::CameraFieldOfView, TelePhoto, WideAngle)
 
 // The controller part of an effect row.
 struct UIDynamicEffectControllerData {

@@ -13,16 +13,19 @@ void ClientSDKManager::Awake() {
     PrefabPoolManager = std::make_unique<::PrefabPoolManager>(GetTransform());
     ScenePreloadedPrefabPoolManager = std::make_unique<::PrefabPoolManager>(GetTransform());
     UIModelPreloadedPrefabPoolManager = std::make_unique<::PrefabPoolManager>(GetTransform());
+    GameRecord = std::make_shared<::GameRecord>();
 }
 
 void ClientSDKManager::Init() {
     _inited = true;
     ::ConfigManager* configs = ManagerMediator::ConfigManager();
-    if (!configs || !configs->ClientConfig) {
+    // The typed field always holds a record; only a loaded config has a design resolution.
+    std::shared_ptr<::ClientConfig> client = configs ? configs->GetConfig<::ClientConfig>() : nullptr;
+    if (!client) {
         LogManager::LogInfo("ClientSDKManager.Init: no configs yet, the screen device stays unloaded");
         return;
     }
-    engine::Vector2 datum = configs->ClientConfig->DatumResolution;
+    engine::Vector2 datum = client->DatumResolution;
     ScreenDevice->Load(datum.x, datum.y);
     LogManager::LogInfo("ClientSDKManager.Init: screen device loaded");
 }

@@ -3,10 +3,10 @@
 // the services that need a place in the scene hang their roots under it. The game root calls
 // Init once the tables are loaded and ticks it every frame and fixed step.
 //
-// The screen device is its own; the input device is the process-wide singleton and steps
-// itself each frame. It owns the sound manager (ticked every frame, its fades every fixed
-// step), the scene dressing and the three pool managers; the save record, effects and actors
-// join with their subsystems.
+// The screen device and the local save record are its own; the input device is the
+// process-wide singleton and steps itself each frame. It owns the sound manager (ticked every
+// frame, its fades every fixed step), the scene dressing and the three pool managers; effects
+// and actors join with their subsystems.
 #include <memory>
 
 #include "engine/Camera.h"
@@ -15,6 +15,7 @@
 #include "game/assets/pools/PrefabPoolManager.h"
 #include "game/assets/scenes/DynamicSceneManager.h"
 #include "game/core/Singleton.h"
+#include "game/data/save/GameRecord.h"
 #include "game/frame/device/InputDevice.h"
 #include "game/frame/device/ScreenDevice.h"
 
@@ -31,6 +32,8 @@ public:
     std::unique_ptr<::PrefabPoolManager> PrefabPoolManager;
     std::unique_ptr<::PrefabPoolManager> ScenePreloadedPrefabPoolManager;
     std::unique_ptr<::PrefabPoolManager> UIModelPreloadedPrefabPoolManager;
+    // Made when the hub is created; it reads the device settings from the store at once.
+    std::shared_ptr<::GameRecord> GameRecord;
 
     // Loads the screen device with the client config's design resolution.
     void Init();

@@ -12,6 +12,7 @@ M* From(M* (CommonManager::*member)() const) {
 
 }  // namespace
 
+::DataManager* ManagerMediator::DataManager() { return From(&CommonManager::DataManager); }
 ::ConfigManager* ManagerMediator::ConfigManager() {
     ::DataManager* data = DataManager();
     return data ? &data->ConfigManager() : nullptr;
@@ -59,4 +60,12 @@ void ManagerMediator::SetSceneCamera(engine::Camera* camera) {
 ::PrefabPoolManager* ManagerMediator::UIModelPreloadedPrefabPoolManager() {
     ClientSDKManager* hub = ClientSDKManager::Instance();
     return hub ? hub->UIModelPreloadedPrefabPoolManager.get() : nullptr;
+}
+::ScreenDevice* ManagerMediator::ScreenDevice() {
+    ClientSDKManager* hub = ClientSDKManager::Instance();
+    return hub ? hub->ScreenDevice.get() : nullptr;
+}
+::GameRecord* ManagerMediator::GameRecord() {
+    ClientSDKManager* hub = ClientSDKManager::Instance();
+    return hub ? hub->GameRecord.get() : nullptr;
 }

@@ -1,19 +1,20 @@
 #pragma once
 // The static locator of the hubs' services. Each call looks the member up again, so it always
-// gives the hub's current member; nothing is cached. Reading one creates the hub when needed.
-// The scene-side services' accessors join with those services.
+// gives the hub's current member; nothing is cached. Reading one creates its hub when needed.
 #include "engine/Camera.h"
 #include "game/data/DataManager.h"
 #include "game/frame/CommonManager.h"
 
 class AudioManager;
-class PrefabPoolManager;
 class DynamicSceneManager;
+class GameRecord;
+class PrefabPoolManager;
+class ScreenDevice;
 
 class ManagerMediator {
 public:
-    // The table store being registered (the hub's in the game), its configs and its texts.
-    static ::DataManager* DataManager() { return ::DataManager::Current(); }
+    // The hub's table store, its configs and its texts: there before the tables are loaded.
+    static ::DataManager* DataManager();
     static ::ConfigManager* ConfigManager();
     static ::TextDict* TextDict();
     static ::GuidGenerator* GuidGenerator();
@@ -31,4 +32,6 @@ public:
     static ::PrefabPoolManager* PrefabPoolManager();
     static ::PrefabPoolManager* ScenePreloadedPrefabPoolManager();
     static ::PrefabPoolManager* UIModelPreloadedPrefabPoolManager();
+    static ::ScreenDevice* ScreenDevice();
+    static ::GameRecord* GameRecord();
 };

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -143,6 +148,43 @@ TEST_F(KeyValueStoreTest, AFlushSurvivesAKilledProcessAndLaterWritesAreGone) {
     EXPECT_EQ(store->GetInt("level"), 12);
     EXPECT_FALSE(store->HasKey("unsaved"));
     EXPECT_EQ(log.Count(LogType::Error), 0);
+}
+
+TEST_F(KeyValueStoreTest, AHealthyStoreInAReadOnlyFolderIsReadAndNeverWritten) {
+    {
+        auto store = KeyValueStore::OpenFile(path);
+        store->SetInt("Level", 42);
+        store->SetString("Name", "kept");
+        ASSERT_TRUE(store->Flush());
+    }
+    const std::string before = ReadBytes(path);
+    // Root writes through permission bits, so the folder becomes a read-only mount of its own,
+    // in a mount namespace that ends with this test's process.
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(folder.Path().c_str(), folder.Path().c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        ::mount(nullptr, folder.Path().c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+        GTEST_SKIP() << "no read-only mount can be made here: " << std::strerror(errno);
+    ASSERT_NE(::access(folder.Path().c_str(), W_OK), 0);
+
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(folder.Path())) out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto namesBefore = names();
+    {
+        auto store = KeyValueStore::OpenFile(path);
+        EXPECT_EQ(store->GetInt("Level"), 42) << "the player's progress was read";
+        EXPECT_EQ(store->GetString("Name"), "kept");
+        EXPECT_EQ(log.Count(LogType::Error, "may not be written; it was read, and the writes of this run stay in memory"), 1);
+        store->SetInt("Level", 43);
+        EXPECT_TRUE(store->Flush());
+        EXPECT_EQ(store->GetInt("Level"), 43);
+    }
+    EXPECT_EQ(names(), namesBefore) << "nothing beside the file was made or moved";
+    EXPECT_TRUE(ReadBytes(path) == before);
+    ::umount2(folder.Path().c_str(), MNT_DETACH);
 }
 
 TEST_F(KeyValueStoreTest, AnUnreadableFileIsKeptAsideAndAFreshStoreOpens) {

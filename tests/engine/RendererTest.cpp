@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Graphic.h"
+#include "engine/Image.h"
 #include "engine/Material.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"

@@ -5,6 +5,7 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -89,6 +90,19 @@ protected:
             // would otherwise cut the reply to the asked range after this handler).
             const_cast<httplib::Request&>(req).ranges.clear();
             res.set_content(blob, "application/octet-stream");
+        });
+        r.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [](std::size_t, httplib::DataSink& sink) {
+                static const std::string piece(16384, 'z');
+                return sink.write(piece.data(), piece.size());
+            });
+        });
+        r.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [](std::size_t offset, httplib::DataSink& sink) {
+                static const std::string piece(16384, 't');
+                if (offset > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                return sink.write(piece.data(), piece.size());
+            });
         });
         server.Start();
     }
@@ -197,6 +211,29 @@ TEST_F(WebRequestTest, TimeOutCountsTheRuntimesRealTime) {
     EXPECT_TRUE(called);
     EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
     EXPECT_EQ(request->Error(), "Request timeout");
+}
+
+TEST_F(WebRequestTest, AnEndlessReplyStopsAtTheMemoryCap) {
+    EXPECT_EQ(engine::DownloadHandlerBuffer::MaxBytes(), engine::DownloadHandlerBuffer::DefaultMaxBytes);
+    engine::DownloadHandlerBuffer::SetMaxBytes(65536);
+    auto request = WebRequest::Get(server.Url("/endless"));
+    request->Send();
+    ASSERT_TRUE(Finish(request, 0.002));
+    EXPECT_EQ(request->Result(), WebRequestResult::DataProcessingError);
+    EXPECT_EQ(request->Error(), "The reply is longer than 65536 bytes");
+    EXPECT_LE(request->DownloadedBytes(), 65536);
+}
+
+TEST_F(WebRequestTest, TheTimeOutBoundsAReplyThatKeepsTrickling) {
+    auto request = WebRequest::Get(server.Url("/trickle"));
+    request->SetTimeout(0.5);
+    request->Send();
+    // The reply is under way before the runtime's clock moves on.
+    for (int i = 0; i < 1000 && request->DownloadedBytes() == 0; ++i) WebRequest::WaitForCompletions(0.01);
+    ASSERT_GT(request->DownloadedBytes(), 0);
+    ASSERT_TRUE(Finish(request, 0.002));
+    EXPECT_EQ(request->Error(), "Request timeout");
+    EXPECT_LT(engine::Time::RealtimeSinceStartup(), 2.0f);
 }
 
 TEST_F(WebRequestTest, AbortEndsARequestInALaterFrame) {

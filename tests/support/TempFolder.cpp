@@ -10,13 +10,13 @@
 
 namespace fs = std::filesystem;
 
-TempFolder::TempFolder() {
+TempFolder::TempFolder(const std::string& base) {
     std::random_device seed;
     std::mt19937_64 random(seed());
     for (;;) {
         char name[32];
         std::snprintf(name, sizeof name, "tilegame-test-%016llx", static_cast<unsigned long long>(random()));
-        fs::path p = fs::temp_directory_path() / name;
+        fs::path p = (base.empty() ? fs::temp_directory_path() : fs::path(base)) / name;
         std::error_code ec;
         if (fs::create_directory(p, ec)) {
             _path = p.generic_string();

@@ -5,7 +5,9 @@
 
 class TempFolder {
 public:
-    TempFolder();
+    TempFolder() : TempFolder(std::string()) {}
+    // The folder under `base` instead (another file system, such as /dev/shm).
+    explicit TempFolder(const std::string& base);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

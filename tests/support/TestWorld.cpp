@@ -15,6 +15,7 @@
 #include "game/assets/loaders/AbstractResourceLoader.h"
 #include "game/assets/loaders/RAssetBundleLoader.h"
 #include "game/assets/loaders/RDebuggerObjectTool.h"
+#include "game/assets/loaders/RFontLoader.h"
 #include "game/assets/loaders/RSpriteLoader.h"
 #include "game/core/EncryptUtil.h"
 #include "game/core/ImageHelper.h"
@@ -25,7 +26,6 @@
 #include "game/data/ConfigSettings.h"
 #include "game/data/DataManager.h"
 #include "game/data/language/LanguageManager.h"
-#include "game/data/remote/RemoteSeams.h"
 #include "game/data/tables/TableTemplates.h"
 #include "game/frame/CommonManager.h"
 #include "game/frame/context/ContextEntranceUtils.h"
@@ -38,7 +38,11 @@
 #include "game/level/models/MatchModel.h"
 #include "game/level/models/MetaSeams.h"
 #include "game/ui/widgets/EventTriggerListener.h"
+#include "game/ui/AutoUIInject.h"
+#include "game/ui/UIDefine.h"
+#include "game/services/native/AllSDKManager.h"
 #include "platform/patch/PatchRuntime.h"
+#include "platform/sdk/Analytics.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/sdk/NativeStandIns.h"
 #include "platform/sdk/RemoteConfig.h"
@@ -55,8 +59,9 @@ void ResetWorld() {
     sdk::NativeStandIns::ResetForTests();
     sdk::Haptics::ResetForTests();
     sdk::RemoteConfig::ResetForTests();
+    RSpriteLoader::ResetForTests();
     AbstractResourceLoader::ResetForTests();
-    RSpriteLoader::SpriteRowOf = nullptr;
+    RFontLoader::ResetForTests();
     RDebuggerObjectTool::ResetForTests();
     RAssetBundleLoader::NewAssetBundleLoaderEvent.Clear();
     RAssetBundleLoader::AssetBundlerLoaderErrorEvent.Clear();
@@ -94,8 +99,11 @@ void ResetWorld() {
     SceneSeams::ResetForTests();
     SceneRoot::ResetForTests();
     TableTemplates::ResetIndexesForTests();
-    RemoteSeams::ResetForTests();
+    sdk::Analytics::ResetForTests();
     LanguageManager::ResetForTests();
     MetaSeams::ResetForTests();
     MatchModel::ResetForTests();
+    UIDefine::ResetForTests();
+    AutoUIInjectFactory::ResetForTests();
+    com::velmora::ChannelSDK::AllSDKManager::ResetForTests();
 }

@@ -6,7 +6,9 @@
 #include <stdexcept>
 
 #include "engine/Clock.h"
+#include "game/core/EnumRegistry.h"
 #include "tests/support/TestWorld.h"
+#include "toolkit/EngineExtension.h"
 
 using Halvex::CoreExtension;
 using namespace std::chrono;
@@ -143,3 +145,19 @@ TEST_F(CoreExtensionTest, HtmlColours) {
 }
 
 }  // namespace
+
+namespace toolkit_enum_test {
+enum class Fruit { Apple = 3, Pear = 5, Plum = -1 };
+GAME_ENUM(Fruit, Apple, Pear, Plum)
+enum class Bare { A = 2, B = 4 };
+}  // namespace toolkit_enum_test
+
+TEST_F(CoreExtensionTest, ToEnumFindsTheMemberOfExactlyThatName) {
+    using toolkit_enum_test::Bare;
+    using toolkit_enum_test::Fruit;
+    EXPECT_EQ(CoreExtension::ToEnum<Fruit>("Pear"), Fruit::Pear);
+    EXPECT_EQ(CoreExtension::ToEnum<Fruit>("Plum"), Fruit::Plum);
+    for (const char* text : {"pear", "Pear ", "", "5"}) EXPECT_EQ(CoreExtension::ToEnum<Fruit>(text), Fruit{}) << text;
+    EXPECT_EQ(CoreExtension::ToEnum<Bare>("A"), Bare{}) << "an enum without names";
+    EXPECT_EQ(Halvex::EngineExtension::ConfigStringToDateTime("1:2:3"), CoreExtension::ConfigStringToDateTime("1:2:3"));
+}

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Graphic.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
 #include "engine/RectTransform.h"
 #include "tests/support/TestWorld.h"
 
@@ -145,4 +146,20 @@ TEST_F(EngineExtensionTest, AnchoredPositionAndHeightChangeOnlyTheirOwnParts) {
                      +[] { EngineExtension::AddAnchoredPosition3D_Y(nullptr, 1); },
                      +[] { EngineExtension::SetHeight(nullptr, 1); }})
         set();
+}
+
+TEST_F(EngineExtensionTest, SetTextFindsTheButtonsOwnLabelFirstThenOneBelow) {
+    engine::SceneObject* button = engine::SceneObject::Create("Button");
+    engine::SceneObject* inner = engine::SceneObject::Create("Label");
+    inner->GetTransform()->SetParent(button->GetTransform());
+    inner->SetActive(false);
+    auto* below = inner->AddComponent<engine::Text>();
+    auto* handle = button->AddComponent<engine::Image>();
+    EngineExtension::SetText(handle, "Play");
+    EXPECT_EQ(below->text(), "Play");  // inactive labels count
+    auto* own = button->AddComponent<engine::Text>();
+    EngineExtension::SetText(handle, "Stop");
+    EXPECT_EQ(own->text(), "Stop");
+    EXPECT_EQ(below->text(), "Play");
+    EngineExtension::SetText(nullptr, "x");
 }

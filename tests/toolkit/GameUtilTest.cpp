@@ -2,11 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/Application.h"
+#include "engine/Renderer.h"
+#include "engine/SceneObject.h"
 #include "engine/Screen.h"
+#include "engine/Texture.h"
+#include "game/core/EnumRegistry.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 using Halvex::GameUtil;
@@ -98,6 +109,73 @@ TEST_F(GameUtilTest, CopyStreamLengths) {
         GameUtil::CopyStream(in, out, c.length);
         EXPECT_EQ(out.str().size(), c.copied) << c.length;
     }
+}
+
+}  // namespace
+
+namespace gameutil_enum_test {
+enum class Suit { Wan = 0, Tong = 1, Tiao = 2 };
+GAME_ENUM(Suit, Wan, Tong, Tiao)
+}  // namespace gameutil_enum_test
+
+namespace {
+
+TEST_F(GameUtilTest, EnumCountsAndNames) {
+    EXPECT_EQ(GameUtil::GetEnumCount<gameutil_enum_test::Suit>(), 3);
+    EXPECT_EQ(GameUtil::GetEnumStrs<gameutil_enum_test::Suit>(), (std::vector<std::string>{"Wan", "Tong", "Tiao"}));
+    EXPECT_EQ(GameUtil::GetEnumCount<int>(), 0);
+    EXPECT_FALSE(GameUtil::GetEnumStrs<int>());
+}
+
+TEST_F(GameUtilTest, SafeAreaLayersAndSprites) {
+    engine::Screen::SetResolution(800, 600, false);
+    EXPECT_EQ(GameUtil::GetSafeArea(), engine::Rect(0, 0, 800, 600));
+
+    // A root with a renderer and two children, the second with a renderer and a child of its own.
+    engine::SceneObject* root = engine::SceneObject::Create("Root");
+    auto* rootRenderer = root->AddComponent<engine::Renderer>();
+    engine::SceneObject* first = engine::SceneObject::Create("First");
+    engine::SceneObject* second = engine::SceneObject::Create("Second");
+    engine::SceneObject* inner = engine::SceneObject::Create("Inner");
+    first->GetTransform()->SetParent(root->GetTransform(), false);
+    second->GetTransform()->SetParent(root->GetTransform(), false);
+    inner->GetTransform()->SetParent(second->GetTransform(), false);
+    auto* secondRenderer = second->AddComponent<engine::Renderer>();
+    auto* innerRenderer = inner->AddComponent<engine::Renderer>();
+    GameUtil::SetLayer(root, 5, "UI", 3);
+    for (engine::SceneObject* o : {root, first, second, inner}) EXPECT_EQ(o->Layer(), 5) << o->Name();
+    EXPECT_EQ(rootRenderer->sortingLayerName, "UI");
+    EXPECT_EQ(rootRenderer->sortingOrder, 3);
+    EXPECT_EQ(secondRenderer->sortingOrder, 7);   // 3 * 2 + 1
+    EXPECT_EQ(innerRenderer->sortingOrder, 14);   // 7 * 2 + 0
+    innerRenderer->sortingOrder = 9;
+    GameUtil::SetLayer(inner, 2, "Top", -1);      // a negative order keeps the order
+    EXPECT_EQ(innerRenderer->sortingOrder, 9);
+    EXPECT_EQ(innerRenderer->sortingLayerName, "Top");
+
+    auto texture = std::make_shared<engine::Texture2D>("Face", 32, 40);
+    auto sprite = GameUtil::TextureToSprite(texture);
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->GetRect(), engine::Rect(0, 0, 32, 40));
+    EXPECT_EQ(sprite->Pivot(), engine::Vector2(0, 0));
+    EXPECT_EQ(sprite->GetTexture(), texture);
+    EXPECT_EQ(GameUtil::TextureToSprite(nullptr), nullptr);
+}
+
+TEST_F(GameUtilTest, SceneFilesOfAFolderFromTheAssetsPartOn) {
+    TempFolder folder;
+    for (const char* file : {"Assets/Scenes/Home.scene", "Assets/Scenes/Levels/L1.scene", "Assets/Scenes/notes.txt"}) {
+        std::filesystem::create_directories(std::filesystem::path(folder / file).parent_path());
+        std::ofstream(folder / file) << "{}";
+    }
+    std::vector<std::string> top, all;
+    GameUtil::GetDirs(folder / "Assets/Scenes", top, false);
+    GameUtil::GetDirs(folder / "Assets/Scenes", all, true);
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(top, (std::vector<std::string>{"Assets/Scenes/Home.scene"}));
+    EXPECT_EQ(all, (std::vector<std::string>{"Assets/Scenes/Home.scene", "Assets/Scenes/Levels/L1.scene"}));
+    GameUtil::GetDirs(folder / "none", all, true);
+    EXPECT_EQ(all.size(), 2u);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "tests/support/TestWorld.h"
+
 using Halvex::JsonUtils;
 
 namespace {
@@ -13,6 +15,15 @@ TEST(JsonUtilsTest, KeyValuePairsKeepTheirOrder) {
     EXPECT_EQ(JsonUtils::ConvertKeyValue2Json({}), "");
     EXPECT_EQ(JsonUtils::ConvertKeyValue2Json({"a", "1", "b"}), "");
     EXPECT_THROW(JsonUtils::ConvertKeyValue2Json({"a", "1", "a", "2"}), std::invalid_argument);
+}
+
+using JsonUtilsLogTest = WorldTest;
+
+TEST_F(JsonUtilsLogTest, TextThatIsNoUtf8IsALoggedErrorNotAThrow) {
+    std::string json;
+    EXPECT_NO_THROW(json = JsonUtils::ConvertKeyValue2Json({"device", "ab\xFF", "\xC3", "x"}));
+    EXPECT_EQ(json, "{\"device\":\"ab\xEF\xBF\xBD\",\"\xEF\xBF\xBD\":\"x\"}");
+    EXPECT_EQ(log.Count(engine::LogType::Error, "ConvertKeyValue2Json: a text is no UTF-8"), 1);
 }
 
 TEST(JsonUtilsTest, ConvertStringToJsonIndentsByFour) {

@@ -144,6 +144,32 @@ TEST_F(LoomTest, AfterQuitActionsAreDropped) {
     EXPECT_TRUE(engine::FindObjectsOfType<Loom>().empty());
 }
 
+TEST_F(LoomTest, WorkersQueueingWhileTheGameQuitsNeverReachAFreedQueue) {
+    Loom::Current();
+    std::atomic<bool> stop{false};
+    std::atomic<int> queued{0};
+    std::atomic<int> ranCount{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 4; ++t)
+        workers.emplace_back([&] {
+            while (!stop.load()) {
+                Loom::QueueOnMainThread([&] { ranCount.fetch_add(1); });
+                queued.fetch_add(1);
+            }
+        });
+    while (queued.load() < 200) std::this_thread::yield();
+    Runtime().Step(0.05f);
+    Runtime().Quit();  // the queue's object is destroyed while the workers go on
+    const int before = queued.load();
+    while (queued.load() < before + 200) std::this_thread::yield();
+    stop.store(true);
+    for (auto& w : workers) w.join();
+    EXPECT_GT(ranCount.load(), 0);
+    const int afterQuit = ranCount.load();
+    Runtime().Step(0.05f);
+    EXPECT_EQ(ranCount.load(), afterQuit) << "nothing queued after quit runs";
+}
+
 TEST_F(LoomTest, RunAsyncKeepsAtMostMaxThreadsRunning) {
     constexpr int kActions = 12;
     std::atomic<int> running{0}, peak{0}, done{0};

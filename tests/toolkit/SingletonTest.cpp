@@ -15,7 +15,9 @@ class Hidden : public Halvex::Singleton<Hidden> {
     Hidden() = default;
 
 public:
+    ~Hidden() { ++deleted; }
     int value = 0;
+    static inline int deleted = 0;
 };
 
 struct Fragile : Halvex::Singleton<Fragile> {
@@ -54,6 +56,11 @@ TEST_F(ToolkitSingletonTest, SingletonWithPrivateConstructorIsLazyAndDestroyable
     Hidden* second = Hidden::Instance();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->value, 0) << "a new instance after Destroy";
+    // Destroy only forgets: a holder of the old instance may still use it.
+    EXPECT_EQ(Hidden::deleted, 0);
+    EXPECT_EQ(first->value, 7);
+    first->value = 8;
+    EXPECT_EQ(Hidden::Instance(), second);
 }
 
 TEST_F(ToolkitSingletonTest, SingletonConstructorErrorReachesTheCaller) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
+#include "engine/Screen.h"
 #include "engine/SystemInfo.h"
 #include "tests/support/TestWorld.h"
 
@@ -23,6 +24,9 @@ TEST_F(UtilityHttpTest, DescribesTheDeviceAndHidesItsIdentityInTheLog) {
     engine::Application::SetPlatform(engine::RuntimePlatform::Android);
     engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaCarrierDataNetwork);
 
+    // The current resolution, not the best one the device offers.
+    engine::Screen::SetResolutions({{720, 1280, 60}, {1440, 2560, 120}});
+    engine::Screen::SetResolution(1080, 1920, true);
     auto info = nlohmann::ordered_json::parse(Halvex::UtilityHttp::GetDeviceInfo());
     std::vector<std::string> keys;
     for (auto& [key, value] : info.items()) {
@@ -40,7 +44,8 @@ TEST_F(UtilityHttpTest, DescribesTheDeviceAndHidesItsIdentityInTheLog) {
     EXPECT_EQ(info["ProcessorCount"], "8");
     EXPECT_EQ(info["MemorySize"], "3712");
     EXPECT_EQ(info["Platform"], "Android");
-    EXPECT_EQ(info["ScreenResolution"], "720 x 1280 @ 90Hz");
+    EXPECT_EQ(info["ScreenResolution"], "1080 x 1920 @ 60Hz");
+    EXPECT_EQ(info["ScreenWidth"], "1080");
     EXPECT_EQ(info["ScreenDPI"], "320");
     EXPECT_EQ(info["UseWifi"], "False");
 

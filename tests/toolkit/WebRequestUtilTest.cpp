@@ -281,6 +281,23 @@ TEST_F(CachedDownloadTest, ImagesDecodeAndComeFromTheCacheTheSecondTime) {
     EXPECT_EQ(ReadFile(cache), png);
 }
 
+TEST_F(CachedDownloadTest, ADataFolderWithASpacePercentOrHashStillReadsItsCache) {
+    for (const char* name : {"my data", "100%41", "slot#2"}) {
+        SCOPED_TRACE(name);
+        engine::Application::SetPersistentDataPath((folder / name).string());
+        hits = 0;
+        ASSERT_TRUE(Image("/face.png"));
+        ASSERT_TRUE(fs::exists(WebRequestUtil::ImageCachePath(server.Url("/face.png"))));
+        auto again = Image("/face.png");
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->Width(), 32);
+        EXPECT_TRUE(Audio("/click.wav"));
+        EXPECT_TRUE(Audio("/click.wav"));
+        EXPECT_EQ(hits, 2) << "the second of each came from the cache";
+    }
+    EXPECT_EQ(engine::WebRequest::FileUrl("/a b/100%/#x~"), "file:///a%20b/100%25/%23x~");
+}
+
 TEST_F(CachedDownloadTest, SoundsDecodeAndComeFromTheCacheTheSecondTime) {
     const fs::path cache = WebRequestUtil::AudioCachePath(server.Url("/click.wav"), Halvex::AudioType::WAV);
     EXPECT_EQ(cache.parent_path(), folder / "AudioCache");

@@ -7,7 +7,6 @@
 #include "game/assets/loaders/RSimpleResourceLoader.h"
 #include "game/core/MathUtils.h"
 #include "game/core/SceneObjectHelper.h"
-#include "game/data/remote/RemoteSeams.h"
 #include "game/data/save/GameRecord.h"
 #include "game/data/tables/TableTemplates.h"
 #include "game/frame/ManagerMediator.h"
@@ -403,7 +402,7 @@ void AudioManager::Play(AudioId audioId, AudioTypeSource* audioTypeSource) {
         return;
     }
     const bool isBgm = row->AudioType == AudioType::Bgm;
-    if (GameRecord* record = RemoteSeams::Record; record && record->System() && !record->System()->IsSoundEffectOn && !isBgm)
+    if (GameRecord* record = ManagerMediator::GameRecord(); record && record->System() && !record->System()->IsSoundEffectOn && !isBgm)
         return;
     if (!audioTypeSource && isBgm && _audioSources[g]->IsPlay(audioId)) return;
     _audioSources[g]->Play(audioId, audioTypeSource);

@@ -1,6 +1,8 @@
 #include "game/assets/loaders/RFontLoader.h"
 
 #include "engine/Resources.h"
+#include "engine/SceneObject.h"
+#include "engine/Text.h"
 #include "game/frame/log/LogManager.h"
 
 void RFontAssetFileLoader::AfterInit(const LoaderArgs& args) {
@@ -53,3 +55,37 @@ void RFontLoader::DoDispose() {
     AbstractResourceLoader::DoDispose();
     Release(AssetLoader);
 }
+
+void RFontLoader::SetFont(engine::Text* label, const std::string& resourcePath, std::function<void()> completeAction) {
+    if (!engine::IsLive(label)) {
+        LogManager::LogError("image == null");
+        return;
+    }
+    ReleaseFont(label);
+    engine::Ref<engine::Text> target(label);
+    std::shared_ptr<RFontLoader> loader = Load(
+        resourcePath,
+        [target, completeAction](bool isOk, std::shared_ptr<engine::Font> font) {
+            if (!isOk || !font || !target) return;
+            target->SetFont(std::move(font));
+            if (completeAction) completeAction();
+        },
+        false);
+    _loaded[label->InstanceId()] = Entry{target, std::move(loader)};
+}
+
+void RFontLoader::ReleaseFont(engine::Text* label) {
+    if (!label) return;
+    auto it = _loaded.find(label->InstanceId());
+    if (it == _loaded.end()) return;
+    if (it->second.label) it->second.label->SetFont(nullptr);
+    Release(it->second.loader);
+    _loaded.erase(it);
+}
+
+void RFontLoader::ReleaseAllFonts(engine::Transform* transform) {
+    if (!engine::IsLive(transform)) return;
+    for (engine::Text* label : transform->GetSceneObject()->GetComponentsInChildren<engine::Text>(true)) ReleaseFont(label);
+}
+
+void RFontLoader::ResetForTests() { _loaded.clear(); }

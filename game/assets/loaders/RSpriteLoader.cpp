@@ -1,7 +1,11 @@
 #include "game/assets/loaders/RSpriteLoader.h"
 
+#include "engine/RectTransform.h"
 #include "engine/Resources.h"
+#include "engine/SceneObject.h"
 #include "game/core/StringUtils.h"
+#include "game/data/tables/TableTemplates.h"
+#include "game/frame/ManagerMediator.h"
 #include "game/frame/log/LogManager.h"
 
 namespace {
@@ -90,8 +94,15 @@ std::string RSpriteLoader::SpritePathOf(const SpriteRow& row) {
            std::to_string(row.SpriteIndex);
 }
 
+std::optional<RSpriteLoader::SpriteRow> RSpriteLoader::SpriteRowOf(int id) {
+    DataManager* data = ManagerMediator::DataManager();
+    const TableTemplateSprite* row = data ? data->GetTableData<TableTemplateSprite>(id) : nullptr;
+    if (!row) return std::nullopt;
+    return SpriteRow{row->AtlasResourcePath, row->SpriteIndex};
+}
+
 std::shared_ptr<RSpriteLoader> RSpriteLoader::Load(int id, Callback callback, bool isReleaseAfterComplete) {
-    std::optional<SpriteRow> row = SpriteRowOf ? SpriteRowOf(id) : std::nullopt;
+    std::optional<SpriteRow> row = SpriteRowOf(id);
     if (!row) {
         LogManager::LogError("找不到图集 templateId: ", id);
         return nullptr;
@@ -108,6 +119,84 @@ std::shared_ptr<RSpriteLoader> RSpriteLoader::Load(int id, Callback callback, bo
             if (callback) callback(false, nullptr);
         },
         false, isReleaseAfterComplete);
+}
+
+void RSpriteLoader::SetSprite(engine::Image* image, SpriteId spriteId, bool isSetNativeSize,
+                              std::function<void()> completeAction) {
+    if (!engine::IsLive(image)) {
+        LogManager::LogError("image == null");
+        return;
+    }
+    const std::string* name = EnumTableOf<SpriteId>().NameOf(spriteId);
+    const std::string shown = name ? *name : std::to_string(static_cast<int>(spriteId));
+    auto it = TableTemplateSprite::SpriteNameIds.find(shown);
+    if (!name || it == TableTemplateSprite::SpriteNameIds.end()) {
+        LogManager::LogError(shown, " not exist !!!");
+        return;
+    }
+    SetSpriteById(image, it->second, shown, isSetNativeSize, std::move(completeAction));
+}
+
+void RSpriteLoader::SetSprite(engine::Image* image, int spriteId, bool isSetNativeSize, std::function<void()> completeAction) {
+    if (!engine::IsLive(image)) {
+        LogManager::LogError("image == null");
+        return;
+    }
+    SetSpriteById(image, spriteId, std::to_string(spriteId), isSetNativeSize, std::move(completeAction));
+}
+
+bool RSpriteLoader::SetSprite(engine::Image* image, const std::string& spriteName, bool isSetNativeSize,
+                              std::function<void()> completeAction) {
+    if (spriteName.empty()) return false;
+    auto it = TableTemplateSprite::SpriteNameIds.find(spriteName);
+    if (it == TableTemplateSprite::SpriteNameIds.end()) {
+        LogManager::LogError(spriteName, " not exist !!!");
+        return false;
+    }
+    SetSprite(image, it->second, isSetNativeSize, std::move(completeAction));
+    return true;
+}
+
+void RSpriteLoader::SetSpriteById(engine::Image* image, int id, const std::string& shownId, bool isSetNativeSize,
+                                  std::function<void()> completeAction) {
+    ReleaseSprite(image);
+    image->SetEnabled(false);
+    const int key = image->InstanceId();
+    engine::Ref<engine::Image> target(image);
+    // Stored first: a load from the built-in resources completes inside Load.
+    _loaded[key] = Loaded{target, nullptr};
+    auto loader = Load(
+        id,
+        [target, shownId, isSetNativeSize, completeAction](bool isOk, std::shared_ptr<engine::Sprite> sprite) {
+            if (!isOk || !sprite) {
+                LogManager::LogError("fail to load sprite ", shownId);
+                return;
+            }
+            if (!target) return;
+            target->SetSprite(sprite);
+            if (isSetNativeSize)
+                if (engine::RectTransform* rect = target->GetRectTransform())
+                    rect->SetSizeDelta({sprite->GetRect().width, sprite->GetRect().height});
+            target->SetEnabled(true);
+            if (completeAction) completeAction();
+        },
+        false);
+    if (auto it = _loaded.find(key); it != _loaded.end()) it->second.loader = std::move(loader);
+}
+
+void RSpriteLoader::ReleaseSprite(engine::Image* image) {
+    if (!image) return;
+    auto it = _loaded.find(image->InstanceId());
+    if (it == _loaded.end()) return;
+    Loaded entry = std::move(it->second);
+    _loaded.erase(it);
+    if (engine::IsLive(image)) image->SetSprite(nullptr);
+    if (entry.loader) Release(entry.loader);
+}
+
+void RSpriteLoader::ReleaseAllSprites(engine::Transform* transform) {
+    if (!engine::IsLive(transform)) return;
+    for (engine::Image* image : transform->GetSceneObject()->GetComponentsInChildren<engine::Image>(true)) ReleaseSprite(image);
 }
 
 engine::Rect RSpriteLoader::GetSpriteRect(const engine::Sprite* sprite) {

@@ -6,7 +6,6 @@
 #include "engine/SystemInfo.h"
 #include "game/core/StringUtils.h"
 #include "game/data/DataManager.h"
-#include "game/data/remote/RemoteSeams.h"
 #include "game/data/save/GameRecord.h"
 #include "game/data/tables/ITableSerializer.h"
 #include "game/data/tables/TableTemplates.h"
@@ -33,7 +32,8 @@ std::string ToUpper(std::string text) {
 }  // namespace
 
 void LanguageManager::SetLanguage() {
-    std::shared_ptr<RoleSetting> role = RemoteSeams::Record ? RemoteSeams::Record->Role() : nullptr;
+    GameRecord* record = ManagerMediator::GameRecord();
+    std::shared_ptr<RoleSetting> role = record ? record->Role() : nullptr;
     if (!role) {
         LogManager::LogError("LanguageManager SetLanguage without a player save");
         return;

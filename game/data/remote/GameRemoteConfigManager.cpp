@@ -7,17 +7,17 @@
 #include "game/core/JsonUtil.h"
 #include "game/core/Version.h"
 #include "game/data/remote/RemoteMessageManager.h"
-#include "game/data/remote/RemoteSeams.h"
 #include "game/data/save/PlayerPrefsSystem.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/frame/log/LogManager.h"
 #include "game/frame/shell/DownloadManager.h"
 #include "game/frame/time/TaskQueueManager.h"
+#include "game/services/analytics/SpriteManager.h"
 
 namespace {
 
 void SendFailedEvent(const std::string& source) {
-    if (RemoteSeams::SendRemoteConfigFailedEvent) RemoteSeams::SendRemoteConfigFailedEvent(source);
+    if (SpriteManager* analytics = SpriteManager::GetSingleton()) analytics->SendRemoteConfigFailedEvent(source);
 }
 
 int ReadInt(const char* key) { return static_cast<int>(sdk::RemoteConfig::GetValue(key).LongValue()); }
@@ -69,7 +69,13 @@ void GameRemoteConfigManager::Init(std::function<void()> endCallback) {
 void GameRemoteConfigManager::LoadLocal() {
     std::string text = PlayerPrefsSystem::Instance()->GetString(DataKey, "");
     std::shared_ptr<RemoteConfigData> stored;
-    if (!text.empty()) stored = JsonUtil::ImportFromJsonContent<RemoteConfigData>(text);
+    if (!text.empty()) {
+        try {
+            stored = JsonUtil::ImportFromJsonContent<RemoteConfigData>(text);
+        } catch (const JsonParseError& e) {
+            LogManager::LogError("GameRemoteConfigManager cannot read the stored configuration: ", e.what());
+        }
+    }
     if (stored) {
         _data = std::move(stored);
         DataType = FromStore;

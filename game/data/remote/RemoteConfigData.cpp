@@ -1,8 +1,11 @@
 #include "game/data/remote/RemoteConfigData.h"
 
+#include "engine/Asset.h"
+#include "engine/Resources.h"
 #include "game/core/Version.h"
-#include "game/data/remote/RemoteSeams.h"
 
 RemoteConfigData::RemoteConfigData() : CheckVersion(Version::GetAppVersion()) {
-    if (RemoteSeams::LoadText) AdConfig = RemoteSeams::LoadText("Configs/adConfig");
+    // The ad config ships only with builds that carry ads: its absence is no error.
+    if (auto text = engine::Resources::Load<engine::TextAsset>("Configs/adConfig"); text && !text->Text().empty())
+        AdConfig = text->Text();
 }

@@ -3,9 +3,10 @@
 #include <string_view>
 
 #include "game/core/StringUtils.h"
-#include "game/data/remote/RemoteSeams.h"
 #include "game/data/save/GameRecord.h"
+#include "game/frame/ManagerMediator.h"
 #include "game/frame/context/GameSignalManager.h"
+#include "game/services/report/GameReportManager.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
 }  // namespace
 
 void RemoteMessageManager::Init(const RemoteConfigData& data) {
-    std::string token = RemoteSeams::UserToken ? RemoteSeams::UserToken() : std::string();
+    GameReportManager* report = GameReportManager::Instance();
+    std::string token = report ? report->usertoken : std::string();
     if (token.empty()) {
         _remoteConfigData = std::make_shared<RemoteConfigData>(data);
         return;
@@ -56,7 +58,7 @@ void RemoteMessageManager::Init(const RemoteConfigData& data) {
             GiftList.push_back({static_cast<GameItem>(StringUtils::ToInt(parts[i])), StringUtils::ToInt(parts[i + 1])});
     }
 
-    if (GameRecord* record = RemoteSeams::Record) {
+    if (GameRecord* record = ManagerMediator::GameRecord()) {
         std::shared_ptr<RoleSetting> role = record->Role();
         if (role && role->RemoteMessageId != ID) {
             role->RemoteMessageId = ID;

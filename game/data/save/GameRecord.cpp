@@ -64,7 +64,12 @@ template <class T>
 std::shared_ptr<T> GameRecord::LoadRecord(const std::string& key, const char* recordName) {
     std::string text = Load(key);
     if (text.empty()) return std::make_shared<T>();
-    if (auto record = JsonUtil::ImportFromJsonContent<T>(text)) return record;
+    std::string why = "it is no record";
+    try {
+        if (auto record = JsonUtil::ImportFromJsonContent<T>(text)) return record;
+    } catch (const JsonParseError& e) {
+        why = e.what();
+    }
     // The fresh record will be saved over this entry; the old text must survive that.
     std::string aside;
     for (int attempt = 0;; ++attempt) {
@@ -72,7 +77,8 @@ std::shared_ptr<T> GameRecord::LoadRecord(const std::string& key, const char* re
         if (!PlayerPrefsSystem::Instance()->HasPref(aside)) break;
     }
     Save(aside, text);
-    LogManager::LogError("GameRecord cannot read the stored ", recordName, "; its text is kept under ", aside);
+    LogManager::LogError("GameRecord cannot read the stored ", recordName, "; its text is kept under ", aside, " (", why,
+                         ")");
     return std::make_shared<T>();
 }
 

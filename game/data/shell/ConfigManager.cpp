@@ -50,8 +50,8 @@ const TypeInfo* ConfigManager::ConfigTypeOf(const std::string& name) {
 
 void ConfigManager::ReInit() {
     _loadedData.clear();
-    ClientConfig = std::make_shared<shell::ClientConfig>();
-    ClientResourceConfig = std::make_shared<::ClientResourceConfig>();
+    ClientConfig = nullptr;
+    ClientResourceConfig = nullptr;
 
     const std::string& path = PathUtils::ShellAllConfigFileResourcePath;
     _readToken = std::make_shared<int>(0);

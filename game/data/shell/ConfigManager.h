@@ -21,8 +21,9 @@ public:
 
     static const ConfigDefines s_ConfigDefines;
 
-    std::shared_ptr<shell::ClientConfig> ClientConfig = std::make_shared<shell::ClientConfig>();
-    std::shared_ptr<::ClientResourceConfig> ClientResourceConfig = std::make_shared<::ClientResourceConfig>();
+    // Null until read and bound; a missing config leaves it null.
+    std::shared_ptr<shell::ClientConfig> ClientConfig;
+    std::shared_ptr<::ClientResourceConfig> ClientResourceConfig;
 
     ConfigManager();
 

@@ -4,10 +4,10 @@
 #include <sstream>
 
 #include "engine/Application.h"
-#include "game/core/FileUtils.h"
 #include "game/core/PathUtils.h"
 #include "game/core/StringUtils.h"
 #include "game/frame/log/LogManager.h"
+#include "game/frame/shell/RTextAssetLoader.h"
 
 namespace shell {
 
@@ -36,21 +36,24 @@ void TableLoader::LoadTables(TableUnPacker* tableUnPacker, LoadedTables& loadedT
 }
 
 void DataManager::Register(bool isRefresh, bool isAsync) {
+    LogManager* log = LogManager::Instance();
+    log->PrintWatch("ConfigManager.ReInit");
     if (!_loadedDatas.empty() && !isRefresh) return;
     const std::string& path = PathUtils::ShellAllTableFileResourcePath;
-    // SEAM: the shell's own text-asset reader; it answers at once from the app's resources.
-    auto bytes = FileUtils::ReadAllBytes(PathUtils::GetFullPathFromResourcePath(path));
+    RTextAssetLoader::Stream bytes = RTextAssetLoader::LoadToMemory(path);
     if (!bytes) {
         LogManager::LogError("读取表格文件失败", path);
         _isRegisterComplete = true;
         return;
     }
+    log->PrintWatch("UnpackTable");
     std::istringstream stream(std::string(bytes->begin(), bytes->end()));
     _isRegisterComplete = false;
     _loadedDatas.clear();
     _tempTemplateIds = {};
     TableUnPacker unPacker(stream);
     TableLoader::LoadTables(&unPacker, _loadedDatas, isAsync);
+    log->PrintWatch("LoadTables");
 }
 
 engine::Routine DataManager::RegisterAsync(bool isRefresh, bool isAsync) {

@@ -1,6 +1,7 @@
 #include "game/data/tables/TableTemplates.h"
 
 #include <charconv>
+#include <stdexcept>
 
 #include "game/core/PathUtils.h"
 #include "game/data/DataManager.h"
@@ -197,6 +198,13 @@ const std::string& TableTemplateLanguage::GetContent(LanguageType languageType) 
     static const std::string none;
     auto index = static_cast<std::size_t>(languageType);
     return index < Contents.size() ? Contents[index] : none;
+}
+
+void TableTemplateZhuanPan::PostImportData() {
+    int total = 0;
+    if (__builtin_add_overflow(WeightTotle, Weight, &total))
+        throw std::overflow_error(TextForm::Join("weight ", Weight, " takes the total ", WeightTotle, " past the int range"));
+    WeightTotle = total;
 }
 
 void TableTemplateZhuanPan::MapData(ITableSerializer& serializer) {

@@ -245,7 +245,9 @@ public:
 
     using TableTemplateBase::TableTemplateBase;
     void MapData(ITableSerializer& serializer) override;
-    void PostImportData() override { WeightTotle += Weight; }
+    // Adds the weight to the total; a weight that would take it past the int range throws
+    // std::overflow_error (the total stays as it was), so the row is dropped.
+    void PostImportData() override;
 };
 
 class TableTemplateSevenday : public TableTemplateBase {

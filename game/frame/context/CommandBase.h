@@ -6,14 +6,26 @@
 #include "game/frame/context/IContextInjectInterface.h"
 #include "platform/context/CommandBinder.h"
 
+class CommonManager;
+class ClientSDKManager;
+class DataManager;
+
 class CommandBase : public context::Command, public IContextInjectInterface {
 public:
     engine::SceneObject* GetContextView() const override { return _contextView.Get(); }
     void SetContextView(engine::SceneObject* contextView) override { _contextView = contextView; }
 
-    // The service hub, the scene-service hub, the UI signals, the screen manager and the
-    // data manager join the injected values here as those services land.
-    void Inject(context::InjectionBinder& binder) override { InjectContextView(binder); }
+    // The two hubs, as the boot binds them; null before that. The UI signals and the screen
+    // manager join here with the UI framework.
+    ::CommonManager* CommonManager = nullptr;
+    ::ClientSDKManager* ClientSDKManager = nullptr;
+    // The service hub's table store.
+    ::DataManager* DataManager() const;
+
+    void Inject(context::InjectionBinder& binder) override {
+        InjectContextView(binder);
+        InjectHubs(binder, CommonManager, ClientSDKManager);
+    }
 
 protected:
     CommandBase() = default;

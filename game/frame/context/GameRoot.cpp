@@ -13,11 +13,13 @@
 #include "game/frame/CodePatchLoader.h"
 #include "game/frame/CommonManager.h"
 #include "game/frame/context/ContextEntranceUtils.h"
+#include "game/frame/context/GameContext.h"
 #include "game/frame/device/InputDevice.h"
 #include "game/frame/device/PlatformDevice.h"
 #include "game/frame/log/LogManager.h"
 #include "game/level/models/GameModel.h"
 #include "game/services/ads/GameADManager.h"
+#include "game/services/native/AllSDKManager.h"
 
 namespace {
 
@@ -83,10 +85,13 @@ engine::Routine GameRoot::InitAsync() {
     LogManager::LogInfo("GameRoot.InitAsync: per-frame hooks added");
     co_await engine::NextFrame{};
 
-    // The debug switch and the game context, whose boot command starts the game, join here.
+    // The debug switch joins here with the developer tools. Creating the context runs the boot.
+    CreateContext<GameContext>();
     co_await engine::NextFrame{};
 
     GameModel::Instance()->InitAd();
+    // Until the boot command lands, the native SDKs start here; later calls do nothing.
+    com::velmora::ChannelSDK::AllSDKManager::InitSDK();
     LogManager::LogInfo("GameRoot.InitAsync: ad layer started");
 }
 
@@ -125,6 +130,7 @@ void GameRoot::OnApplicationPause(bool paused) {
         _isFocus = true;
     } else {
         if (!WhenAppActive.Empty()) WhenAppActive.Invoke();
+        com::velmora::ChannelSDK::AllSDKManager::InitFB();
         // Closing the language screen joins here with the screen manager.
         if (ads->MrecIsClicked) ads->MrecIsClicked = false;
     }

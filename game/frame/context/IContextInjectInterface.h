@@ -5,6 +5,9 @@
 #include "engine/SceneObject.h"
 #include "platform/context/InjectionBinder.h"
 
+class CommonManager;
+class ClientSDKManager;
+
 class IContextInjectInterface {
 public:
     virtual ~IContextInjectInterface() = default;
@@ -16,4 +19,7 @@ protected:
     void InjectContextView(context::InjectionBinder& binder) {
         SetContextView(binder.GetInstance<engine::SceneObject>(context::kContextViewKey).get());
     }
+    // The service hub and the scene-service hub of the commands and mediators.
+    static void InjectHubs(context::InjectionBinder& binder, CommonManager*& commonManager,
+                           ClientSDKManager*& clientSDKManager);
 };

@@ -1,6 +1,8 @@
 #pragma once
 // The module context: its start signal, bound once to the module's start command, is
 // dispatched as soon as the context has started, so a module runs from its creation on.
+#include "engine/TypeName.h"
+#include "game/ui/UIDefine.h"
 #include "platform/context/Context.h"
 
 // A list of screen views with their mediators, bound in list order by BindScreens.
@@ -35,12 +37,12 @@ protected:
         GetCommandBinder().template Bind<TStartSignal>().template To<TStartCommand>().Once();
     }
 
-    // The screen's view gets its mediator. Recording the screen under its name in the screen
-    // registry (and the error for a view type the registry does not know) joins here with the
-    // registry.
+    // The screen's view gets its mediator, and the screen table records this context for the
+    // screen of that view (a view class of no screen is logged there).
     template <class TView, class TMediator>
     void BindUIView() {
         GetMediationBinder().template Bind<TView, TMediator>();
+        UIDefine::BindContext(engine::SimpleTypeName<TView>(), this);
     }
 
     template <class... TViews, class... TMediators>

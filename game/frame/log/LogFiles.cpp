@@ -1,11 +1,14 @@
 // The file side of the client log: the per-kind log files, their roll-over, and the folder
 // operations of the log archive.
+#include <chrono>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
 #include "engine/Application.h"
+#include "engine/Clock.h"
 #include "game/core/CompositeFormat.h"
 #include "game/core/FileUtils.h"
 #include "game/core/LZMAFile.h"
@@ -82,11 +85,8 @@ void LogManager::FileMove(const std::string& sourceFileName, const std::string& 
     std::recursive_mutex* locker = GetLogLocker(sourceFileName);
     std::unique_lock<std::recursive_mutex> lock;
     if (locker) lock = std::unique_lock(*locker);
-    if (!fs::exists(sourceFileName)) return;
-    fs::path dest(destFileName);
-    if (fs::exists(dest)) fs::remove(dest);
-    if (dest.has_parent_path()) fs::create_directories(dest.parent_path());
-    fs::rename(sourceFileName, dest);
+    // The one move of the game: it also crosses file systems (the cache folder may be another).
+    FileUtils::FileMove(sourceFileName, destFileName);
 }
 
 void LogManager::FileDelete(const std::string& fileName) {
@@ -135,6 +135,27 @@ std::string LogManager::MoveLogDirectory() {
     }
     return dest;
 }
+
+std::unique_ptr<LogManager::TempFile> LogManager::GetTempFile() {
+    const std::string& cache = engine::Application::TemporaryCachePath();
+    std::time_t now = std::chrono::system_clock::to_time_t(engine::WallClock::Now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char name[32];
+    std::strftime(name, sizeof name, "%Y%m%d%H%M%S.log", &local);
+    auto file = std::make_unique<TempFile>();
+    file->path = PathUtils::CombinePath(cache, name);
+    std::error_code ec;
+    fs::create_directories(cache, ec);
+    file->stream.open(file->path, std::ios::binary | std::ios::trunc);
+    if (cache.empty() || !file->stream) {
+        LogError("GetTempFile fail : ", file->path);
+        return nullptr;
+    }
+    return file;
+}
+
+std::string LogManager::MergeAllLogFileIntoOne(const std::string& /*filePath*/) { return {}; }
 
 std::optional<std::vector<std::string>> LogManager::GetLogZipFiles() {
     try {

@@ -10,8 +10,10 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -50,14 +52,6 @@ public:
         Enter_5 = 5,
         PlayBattle0_6 = 6,
         PlayStory2_7 = 7,
-    };
-
-    // What the data-point line reads from the tables and the save record. The table store and
-    // the save record fill these in; an unset source reads as no channel row and no account.
-    struct DataPointSources {
-        std::function<int()> ChannelId;                                     // the channel config's ChannelID
-        std::function<std::optional<std::string>(int)> ChannelEnglishName;  // none when the row is missing
-        std::function<std::string()> LastAccount;                           // of the system save record
     };
 
     static constexpr std::uintmax_t LogFileMaxSize = 1048576;
@@ -144,6 +138,15 @@ public:
     static void DirectoryMove(const std::string& sourceDirName, const std::string& destDirName);
     // Moves the log folder under a fresh name in the temporary cache folder; gives that path.
     std::string MoveLogDirectory();
+    // A new file in the temporary cache folder named by the local time ("yyyyMMddHHmmss.log"),
+    // open for writing; null (logged) when it cannot be made.
+    struct TempFile {
+        std::string path;
+        std::ofstream stream;
+    };
+    static std::unique_ptr<TempFile> GetTempFile();
+    // Merges nothing: the empty text.
+    static std::string MergeAllLogFileIntoOne(const std::string& filePath);
     // Null when there is no log-zip folder or it cannot be read.
     std::optional<std::vector<std::string>> GetLogZipFiles();
     void DeleteLogZipFiles();
@@ -167,6 +170,10 @@ public:
     void StopAllWatch();
     // Writes watchLog.txt, watchLog.csv and the frame-rate samples into the log folder.
     void outPutStopWatchLog();
+    // Lines of a draw-call report by template name; a developer tool fills it.
+    std::map<std::string, std::string> DrawCallList;
+    // Writes "DrawCallList.csv" into the log folder: the header, then every line of the list.
+    void outPutDrawCallLog();
     const std::vector<std::string>& WatchLogList() const { return _watchLogList; }
     const StopWatchPrefabPerReport* GetReport(const std::string& screenName) const;
     const std::string& LastUInameStr() const { return _lastUInameStr; }
@@ -179,9 +186,9 @@ public:
     void AddFPSData(float fps);
     void SaveFpsData();
 
-    // The data-point line, under the log lock.
+    // The data-point line, under the log lock: the channel config's row of the channel table,
+    // the device and the system save record's last account.
     static void LogDataInfo(DaDianDefine daDianDefine);
-    static void SetDataPointSources(DataPointSources sources);
 
     static void ResetForTests();
 

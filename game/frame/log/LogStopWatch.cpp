@@ -7,13 +7,14 @@
 #include "game/core/CompositeFormat.h"
 #include "game/core/FileUtils.h"
 #include "game/core/TextForm.h"
+#include "game/data/save/GameRecord.h"
+#include "game/data/tables/TableTemplates.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/frame/device/PlatformDevice.h"
 #include "game/frame/log/LogManager.h"
 
 namespace {
 
-LogManager::DataPointSources s_dataPointSources;
 std::function<bool(const std::string&)> s_screenDefined;
 
 template <class E>
@@ -171,6 +172,19 @@ void LogManager::outPutStopWatchLog() {
     SaveFpsData();
 }
 
+void LogManager::outPutDrawCallLog() {
+    try {
+        DirectoryCreate(LogStorePath());
+        std::vector<std::string> rows{"预设体名字\tsetPassCalls\tTotal DrawCall\tBatch\tStatic Batch DC\tStatic Batch\tDynamicBatch "
+                                      "DC\tDynamicBatch\tTri\tVer\tAnimationsCout"};
+        for (const auto& [name, line] : DrawCallList) rows.push_back(line);
+        if (!FileUtils::WriteAllLines(LogStorePath() + "DrawCallList.csv", rows))
+            throw std::runtime_error("cannot write " + LogStorePath() + "DrawCallList.csv");
+    } catch (const std::exception& e) {
+        LogException(e);
+    }
+}
+
 // ---- Frame rate ----
 
 void LogManager::SetPlayCombatStatus(bool value) {
@@ -199,11 +213,6 @@ void LogManager::SaveFpsData() {
 
 // ---- Data point ----
 
-void LogManager::SetDataPointSources(DataPointSources sources) {
-    std::lock_guard lock(s_LogLock);
-    s_dataPointSources = std::move(sources);
-}
-
 void LogManager::LogDataInfo(DaDianDefine daDianDefine) {
     std::lock_guard lock(s_LogLock);
     LogManager* self = Instance();
@@ -213,16 +222,20 @@ void LogManager::LogDataInfo(DaDianDefine daDianDefine) {
         LogError("not found DaDianDefineName");
         return;
     }
-    const int channelId = s_dataPointSources.ChannelId ? s_dataPointSources.ChannelId() : -1;
-    std::optional<std::string> channelName;
-    if (s_dataPointSources.ChannelEnglishName) channelName = s_dataPointSources.ChannelEnglishName(channelId);
-    if (!channelName) {
+    ::ConfigManager* configs = ManagerMediator::ConfigManager();
+    const int channelId = configs && configs->ChannelConfig ? configs->ChannelConfig->ChannelID : 0;
+    ::DataManager* data = ManagerMediator::DataManager();
+    const TableTemplateChannel* channel = data ? data->GetTableData<TableTemplateChannel>(channelId) : nullptr;
+    if (!channel) {
         LogError("未找到目标渠道数据  渠道Id:", channelId);
         return;
     }
     // The account name goes into a data point only where identifiers may be logged.
     std::string account;
-    if (self->IdentifiersAllowed() && s_dataPointSources.LastAccount) account = s_dataPointSources.LastAccount();
+    if (self->IdentifiersAllowed()) {
+        GameRecord* record = ManagerMediator::GameRecord();
+        if (std::shared_ptr<SystemSetting> system = record ? record->System() : nullptr) account = system->LastAccount;
+    }
     PlatformDevice* device = PlatformDevice::Instance();
     SystemTimeManager* clock = ManagerMediator::SystemTimeManager();
     std::string line = "[DataLog]";
@@ -233,13 +246,12 @@ void LogManager::LogDataInfo(DaDianDefine daDianDefine) {
     line += "|" + account;
     line += "|" + (device ? device->OperatingSystem : std::string());
     line += "|" + (device ? device->DeviceModel : std::string());
-    line += "|" + *channelName;
+    line += "|" + channel->ChannelEnglishName;
     self->_Log(line);
 }
 
 void LogManager::ResetForTests() {
     std::lock_guard lock(s_LogLock);
-    s_dataPointSources = {};
     s_screenDefined = nullptr;
     _oldTime = 0;
 }

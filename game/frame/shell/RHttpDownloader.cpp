@@ -29,9 +29,12 @@ std::int64_t ContentLengthOf(const engine::WebRequest& request) {
 // MemoryDownloadHandler
 
 RHttpDownloader::MemoryDownloadHandler::MemoryDownloadHandler(std::unique_ptr<std::ofstream> stream,
-                                                              std::int64_t startPosition,
+                                                              std::string path, std::int64_t startPosition,
                                                               ReceiveDataAction receiveDataAction)
-    : _stream(std::move(stream)), _startPosition(startPosition), _receiveDataAction(std::move(receiveDataAction)) {
+    : _stream(std::move(stream)),
+      _path(std::move(path)),
+      _startPosition(startPosition),
+      _receiveDataAction(std::move(receiveDataAction)) {
     _pieces.reserve(BufferSize / 16384);
 }
 
@@ -63,10 +66,9 @@ void RHttpDownloader::MemoryDownloadHandler::Dispose() {
 }
 
 bool RHttpDownloader::MemoryDownloadHandler::Begin(long status) {
-    if (status == 200 && _startPosition > 0) {
-        _wholeToRange = true;
-        return false;
-    }
+    // The whole file for a ranged request: appending it would corrupt the partial file, and
+    // refusing it would fail every later resume as well.
+    if (status == 200 && _startPosition > 0) _startOver = true;
     // Error pages pass through unwritten; the request reports their status.
     _accepting = IsGoodStatus(status);
     return true;
@@ -86,13 +88,17 @@ bool RHttpDownloader::MemoryDownloadHandler::Deliver() {
         std::lock_guard lock(_mutex);
         pieces.swap(_pieces);
     }
+    if (_startOver.exchange(false) && _stream) {
+        _stream->close();
+        _stream->open(_path, std::ios::binary | std::ios::trunc);
+        ContentLength += _startPosition;
+    }
     for (const auto& piece : pieces)
         if (!ReceiveData(piece.data(), piece.size())) return false;
     return true;
 }
 
 std::string RHttpDownloader::MemoryDownloadHandler::Failure() const {
-    if (_wholeToRange) return "The server sent the whole file to a ranged request";
     return "Download handler failed";
 }
 
@@ -115,8 +121,11 @@ void RHttpDownloader::Init(const std::string& url, const std::string& saveFullPa
     if (needtolower)
         std::transform(_url.begin(), _url.end(), _url.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    _saveFullPath = saveFullPath;
-    _tempDownloadPath = PathUtils::GetPathWithoutExtension(saveFullPath) + ".download";
+    // A bare file name means the working folder; the final move needs the folder spelt out.
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(saveFullPath, ec);
+    _saveFullPath = ec || saveFullPath.empty() ? saveFullPath : absolute.generic_string();
+    _tempDownloadPath = PathUtils::GetPathWithoutExtension(_saveFullPath) + ".download";
     _receiveDataAction = std::move(receiveDataAction);
     _useContinue = useContinue;
     _timeOut = timeout;
@@ -154,7 +163,8 @@ engine::Routine RHttpDownloader::Download() {
 
     LogManager::LogFormat("开始下载{0}, 存放目录{1}", _url, _saveFullPath);
     auto get = engine::WebRequest::Get(_url);
-    _downloadHandler = std::make_shared<MemoryDownloadHandler>(std::move(_stream), startPosition, _receiveDataAction);
+    _downloadHandler =
+        std::make_shared<MemoryDownloadHandler>(std::move(_stream), _tempDownloadPath, startPosition, _receiveDataAction);
     _downloadHandler->ReceiveContentLength(std::max<std::int64_t>(0, ContentLengthOf(*head) - startPosition));
     get->SetDownloadHandler(_downloadHandler);
     if (startPosition > 0) get->SetRequestHeader("Range", "bytes=" + std::to_string(startPosition) + "-");
@@ -167,7 +177,19 @@ engine::Routine RHttpDownloader::Download() {
         Fail(*get);
     } else {
         _downloadHandler->CompleteContent();
-        FileUtils::FileMove(_tempDownloadPath, _saveFullPath);
+        std::string failure;
+        try {
+            FileUtils::FileMove(_tempDownloadPath, _saveFullPath);
+        } catch (const std::filesystem::filesystem_error& e) {
+            failure = e.what();
+        }
+        std::error_code moved;
+        if (failure.empty() && !std::filesystem::is_regular_file(_saveFullPath, moved))
+            failure = "The file could not be moved to " + _saveFullPath;
+        if (!failure.empty()) {
+            LogManager::LogErrorFormat("下载{0}失败, code:{1}, error:{2}", _url, get->ResponseCode(), failure);
+            ErrorFlag = true;
+        }
     }
     OnFinish();
 }

@@ -24,13 +24,13 @@ public:
     using ReceiveDataAction = std::function<void(std::int64_t, std::int64_t)>;
 
     // Receives the body: pieces come from the web worker and are written to the file on the
-    // main thread. Only a 206 reply, or a 200 reply to a request without a range, is written;
-    // a whole body sent to a ranged request is refused, so it never extends the partial file.
+    // main thread. A 206 reply extends the partial file; a 200 reply is the whole file, so to
+    // a ranged request (a server that ignores ranges) it starts the file again from zero.
     class MemoryDownloadHandler final : public engine::DownloadHandler {
     public:
         static constexpr std::size_t BufferSize = 204800;
 
-        MemoryDownloadHandler(std::unique_ptr<std::ofstream> stream, std::int64_t startPosition,
+        MemoryDownloadHandler(std::unique_ptr<std::ofstream> stream, std::string path, std::int64_t startPosition,
                               ReceiveDataAction receiveDataAction);
 
         // False stops the request.
@@ -50,13 +50,14 @@ public:
 
     private:
         std::unique_ptr<std::ofstream> _stream;  // main thread
+        const std::string _path;
         const std::int64_t _startPosition;
         ReceiveDataAction _receiveDataAction;
         bool _disposed = false;
         std::mutex _mutex;
         std::vector<std::string> _pieces;
         std::atomic<bool> _accepting{false};
-        std::atomic<bool> _wholeToRange{false};
+        std::atomic<bool> _startOver{false};
     };
 
     static RHttpDownloader* Load(const std::string& url, const std::string& saveFullPath,

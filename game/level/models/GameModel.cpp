@@ -14,6 +14,7 @@
 #include "game/level/models/MetaSeams.h"
 #include "game/level/models/PlayerModel.h"
 #include "game/services/ads/GameADManager.h"
+#include "game/services/ads/GameFeaturesManager.h"
 #include "game/ui/screens/UISignalManager.h"
 #include "toolkit/Loom.h"
 
@@ -197,7 +198,7 @@ void GameModel::ShowInterstitalAD(const std::string& source, Action success) {
         code = AdErrorCode::NoReady;
     } else if (MetaSeams::Ask(MetaSeams::IsBuyRemoveAD)) {
         code = AdErrorCode::BuyRemoveAD;
-    } else if (MetaSeams::Ask(MetaSeams::CanShowInterstitialAd)) {
+    } else if (com::velmora::ChannelSDK::GameFeaturesManager::Instance()->CanShowInterstitialAd()) {
         LogManager::LogWarning("[AD] ShowInterstitalAD start show ");
         IsWatchingAd = true;
         ads->showInterstitialAdNow(

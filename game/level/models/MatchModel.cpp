@@ -8,6 +8,7 @@
 #include "game/level/leveldata/GameDataManager.h"
 #include "game/level/models/GameModel.h"
 #include "game/level/models/MetaSeams.h"
+#include "game/services/ads/GameFeaturesManager.h"
 #include "game/level/models/PlayerModel.h"
 #include "game/ui/screens/UISignalManager.h"
 
@@ -211,7 +212,7 @@ void MatchModel::CheckOpenUI() {
     if (!role->PiggyHaveOpened && player->IsPiggyBankOpened() && player->PiggyCoin() >= 300) {
         OpenUI(UIDefine::Name::PiggyBank);
         role->PiggyHaveOpened = true;
-    } else if (!role->RemoveADHaveOpened && MetaSeams::Ask(MetaSeams::CanShowInterstitialAd) &&
+    } else if (!role->RemoveADHaveOpened && com::velmora::ChannelSDK::GameFeaturesManager::Instance()->CanShowInterstitialAd() &&
                !MetaSeams::Ask(MetaSeams::IsBuyRemoveAD)) {
         OpenUI(UIDefine::Name::SpecialOffer);
         role->RemoveADHaveOpened = true;

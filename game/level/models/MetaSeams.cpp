@@ -8,7 +8,7 @@ void MetaSeams::ResetForTests() {
     ShopGiftID2 = {};
     HaveBuyGift1 = {};
     HaveBuyGift2 = {};
-    CanShowInterstitialAd = {};
+    UserReportPayTotal = {};
     IsWinStreaking = {};
     OpenTodayWinStreak = {};
     CheckTodayReward = {};
@@ -18,4 +18,6 @@ void MetaSeams::ResetForTests() {
     GameReportInit = {};
     SetServerUrl = {};
     BlockManagerInit = {};
+    NotificationsInit = {};
+    GameReportGetDeviceId = {};
 }

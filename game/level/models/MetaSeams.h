@@ -6,6 +6,7 @@
 // nothing and reads as false, 0 or empty.
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 class MetaSeams {
@@ -18,8 +19,8 @@ public:
     static inline std::function<int()> ShopGiftID2;
     static inline std::function<bool()> HaveBuyGift1;
     static inline std::function<bool()> HaveBuyGift2;
-    // GameFeaturesManager::CanShowInterstitialAd
-    static inline std::function<bool()> CanShowInterstitialAd;
+    // BlockManager::UserTagInfo->payTotal: none until the user report has answered.
+    static inline std::function<std::optional<int>()> UserReportPayTotal;
     // WinStreakManager::IsWinStreaking, WinStreakManager::OpenTodayWinStreak(first-open check):
     // whether the event or its trailer popup opened.
     static inline std::function<bool()> IsWinStreaking;
@@ -37,6 +38,10 @@ public:
     // ZorrelDefine::SetServerUrl, BlockManager::Init
     static inline std::function<void(const std::string&)> SetServerUrl;
     static inline std::function<void()> BlockManagerInit;
+    // GooglePlayNotificationManager::Init
+    static inline std::function<void()> NotificationsInit;
+    // GameReportManager::GetDeviceId: the advertising id or the device id becomes the game's.
+    static inline std::function<void()> GameReportGetDeviceId;
 
     // The hook's answer, or the neutral value when unset.
     static bool Ask(const std::function<bool()>& hook) { return hook && hook(); }

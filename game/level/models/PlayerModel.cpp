@@ -8,7 +8,6 @@
 #include "engine/Random.h"
 #include "game/data/Configs.h"
 #include "game/data/ConfigManager.h"
-#include "game/data/remote/RemoteSeams.h"
 #include "game/data/save/GameRecord.h"
 #include "game/data/tables/TableTemplates.h"
 #include "game/frame/ManagerMediator.h"
@@ -58,12 +57,11 @@ const char* ToolName(GameItem item) {
 }  // namespace
 
 GameRecord* PlayerModel::Record() {
-    // The service hub's record once it holds one; until then the model keeps its own and
-    // shares it with the services that read the player save.
-    if (RemoteSeams::Record) return RemoteSeams::Record;
+    // The scene-service hub owns the save record; the model keeps one of its own only while no
+    // hub can be had (after quitting).
+    if (GameRecord* record = ManagerMediator::GameRecord()) return record;
     auto& own = Instance()->_ownRecord;
     if (!own) own = std::make_unique<GameRecord>();
-    RemoteSeams::Record = own.get();
     return own.get();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/MeshRenderer.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
+#include "engine/Text.h"
 #include "engine/Texture.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -214,8 +215,8 @@ bool TweenBase::FindTarget() {
             break;
         }
         case ActingType::TextNumber:
-            // The engine has no text label yet: every object is one without a text.
-            LogManager::LogError("Can't do text number because there is no text");
+            _target = go->GetComponent<engine::Text>();
+            if (!_target) LogManager::LogError("Can't do text number because there is no text");
             break;
     }
     return static_cast<bool>(_target);
@@ -247,7 +248,7 @@ bool TweenBase::Write(const Vector4& v) {
                 case ColorTarget::None: break;
             }
             break;
-        case ActingType::ImageFill: static_cast<engine::Image*>(target)->fillAmount = v.x; break;
+        case ActingType::ImageFill: static_cast<engine::Image*>(target)->SetFillAmount(v.x); break;
         case ActingType::ImageTiled: {
             auto* image = static_cast<engine::Image*>(target);
             auto* rect = image->GetRectTransform();
@@ -256,7 +257,7 @@ bool TweenBase::Write(const Vector4& v) {
             rect->SetSizeDelta({v.x * r.width, r.height});
             break;
         }
-        case ActingType::TextNumber: return false;
+        case ActingType::TextNumber: static_cast<engine::Text*>(target)->SetText(NumberText(v.x)); break;
     }
     return true;
 }

@@ -7,7 +7,9 @@
 #include "engine/AssetBundle.h"
 #include "game/assets/loaders/RSimpleResourceLoader.h"
 #include "game/assets/loaders/RSpriteLoader.h"
+#include "game/data/tables/TableTemplates.h"
 #include "tests/game/assets/loaders/LoaderTestSupport.h"
+#include "tests/game/data/TableTestSupport.h"
 
 namespace {
 
@@ -106,11 +108,20 @@ TEST_F(ResourceManagerTest, BundleModeReadsThroughTheManifestAtOnceOrAcrossFrame
     EXPECT_EQ(calls, 1);
 
     // Sync: a sprite out of the atlas bundle inside the call.
-    RSpriteLoader::SpriteRowOf = [](int) { return std::optional<RSpriteLoader::SpriteRow>({"Common/Icons", 1}); };
+    LoadTables(HubData(), {{"sprite", {{"6", "Icon_140_Gold", "Common/Icons"}, {"7", "Icon_140_Heart", "Common/Icons"}}}});
+    TableTemplateSprite::CalcSpriteIndex();
     std::shared_ptr<engine::Sprite> sprite;
     RSpriteLoader::Load(7, [&](bool ok, std::shared_ptr<engine::Sprite> s) { if (ok) sprite = s; }, false);
     ASSERT_TRUE(sprite);
     EXPECT_EQ(sprite->Name(), "Icon_140_Heart");
     EXPECT_EQ(AbstractResourceLoader::GetRefCount<RAssetBundleLoader>("c_atlas"), 1);
     EXPECT_EQ(AbstractResourceLoader::GetRefCount<RAssetBundleLoader>("a_ui"), 1);
+}
+
+TEST_F(ResourceManagerTest, ReadAllBytesGivesTheWholeFileOrThrows) {
+    Write("Bytes/Blob.bytes", std::string("a\0b\xff", 4));
+    EXPECT_EQ(ResourceManager::ReadAllBytes(R("Bytes/Blob.bytes")), (engine::Bytes{'a', 0, 'b', 0xff}));
+    EXPECT_THROW(ResourceManager::ReadAllBytes(R("Bytes/None.bytes")), std::system_error);
+    EXPECT_THROW(ResourceManager::ReadAllBytes(R("Bytes")), std::system_error);
+    EXPECT_TRUE(log.Entries().empty());
 }

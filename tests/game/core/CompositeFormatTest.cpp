@@ -134,7 +134,7 @@ TEST_F(CompositeFormatTest, OptionalsAndTextFormsFillItems) {
     EXPECT_EQ(CompositeFormat::Format("{0}|{1}", some, none), "4|");
 }
 
-TEST_F(CompositeFormatTest, BadFormatsLogAndGiveEmptyText) {
+TEST_F(CompositeFormatTest, BadFormatsThrowToTheCallerWithoutALogLine) {
     struct Bad {
         std::string format;
         std::vector<FormatArg> args;
@@ -155,15 +155,17 @@ TEST_F(CompositeFormatTest, BadFormatsLogAndGiveEmptyText) {
         {"{0:Q}", {Suit::Dot}, "Format specifier was invalid."},
     };
     for (const Bad& r : rows) {
-        log.Clear();
-        EXPECT_EQ(CompositeFormat::Format(r.format, r.args), "") << r.format;
-        auto errors = ClientLines(log, engine::LogType::Error);
-        ASSERT_EQ(errors.size(), 1u) << r.format;
-        EXPECT_EQ(errors[0], std::string(r.reason) + " Format: " + r.format);
+        try {
+            CompositeFormat::Format(r.format, r.args);
+            ADD_FAILURE() << "no error for " << r.format;
+        } catch (const FormatError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string(r.reason) + " Format: " + r.format);
+        }
     }
     std::string out = "kept";
-    EXPECT_FALSE(CompositeFormat::AppendFormat(out, "{0} {", std::vector<FormatArg>{1}));
+    EXPECT_THROW(CompositeFormat::AppendFormat(out, "{0} {", std::vector<FormatArg>{1}), FormatError);
     EXPECT_EQ(out, "kept");
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
 }
 
 }  // namespace

@@ -104,6 +104,28 @@ TEST_F(FileUtilsTest, WriteIntoAFolderThatCannotExistLogsAndKeepsGoing) {
     EXPECT_EQ(Raw(folder / "plain"), "keep");
 }
 
+TEST_F(FileUtilsTest, AReplacingWriteKeepsTheModeAndWritesThroughALink) {
+    PutRaw(folder / "secret.txt", "old");
+    fs::permissions(folder / "secret.txt", fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(FileUtils::WriteAllText(folder / "secret.txt", "new"));
+    EXPECT_EQ(fs::status(folder / "secret.txt").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    // A link (relative, through a second link) to a 0600 file in another folder.
+    PutRaw(folder / "real/settings.txt", "old");
+    fs::permissions(folder / "real/settings.txt", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("real/settings.txt", folder / "hop");
+    fs::create_symlink(folder / "hop", folder / "settings.txt");
+    ASSERT_TRUE(FileUtils::WriteAllBytes(folder / "settings.txt", {'n', 'e', 'w'}));
+    EXPECT_TRUE(fs::is_symlink(folder / "settings.txt"));
+    EXPECT_TRUE(fs::is_symlink(folder / "hop"));
+    EXPECT_EQ(Raw(folder / "real/settings.txt"), "new");
+    EXPECT_EQ(fs::status(folder / "real/settings.txt").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Names(folder / "real"), (std::vector<std::string>{"settings.txt"}));
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+}
+
 TEST_F(FileUtilsTest, AFailedReplaceLeavesNoTemporaryFile) {
     // A folder where the file should go: the rename over it fails after the data was written.
     fs::create_directories(folder / "target/inside");
@@ -143,6 +165,23 @@ TEST_F(FileUtilsTest, CopyMoveRenameAndDelete) {
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
 }
 
+TEST_F(FileUtilsTest, MoveAcrossFileSystemsAndRefusedOperationsReachTheCaller) {
+    TempFolder shm("/dev/shm");
+    PutRaw(shm / "src.txt", "across");
+    FileUtils::FileMove(shm / "src.txt", folder / "in/moved.txt");
+    EXPECT_EQ(Raw(folder / "in/moved.txt"), "across");
+    EXPECT_FALSE(fs::exists(shm / "src.txt"));
+
+    // A regular file where a folder must be: the file system refuses, the caller hears of it.
+    PutRaw(folder / "plain", "keep");
+    EXPECT_THROW(FileUtils::FileCopy(folder / "in/moved.txt", folder / "plain/x.txt"), fs::filesystem_error);
+    EXPECT_THROW(FileUtils::FileMove(folder / "in/moved.txt", folder / "plain/x.txt"), fs::filesystem_error);
+    fs::create_directories(folder / "dir/inside");
+    EXPECT_THROW(FileUtils::FileMove(folder / "in/moved.txt", folder / "dir"), fs::filesystem_error);
+    EXPECT_EQ(Raw(folder / "in/moved.txt"), "across");
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+}
+
 TEST_F(FileUtilsTest, ReplaceContentRewritesWithABom) {
     PutRaw(folder / "t.txt", "a-b-a");
     FileUtils::FileReplaceContent(folder / "t.txt", "a", "xy");
@@ -173,8 +212,9 @@ TEST_F(FileUtilsTest, Md5OfAFile) {
     EXPECT_EQ(FileUtils::GetFileMD5(folder / "abc"), "900150983cd24fb0d6963f7d28e17f72");
     PutRaw(folder / "empty", "");
     EXPECT_EQ(FileUtils::GetFileMD5(folder / "empty"), "d41d8cd98f00b204e9800998ecf8427e");
-    EXPECT_EQ(FileUtils::GetFileMD5(folder / "missing"), "");
-    EXPECT_EQ(log.Count(engine::LogType::Error, "GetFileMD5 fail : " + (folder / "missing")), 1);
+    EXPECT_THROW(FileUtils::GetFileMD5(folder / "missing"), fs::filesystem_error);
+    EXPECT_THROW(FileUtils::GetFileMD5(folder.Path()), fs::filesystem_error);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
 }
 
 TEST_F(FileUtilsTest, TempFileNameIsANewFileInTheCacheFolder) {

@@ -2,16 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Image.h"
+#include "engine/Application.h"
 #include "engine/Graphic.h"
 #include "engine/Material.h"
 #include "engine/SceneObject.h"
+#include "game/core/PathUtils.h"
 #include "tests/support/TestWorld.h"
 
 using engine::Color;
 
 namespace {
 
-class ImageHelperTest : public WorldTest {};
+// The shipped content: the grey material is the real one.
+class ImageHelperTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        engine::Application::SetDataPath(TILEGAME_CONTENT_DIR);
+        PathUtils::ResetForTests();
+    }
+};
 
 TEST_F(ImageHelperTest, ImagesGreyDarkenAndFade) {
     auto* image = engine::SceneObject::Create("Icon")->AddComponent<engine::Image>();
@@ -27,12 +38,14 @@ TEST_F(ImageHelperTest, ImagesGreyDarkenAndFade) {
 
     auto own = std::make_shared<engine::Material>("Own", nullptr);
     image->SetMaterial(own);
-    ImageHelper::MakeGrey(image, true, 0.3f);  // no grey material handed over yet
-    EXPECT_EQ(image->GetMaterial(), own);
-    auto grey = std::make_shared<engine::Material>("UIGrey", nullptr);
-    ImageHelper::SetGreyMaterial(grey);
-    ImageHelper::MakeGrey(image, true, 0.3f);
-    EXPECT_EQ(image->GetMaterial(), grey);
+    ImageHelper::MakeGrey(image, true, 0.3f);  // the first greying loads the material
+    std::shared_ptr<engine::Material> grey = image->GetMaterial();
+    ASSERT_TRUE(grey);
+    EXPECT_NE(grey, own);
+    EXPECT_TRUE(grey->IsKeywordEnabled("GREY_ON"));
+    auto* other = engine::SceneObject::Create("Other")->AddComponent<engine::Image>();
+    ImageHelper::MakeGrey(other, true, 0);
+    EXPECT_EQ(other->GetMaterial(), grey) << "one shared material";
     ImageHelper::MakeGrey(image, false, 0);
     EXPECT_EQ(image->GetMaterial(), nullptr);
     ImageHelper::MakeGrey(nullptr, true, 0);

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "game/core/FileUtils.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -48,8 +50,8 @@ TEST_F(JsonUtilTest, ImportByTypeValueGivesOnlyJsonData) {
     EXPECT_EQ(settings->a, 4);
     EXPECT_EQ(settings->note, "");
     EXPECT_FALSE(JsonUtil::ImportFromJsonContent("{\"a\":4}", ReflectionUtils::TypeOf<NotData>()));
-    EXPECT_FALSE(JsonUtil::ImportFromJsonContent("{\"a\":", ReflectionUtils::TypeOf<Settings>()));
-    EXPECT_EQ(log.Count(engine::LogType::Error, "JsonUtil ImportFromJsonContent error: "), 1);
+    EXPECT_THROW(JsonUtil::ImportFromJsonContent("{\"a\":", ReflectionUtils::TypeOf<Settings>()), JsonParseError);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
 }
 
 TEST_F(JsonUtilTest, BareCarriageReturnDoesNotEndALine) {
@@ -59,10 +61,12 @@ TEST_F(JsonUtilTest, BareCarriageReturnDoesNotEndALine) {
     EXPECT_EQ(JsonUtil::RemoveCommentsAndTabs("a\r\r\nb\n\n\t\"#c\n"), "a\rb");
 }
 
-TEST_F(JsonUtilTest, DamagedTextIsALoggedErrorAndNull) {
-    EXPECT_FALSE(JsonUtil::ImportFromJsonContent<Settings>("{\"a\":"));
-    EXPECT_FALSE(JsonUtil::ImportFromJsonContent<Settings>(""));
-    EXPECT_EQ(log.Count(engine::LogType::Error, "JsonUtil ImportFromJsonContent error: "), 2);
+TEST_F(JsonUtilTest, DamagedTextFailsToTheCallerAndAnotherShapeIsNull) {
+    for (const char* damaged : {"{\"a\":", "", "{\"a\":1}}", "not json"})
+        EXPECT_THROW(JsonUtil::ImportFromJsonContent<Settings>(damaged), JsonParseError) << damaged;
+    EXPECT_FALSE(JsonUtil::ImportFromJsonContent<Settings>("[1,2]"));
+    EXPECT_FALSE(JsonUtil::ImportFromJsonContent<Settings>("12"));
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
 }
 
 TEST_F(JsonUtilTest, ImportFromFullPathReadsTheTextUnchanged) {
@@ -109,6 +113,20 @@ TEST_F(JsonUtilTest, LimitDecimalsRounding) {
         {"0.123", false, "0.123"},
     };
     for (const auto& c : cases) EXPECT_EQ(JsonUtil::LimitDecimals(c.in, c.high), c.out) << c.in;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JsonUtilTest, TheExportBreaksALineAfterEveryCommaUnderTheProjectsResources) {
+    TempFolder folder;
+    std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::create_directories(folder / "Assets/Resources/Configs");
+    std::filesystem::current_path(folder / "");
+    EXPECT_TRUE(JsonUtil::ExportToJsonFromContent(R"({"a":1,"b":[2,3]})", "Configs/x.json"));
+    std::filesystem::current_path(before);
+    EXPECT_EQ(FileUtils::ReadAllText(folder / "Assets/Resources/Configs/x.json"), "{\"a\":1,\n\"b\":[2,\n3]}");
 }
 
 }  // namespace

@@ -9,20 +9,29 @@ class KeyedDictionaryTest : public WorldTest {};
 
 TEST_F(KeyedDictionaryTest, TwoWayRefusesRepeatsInEitherDirection) {
     TwoWayDictionary<std::string, int> d{{"a", 1}};
-    EXPECT_FALSE(d.Add("b", 1));
+    EXPECT_THROW(d.Add("b", 1), DuplicateKeyError);
+    EXPECT_THROW(d.Add("a", 2), DuplicateKeyError);
     EXPECT_EQ(d.Count(), 1u);
     std::string key;
     EXPECT_TRUE(d.TryGetKey(1, key));
     EXPECT_EQ(key, "a");
+    EXPECT_FALSE(d.ContainsValue(2));
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
     EXPECT_FALSE(d.Set("b", 1));
     EXPECT_FALSE(d.ContainsKey("b"));
-    EXPECT_EQ(log.Count(engine::LogType::Error, "An item with the same key has already been added."), 2);
+    EXPECT_EQ(log.Count(engine::LogType::Error, "An item with the same key has already been added."), 1);
 
     EXPECT_TRUE(d.Set("a", 2));
     EXPECT_FALSE(d.TryGetKey(1, key));
     EXPECT_TRUE(d.TryGetKey(2, key));
     EXPECT_EQ(d["a"], 2);
     EXPECT_EQ(d["missing"], 0);
+}
+
+TEST_F(KeyedDictionaryTest, TwoWayBuiltFromPairsWithARepeatedValueFails) {
+    using D = TwoWayDictionary<std::string, int>;
+    EXPECT_THROW((D{{"a", 1}, {"b", 1}}), DuplicateKeyError);
+    EXPECT_THROW((D{{"a", 1}, {"a", 2}}), DuplicateKeyError);
 }
 
 TEST_F(KeyedDictionaryTest, TwoWaySetOntoAnotherKeysValueKeepsTheEntry) {

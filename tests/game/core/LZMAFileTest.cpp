@@ -130,6 +130,21 @@ TEST_F(LZMAFileTest, ProgressReportsInputAndOutputCounts) {
     EXPECT_EQ(lastOut, static_cast<std::int64_t>(fs::file_size(folder / "out.lzma")) - 13);
 }
 
+TEST_F(LZMAFileTest, ProgressOfWellPackedInputComesAsTheWorkMoves) {
+    // 4 MiB of one repeated line packs into a few kilobytes: no output buffer ever fills.
+    std::string text;
+    while (text.size() < (4u << 20)) text += "E/[ClientLog]:26 12:00:00 000:the same line again\n";
+    PutRaw(folder / "in.log", text);
+    std::vector<std::int64_t> seenIn;
+    ASSERT_TRUE(LZMAFile::Compress(folder / "in.log", folder / "out.lzma",
+                                   [&](std::int64_t in, std::int64_t) { seenIn.push_back(in); }));
+    ASSERT_FALSE(seenIn.empty());
+    EXPECT_LT(fs::file_size(folder / "out.lzma"), 64u * 1024);
+    EXPECT_LT(seenIn.front(), static_cast<std::int64_t>(text.size()) / 4) << "the first report came late";
+    EXPECT_GE(seenIn.size(), 16u);
+    EXPECT_EQ(seenIn.back(), static_cast<std::int64_t>(text.size()));
+}
+
 TEST_F(LZMAFileTest, BadInputsAreRefusedWithALoggedException) {
     PutRaw(folder / "in.bin", Sample(50000, 5));
     ASSERT_TRUE(LZMAFile::Compress(folder / "in.bin", folder / "good.lzma"));

@@ -84,9 +84,10 @@ TEST_F(MathUtilsTest, HoldPrecisionRoundsTiesToEven) {
     EXPECT_EQ(v.y, 2.5f);
     EXPECT_EQ(v.z, -0.0f);
     EXPECT_TRUE(log.Entries().empty());
-    EXPECT_EQ(MathUtils::HoldPrecision(1.5f, 16), 1.5f);
-    EXPECT_EQ(MathUtils::HoldPrecision(1.5f, -1), 1.5f);
-    EXPECT_EQ(ClientLines(log, engine::LogType::Error).size(), 2u);
+    EXPECT_THROW(MathUtils::HoldPrecision(1.5f, 16), ArgumentOutOfRangeError);
+    EXPECT_THROW(MathUtils::HoldPrecision(1.5f, -1), ArgumentOutOfRangeError);
+    EXPECT_THROW(MathUtils::HoldPrecision(engine::Vector2(1, 2), 16), ArgumentOutOfRangeError);
+    EXPECT_TRUE(log.Entries().empty());
 }
 
 TEST_F(MathUtilsTest, BitsAndFlags) {
@@ -113,11 +114,9 @@ TEST_F(MathUtilsTest, StringToFloatIsTheStandardParse) {
     EXPECT_EQ(MathUtils::StringToFloat("0.1"), 0.1f);
     EXPECT_TRUE(std::isinf(MathUtils::StringToFloat("1e40")));
     EXPECT_TRUE(log.Entries().empty());
-    EXPECT_EQ(MathUtils::StringToFloat("1.5x"), 0.0f);
-    EXPECT_EQ(MathUtils::StringToFloat(""), 0.0f);
-    EXPECT_EQ(MathUtils::StringToFloat("0x10"), 0.0f);
-    EXPECT_EQ(MathUtils::StringToFloat("+-1"), 0.0f);
-    EXPECT_EQ(ClientLines(log, engine::LogType::Error).size(), 4u);
+    for (const char* bad : {"1.5x", "", "  ", "0x10", "+-1", "1,5"})
+        EXPECT_THROW(MathUtils::StringToFloat(bad), FormatError) << bad;
+    EXPECT_TRUE(log.Entries().empty());
 }
 
 TEST_F(MathUtilsTest, RandomPicksThroughTheEngineGenerator) {

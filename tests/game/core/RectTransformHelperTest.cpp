@@ -2,15 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
-#include "engine/Graphic.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
 #include "engine/Material.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
 #include "engine/ScrollRect.h"
 #include "game/core/ImageHelper.h"
+#include "game/core/PathUtils.h"
+#include "game/data/ConfigManager.h"
+#include "game/frame/ManagerMediator.h"
+#include "game/frame/device/ScreenDevice.h"
 #include "tests/support/MathNear.h"
+#include "tests/support/MemoryFont.h"
 #include "tests/support/TestWorld.h"
 
 using engine::RectTransform;
@@ -190,20 +197,25 @@ TEST_F(RectTransformHelperTest, FollowsAModelOnScreen) {
     RectTransform* label = Element("Label", parent->GetTransform(), {10, 10}, {359, 640});
     engine::Transform* model = SceneObject::Create("Model")->GetTransform();
 
+    // The head offset of the config, scaled by the screen: 0.5 x 2 raises the model by 1.
+    ManagerMediator::ConfigManager()->ClientGameConfig = std::make_shared<ClientGameConfig>();
+    ManagerMediator::ConfigManager()->ClientGameConfig->ModelHeadHeightOffset = 0.5f;
+    ManagerMediator::ScreenDevice()->ScreenScale = 2;
     model->SetPosition({0, -1, 10});
-    RectTransformHelper::Follow(label, parent, camera, model, {2, 2}, 1);  // raised to the centre
+    RectTransformHelper::Follow(label, parent, camera, model, {2, 2});  // raised to the centre
     EXPECT_TRUE(label->GetSceneObject()->ActiveSelf());
     EXPECT_TRUE(Near(label->AnchoredPosition(), {359, 640}));  // within the ignore offset
-    RectTransformHelper::Follow(label, parent, camera, model, {0.5f, 0.5f}, 1);
+    RectTransformHelper::Follow(label, parent, camera, model, {0.5f, 0.5f});
     EXPECT_TRUE(Near(label->AnchoredPosition(), {360, 640}));
 
+    ManagerMediator::ConfigManager()->ClientGameConfig->ModelHeadHeightOffset = 0;
     model->SetPosition({0, 0, -10});
-    RectTransformHelper::Follow(label, parent, camera, model, {2, 2}, 0);
+    RectTransformHelper::Follow(label, parent, camera, model, {2, 2});
     EXPECT_FALSE(label->GetSceneObject()->ActiveSelf());
     model->SetPosition({0, 0, 10});
-    RectTransformHelper::Follow(label, parent, camera, model, {2, 2}, 0);
+    RectTransformHelper::Follow(label, parent, camera, model, {2, 2});
     EXPECT_TRUE(label->GetSceneObject()->ActiveSelf());
-    RectTransformHelper::Follow(label, parent, camera, nullptr, {2, 2}, 0);
+    RectTransformHelper::Follow(label, parent, camera, nullptr, {2, 2});
     EXPECT_FALSE(label->GetSceneObject()->ActiveSelf());
 }
 
@@ -223,16 +235,36 @@ TEST_F(RectTransformHelperTest, OrderInLayerComesFromTheCanvasItSortsWith) {
     EXPECT_EQ(log.Count(engine::LogType::Error, "Is not a ui because don't has a parent with canvas Loose"), 1);
 }
 
+TEST_F(RectTransformHelperTest, StacksLabelsByTheirPreferredSize) {
+    RectTransform* panel = Element("Panel", nullptr, {300, 0});
+    RectTransform* a = Element("A", panel->GetTransform(), {100, 40});
+    auto* text = a->GetSceneObject()->AddComponent<engine::Text>();
+    text->SetFont(MemoryFont());
+    text->SetFontSize(10);
+    text->SetText("a\nb");  // two lines of 12
+    RectTransform* empty = Element("Empty", panel->GetTransform(), {100, 30});
+    empty->GetSceneObject()->AddComponent<engine::Text>();  // no text: its own rectangle counts
+    RectTransform* b = Element("B", panel->GetTransform(), {100, 50});
+    RectTransformHelper::SortChildrenPositionVertically(panel, true, 0, 0, 0, 0, true);
+    EXPECT_TRUE(Near(empty->AnchoredPosition(), {0, -24}));
+    EXPECT_TRUE(Near(b->AnchoredPosition(), {0, -54}));
+    EXPECT_FLOAT_EQ(panel->SizeDelta().y, 24 + 30 + 50);
+    RectTransformHelper::SortChildrenPositionHorizontally(panel, false, 0, 0);
+    EXPECT_TRUE(Near(empty->AnchoredPosition(), {10, 0}));
+}
+
 TEST_F(RectTransformHelperTest, TintsEveryImageOfTheSubtreeInactiveOnesIncluded) {
     RectTransform* panel = Element("Panel", nullptr, {10, 10});
     auto* top = panel->GetSceneObject()->AddComponent<engine::Image>();
     RectTransform* hidden = Element("Hidden", panel->GetTransform(), {10, 10});
     auto* inner = hidden->GetSceneObject()->AddComponent<engine::Image>();
     hidden->GetSceneObject()->SetActive(false);
+    auto* label = Element("Label", hidden->GetTransform(), {10, 10})->GetSceneObject()->AddComponent<engine::Text>();
 
     RectTransformHelper::MakeAlpha(panel, true, 0.25f);
     EXPECT_FLOAT_EQ(top->color.a, 0.75f);
     EXPECT_FLOAT_EQ(inner->color.a, 0.75f);
+    EXPECT_FLOAT_EQ(label->color.a, 0.75f);
     RectTransformHelper::HalfBlack(panel, true, 0.9f);  // the power is not used
     EXPECT_EQ(inner->color, engine::Color(0.7f, 0.7f, 0.7f, 1));
     RectTransformHelper::MakeColorTranslucent(panel, true);
@@ -240,10 +272,11 @@ TEST_F(RectTransformHelperTest, TintsEveryImageOfTheSubtreeInactiveOnesIncluded)
     RectTransformHelper::MakeColorTranslucent(panel, false);
     EXPECT_EQ(top->color, engine::Color::white());
 
-    auto grey = std::make_shared<engine::Material>("UIGrey", nullptr);
-    ImageHelper::SetGreyMaterial(grey);
+    engine::Application::SetDataPath(TILEGAME_CONTENT_DIR);
+    PathUtils::ResetForTests();
     RectTransformHelper::MakeGrey(panel, true, 0.2f);
-    EXPECT_EQ(inner->GetMaterial(), grey);
+    ASSERT_TRUE(inner->GetMaterial());
+    EXPECT_EQ(inner->GetMaterial()->Name(), "UIGrey");
     RectTransformHelper::MakeGrey(panel, false, 0);
     EXPECT_EQ(top->GetMaterial(), nullptr);
     RectTransformHelper::MakeAlpha(nullptr, true, 1);

@@ -62,10 +62,15 @@ TEST_F(SerializableDictionaryTest, SortedDictionaryStoresItsPairsInKeyOrder) {
     EXPECT_EQ(back.at("a"), 1);
 
     SortedDict twice;
-    ASSERT_TRUE(engine::JsonRecord::FromJson(R"({"_keys":["a","b","a","c"],"_values":[1,2,3,4]})", twice));
+    try {
+        engine::JsonRecord::FromJson(R"({"_keys":["a","b","a","c"],"_values":[1,2,3,4]})", twice);
+        ADD_FAILURE() << "a repeated stored key was accepted";
+    } catch (const DuplicateKeyError& e) {
+        EXPECT_STREQ(e.what(), "An item with the same key has already been added. Key: a");
+    }
     EXPECT_EQ(twice.size(), 2u);
     EXPECT_FALSE(twice.contains("c"));
-    EXPECT_EQ(log.Count(engine::LogType::Error, "An item with the same key has already been added. Key: a"), 1);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
 }
 
 }  // namespace

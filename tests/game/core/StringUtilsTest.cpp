@@ -255,9 +255,12 @@ TEST_F(StringUtilsTest, ReplaceOnlyInsideTheRange) {
     EXPECT_EQ(StringUtils::Replace("abab", "ab", "X", 0, 3), "Xab");  // the second one ends outside
     EXPECT_EQ(StringUtils::Replace("\xF0\x9F\x98\x80" "aa", "a", "b", 2, 2), "\xF0\x9F\x98\x80" "bb");
     EXPECT_TRUE(Errors().empty());
-    EXPECT_EQ(StringUtils::Replace("abc", "a", "b", 2, 5), "abc");
-    EXPECT_EQ(StringUtils::Replace("abc", "", "b", 0, 1), "abc");
-    EXPECT_EQ(Errors().size(), 2u);
+    EXPECT_EQ(StringUtils::Replace("abc", "c", "d", 0, 3), "abd");
+    EXPECT_THROW(StringUtils::Replace("abc", "a", "b", 2, 5), ArgumentOutOfRangeError);
+    EXPECT_THROW(StringUtils::Replace("abc", "a", "b", -1, 1), ArgumentOutOfRangeError);
+    EXPECT_THROW(StringUtils::Replace("\xF0\x9F\x98\x80", "a", "b", 0, 3), ArgumentOutOfRangeError);
+    EXPECT_THROW(StringUtils::Replace("abc", "", "b", 0, 1), ArgumentError);
+    EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(StringUtilsTest, UndleLineToPascalName) {
@@ -266,9 +269,10 @@ TEST_F(StringUtilsTest, UndleLineToPascalName) {
     EXPECT_EQ(StringUtils::UndleLineToPascalName(" LEVEL__a_ ", 1), "LevelA");
     EXPECT_EQ(StringUtils::UndleLineToPascalName("", 1), "");
     EXPECT_TRUE(Errors().empty());
-    EXPECT_EQ(StringUtils::UndleLineToPascalName("ui_x", 0), "");
-    EXPECT_EQ(StringUtils::UndleLineToPascalName("ui_x", 3), "");
-    EXPECT_EQ(Errors().size(), 2u);
+    EXPECT_EQ(StringUtils::UndleLineToPascalName("ui_x", 2), "UIX");
+    EXPECT_THROW(StringUtils::UndleLineToPascalName("ui_x", 0), ArgumentOutOfRangeError);
+    EXPECT_THROW(StringUtils::UndleLineToPascalName("ui_x", 3), ArgumentOutOfRangeError);
+    EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(StringUtilsTest, RichTextTags) {
@@ -311,9 +315,11 @@ TEST_F(StringUtilsTest, ColourHexBothWays) {
     EXPECT_FLOAT_EQ(c.g, 128.0f / 255);
     EXPECT_FLOAT_EQ(c.a, 204.0f / 255);
     EXPECT_TRUE(Errors().empty());
-    EXPECT_EQ(StringUtils::HexToColor("FF80"), engine::Color::clear());
-    EXPECT_EQ(StringUtils::HexToColor("GG0000FF"), engine::Color::clear());
-    EXPECT_EQ(Errors().size(), 2u);
+    EXPECT_THROW(StringUtils::HexToColor("FF80"), ArgumentOutOfRangeError);
+    EXPECT_THROW(StringUtils::HexToColor("FF8000c"), ArgumentOutOfRangeError);
+    EXPECT_THROW(StringUtils::HexToColor("GG0000FF"), FormatError);
+    EXPECT_THROW(StringUtils::HexToColor("FF8000 c"), FormatError);
+    EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(StringUtilsTest, ShowMillionUnitsCutsDigits) {
@@ -444,3 +450,23 @@ TEST_F(StringUtilsFontTest, GetStrWightAnswersZeroOnceWhenTheFontIsMissing) {
     EXPECT_EQ(Widths("Hello", "Fonts/None", 24), std::vector<float>{0.0f});
     EXPECT_TRUE(log.Contains("fail to Load"));
 }
+
+namespace {
+
+TEST_F(StringUtilsTest, ArabNumberToChnWritesMoneyStyleNumeralsWithZerosCollapsedAndTheSignKept) {
+    const std::pair<double, const char*> cases[] = {
+        {12, "一十二 "},
+        {100, "一百 "},
+        {10005.5, "一万零五 五角"},
+        {1001.01, "一千零一 零一分"},
+        {1000000, "一百万 "},
+        {100010000, "一亿零一万 "},
+        {0.05, "五分"},
+        {0, ""},
+        {-12, "负一十二 "},
+        {-0.5, "负五角"},
+    };
+    for (const auto& [number, text] : cases) EXPECT_EQ(StringUtils::ArabNumberToChn(number), text) << number;
+}
+
+}  // namespace

@@ -1,11 +1,13 @@
 // Every parser and the formatter over many random byte strings (fixed seed): nothing may
-// crash, read out of range (the sanitizers watch) or throw.
+// crash, read out of range (the sanitizers watch) or throw anything but the game's own errors
+// where an operation fails to its caller.
 #include <gtest/gtest.h>
 
 #include <charconv>
 #include <random>
 
 #include "game/core/CompositeFormat.h"
+#include "game/core/Errors.h"
 #include "game/core/MathUtils.h"
 #include "game/core/StringUtils.h"
 #include "game/core/Utf16.h"
@@ -30,6 +32,16 @@ protected:
         return s;
     }
     int RandomInt(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+
+    // Runs an operation that may fail to its caller: only as ArgumentError or FormatError.
+    template <class F>
+    static void OursOnly(F&& f) {
+        try {
+            f();
+        } catch (const ArgumentError&) {
+        } catch (const FormatError&) {
+        }
+    }
 };
 
 enum class Probe { Zero = 0, One = 1, Minus = -1 };
@@ -53,7 +65,7 @@ TEST_F(TextFuzzTest, ParsersSurviveRandomBytes) {
             StringUtils::ToEnum(s, Probe::Minus);
             StringUtils::IsNumeric(s);
             StringUtils::ToLimitedPrecisionDecimalString(s, round % 2 == 0);
-            StringUtils::HexToColor(s);
+            OursOnly([&] { StringUtils::HexToColor(s); });
             StringUtils::UITextToRichText(s);
             StringUtils::ShieldColorChars(s);
             StringUtils::EmojiShield(s);
@@ -61,11 +73,11 @@ TEST_F(TextFuzzTest, ParsersSurviveRandomBytes) {
             StringUtils::TransformString(s);
             StringUtils::GetUIEmojiTextToLinkImageCount(s);
             StringUtils::InterceptionCompleteText(s, RandomInt(-2, 45), RandomInt(-2, 45));
-            StringUtils::Replace(s, s.substr(0, 1), "x", RandomInt(-2, 45), RandomInt(-2, 45));
-            StringUtils::UndleLineToPascalName(s, RandomInt(-1, 5));
+            OursOnly([&] { StringUtils::Replace(s, s.substr(0, 1), "x", RandomInt(-2, 45), RandomInt(-2, 45)); });
+            OursOnly([&] { StringUtils::UndleLineToPascalName(s, RandomInt(-1, 5)); });
             StringUtils::CalcIndexCount(s, u'.', RandomInt(-2, 45));
             StringUtils::GetEncoderLength(s);
-            MathUtils::StringToFloat(s);
+            OursOnly([&] { MathUtils::StringToFloat(s); });
             Version::GetVersionNum(s);
             Utf16::Substring(s, static_cast<std::size_t>(RandomInt(0, 45)), static_cast<std::size_t>(RandomInt(0, 45)));
         });
@@ -79,9 +91,9 @@ TEST_F(TextFuzzTest, FormatterSurvivesRandomFormats) {
         std::string format = RandomText(30);
         std::string part = RandomText(8);
         EXPECT_NO_THROW({
-            CompositeFormat::Format(format, args);
-            StringUtils::FormatUIString(format, args);
-            LogManager::LogWarningFormat(format, 1, "a");
+            OursOnly([&] { CompositeFormat::Format(format, args); });
+            OursOnly([&] { StringUtils::FormatUIString(format, args); });
+            OursOnly([&] { LogManager::LogWarningFormat(format, 1, "a"); });
             for (const FormatArg& a : args) CompositeFormat::FormatValue(a, part);
         });
         if (round % 200 == 0) log.Clear();

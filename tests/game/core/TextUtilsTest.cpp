@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Application.h"
+#include "engine/SceneObject.h"
+#include "engine/Text.h"
 #include "game/core/Global.h"
 #include "game/core/HMPData.h"
 #include "game/core/Version.h"
@@ -98,3 +100,13 @@ TEST_F(TextUtilsTest, GlobalValues) {
 }
 
 }  // namespace
+
+TEST_F(TextUtilsTest, MakeAlphaSetsOneMinusTheAmountAndKeepsTheColour) {
+    auto* text = engine::SceneObject::Create("Label")->AddComponent<engine::Text>();
+    text->color = engine::Color(1, 0.5f, 0, 1);
+    TextUtils::MakeAlpha(text, true, 0.25f);
+    EXPECT_EQ(text->color, engine::Color(1, 0.5f, 0, 0.75f));
+    TextUtils::MakeAlpha(text, false, 0.9f);
+    EXPECT_EQ(text->color, engine::Color(1, 0.5f, 0, 0.75f));
+    TextUtils::MakeAlpha(nullptr, true, 0.5f);
+}

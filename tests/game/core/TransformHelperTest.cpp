@@ -357,6 +357,7 @@ TEST_F(SetSelfScaleTest, NothingHappensLaterWithoutARectangleOrANode) {
 
 TEST_F(TransformHelperTest, RotateTargetZAxisTurnsTheTargetAboutYWhileDragged) {
     CommonManager::Instance();
+    ManagerMediator::ConfigManager()->ClientGameConfig = std::make_shared<ClientGameConfig>();
     ManagerMediator::ConfigManager()->ClientGameConfig->TankArrayTankRotationSpeed = 50;  // half a degree a pixel
     auto* area = engine::SceneObject::Create("Area");
     auto* listener = EventTriggerListener::Get(area);

@@ -121,14 +121,13 @@ TEST_F(ConfigManagerTest, DamagedUpdateFileIsRefusedAndTheShippedConfigsAreUsed)
     }
 }
 
-TEST_F(ConfigManagerTest, DamagedConfigKeepsDefaultsAndTheOthersStillBind) {
+TEST_F(ConfigManagerTest, DamagedConfigLeavesItsFieldNullAndTheOthersStillBind) {
     WritePacked({{"client", R"({"IsEnableDebug":true,)"}, {"game_constants", kConstants}, {"channel", kChannel}});
     manager.ReInit();
     auto errors = Errors();
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors.front().rfind("无法解析配置文件client ", 0), 0u) << errors.front();
-    ASSERT_NE(manager.ClientConfig, nullptr);
-    EXPECT_FALSE(manager.ClientConfig->IsEnableDebug);
+    EXPECT_EQ(manager.ClientConfig, nullptr);
     EXPECT_EQ(manager.GetConfig<ClientConfig>(), nullptr);
     EXPECT_EQ(manager.GameConstantsConfig->CellMaxCount, 7);
     EXPECT_EQ(manager.ChannelConfig->ChannelID, 3);
@@ -145,7 +144,7 @@ TEST_F(ConfigManagerTest, FieldOfTheWrongKindKeepsItsDefaultAndIsLogged) {
     EXPECT_EQ(manager.ClientConfig->MinClickInterval, 0.0f);
 }
 
-TEST_F(ConfigManagerTest, WithoutThePackedFileEveryFieldHoldsDefaults) {
+TEST_F(ConfigManagerTest, WithoutThePackedFileEveryFieldStaysNull) {
     manager.ReInit();
     auto errors = Errors();
     ASSERT_GE(errors.size(), 3u);
@@ -154,9 +153,13 @@ TEST_F(ConfigManagerTest, WithoutThePackedFileEveryFieldHoldsDefaults) {
                                         "file[Bytes/AllConfigData.bytes] fail to LoadToMemory",
                                         "读取解压配置文件失败:Bytes/AllConfigData.bytes"}));
     EXPECT_NE(std::find(errors.begin(), errors.end(), "Can't read config game_constants"), errors.end());
-    ASSERT_NE(manager.GameConstantsConfig, nullptr);
-    EXPECT_EQ(manager.GameConstantsConfig->LevelChestValue, 5);
-    ASSERT_NE(manager.UIDynamicEffectConfig, nullptr);
+    EXPECT_EQ(manager.ChannelConfig, nullptr);
+    EXPECT_EQ(manager.ClientConfig, nullptr);
+    EXPECT_EQ(manager.ClientGameConfig, nullptr);
+    EXPECT_EQ(manager.GameConstantsConfig, nullptr);
+    EXPECT_EQ(manager.UIConfig, nullptr);
+    EXPECT_EQ(manager.UIDynamicEffectConfig, nullptr);
+    EXPECT_EQ(manager.UIEffectConfig, nullptr);
 }
 
 TEST_F(ConfigManagerTest, ReInitForgetsConfigsThatAreGone) {
@@ -168,7 +171,7 @@ TEST_F(ConfigManagerTest, ReInitForgetsConfigsThatAreGone) {
     ResourceManager::Collect();
     engine::Resources::UnloadUnusedAssets();
     manager.ReInit();
-    EXPECT_FALSE(manager.ClientConfig->IsEnableDebug);
+    EXPECT_EQ(manager.ClientConfig, nullptr);
     EXPECT_EQ(manager.GetConfig<SceneConfig>("Game3D"), nullptr);
 }
 

@@ -9,6 +9,8 @@
 #include "game/core/FileUtils.h"
 #include "game/core/PathUtils.h"
 #include "game/data/tables/TableTemplates.h"
+#include "game/frame/log/LogManager.h"
+#include "tests/game/core/ClientLogLines.h"
 #include "tests/game/data/ConfigFiles.h"
 #include "tests/game/data/TableTestSupport.h"
 #include "tests/support/TempFolder.h"
@@ -45,7 +47,7 @@ TEST_F(DataManagerTest, TheFirstFileThatHoldsATableSuppliesAllOfIt) {
     Ship(PathUtils::ClientTableFileResourcePath(), {{"function", Functions({3}, "client")}});
     Write(PathUtils::UpdateTableDataPath(), PackTables({{"item_buy", {{"9", "8", "2", "50"}}}}));
 
-    DataManager data;
+    DataManager& data = HubData();
     ASSERT_TRUE(RunToEnd(data.RegisterAsync()));
     EXPECT_TRUE(data.IsRegisterComplete());
     EXPECT_EQ(data.GetTableIds<TableTemplateFunction>(), (std::vector<int>{1, 2}));
@@ -70,7 +72,7 @@ TEST_F(DataManagerTest, ABadUpdateFileIsRefusedAndTheShippedTablesServe) {
     for (const std::string& bytes : {damaged, hostile, std::string("not a table file")}) {
         log.Clear();
         Write(PathUtils::UpdateTableDataPath(), bytes);
-        DataManager data;
+        DataManager& data = HubData();
         ASSERT_TRUE(RunToEnd(data.RegisterAsync()));
         EXPECT_EQ(data.GetTableIds<TableTemplateFunction>(), (std::vector<int>{1, 2}));
         // The refusal is the one error; the shipped files load without any.
@@ -81,15 +83,15 @@ TEST_F(DataManagerTest, ABadUpdateFileIsRefusedAndTheShippedTablesServe) {
 TEST_F(DataManagerTest, AnUpdatePathThatCannotBeReadIsLoggedAndRegistrationCompletes) {
     Ship(PathUtils::PublicTableFileResourcePath(), {{"function", Functions({1}, "public")}});
     std::filesystem::create_directories(PathUtils::UpdateTableDataPath());
-    DataManager data;
+    DataManager& data = HubData();
     ASSERT_TRUE(RunToEnd(data.RegisterAsync()));
     EXPECT_EQ(log.Count(engine::LogType::Error, "读取表格文件失败" + PathUtils::UpdateTableDataPath()), 1);
     EXPECT_EQ(data.GetTableRowCount<TableTemplateFunction>(), 1);
 }
 
 TEST_F(DataManagerTest, TheRegistryLoadsOnlyItsNamesAndDropsBadRows) {
-    TestDataManager data;
-    data.Load({{"audio", {{"200000", "Button", "UI/UI_Button", "UI", "false", "false", "false", "1"}}},
+    DataManager& data = HubData();
+    LoadTables(data, {{"audio", {{"200000", "Button", "UI/UI_Button", "UI", "false", "false", "false", "1"}}},
                {"unknown", {{"1", "x"}}},
                {"mahjong", {{"1", "Mahjong_Wan_1", "1", "0"}}},
                {"Mahjong", {{"5", "a", "1", "0"}, {"7", "b", "1", "0"}, {"5", "c", "2", "0"}}},
@@ -98,7 +100,7 @@ TEST_F(DataManagerTest, TheRegistryLoadsOnlyItsNamesAndDropsBadRows) {
     EXPECT_EQ(data.GetTableRowCount<TableTemplateAudio>(), 1);
     EXPECT_EQ(data.GetTableData<TableTemplateMahjong>(5)->MahjongImage, "a");  // the first row of an id wins
     EXPECT_EQ(data.GetTableRowCount<TableTemplateMahjong>(), 2);
-    EXPECT_EQ(data.Tables().size(), 2u);
+    EXPECT_EQ(TablesOf(data).size(), 2u);
     EXPECT_EQ(log.Count(engine::LogType::Error, "表格存在相同Id table :Mahjong  Id: 5"), 1);
     EXPECT_EQ(log.Count(engine::LogType::Error, "function: invalid row count [0]"), 1);
     EXPECT_EQ(log.Count(engine::LogType::Error), 2);
@@ -111,15 +113,35 @@ TEST_F(DataManagerTest, TheRegistryLoadsOnlyItsNamesAndDropsBadRows) {
 }
 
 TEST_F(DataManagerTest, ADuplicateShopRowIsNeverFiledAsSpecial) {
-    TestDataManager data;
+    DataManager& data = HubData();
     auto shop = [](const char* id, const char* type) {
         return DataPacker::Row{id, type, "1.99", "0", "0", "0", "0", "0", "0", "p", "0", "0", "1", "s"};
     };
-    data.Load({{"shop", {shop("3", "1"), shop("4", "2"), shop("3", "1"), shop("4", "2"), shop("6", "8"), shop("6", "8")}}});
+    LoadTables(data, {{"shop", {shop("3", "1"), shop("4", "2"), shop("3", "1"), shop("4", "2"), shop("6", "8"), shop("6", "8")}}});
     ASSERT_EQ(TableTemplateShop::SpecialList.size(), 1u);
     EXPECT_EQ(TableTemplateShop::SpecialList[0], data.GetTableData<TableTemplateShop>(3));
     EXPECT_EQ(TableTemplateShop::SpecialAD, data.GetTableData<TableTemplateShop>(4));
     EXPECT_EQ(TableTemplateShop::PiggyData, data.GetTableData<TableTemplateShop>(6));
+}
+
+}  // namespace
+
+namespace {
+
+// With a developer stopwatch on, the registration times each step under its own label.
+TEST_F(DataManagerTest, RegistrationTimesEachFileAndTheConfigsWithTheStopwatch) {
+    Ship(PathUtils::PublicTableFileResourcePath(), {{"function", Functions({1}, "public")}});
+    Ship(PathUtils::ClientTableFileResourcePath(), {{"function", Functions({3}, "client")}});
+    Ship(PathUtils::LanguageTableFileResourcePath(), {{"language", {DataPacker::Row(16, "text")}}});
+    Write(PathUtils::UpdateTableDataPath(), PackTables({{"item_buy", {{"9", "8", "2", "50"}}}}));
+    LogManager::Instance()->IsPrintUIStopWatch = true;
+    ASSERT_TRUE(RunToEnd(HubData().RegisterAsync()));
+    std::vector<std::string> labels;
+    for (const std::string& line : ClientLines(log, engine::LogType::Warning))
+        if (auto at = line.find("运行时间："); at != std::string::npos) labels.push_back(line.substr(0, at));
+    EXPECT_EQ(labels, (std::vector<std::string>{"ConfigManager.ReInit", "UnpackUpdateTable", "LoadUpdateTables",
+                                                "UnpackPublicTable", "LoadPublicTables", "UnpackClientTable",
+                                                "LoadClientTables", "UnpackLanguageTable", "LoadLanguageTables"}));
 }
 
 }  // namespace

@@ -194,6 +194,7 @@ TEST_F(TableStoreTest, AFailingRowStepIsLoggedAndTheRestGoesOn) {
     TableLoader::PostImportRows(fragile.Tables());
     EXPECT_EQ(FragileRow::Imported, (std::vector<int>{1, 4}));
     EXPECT_EQ(log.Count(engine::LogType::Exception, "bad import"), 1);
+    EXPECT_EQ(fragile.GetTableIds<FragileRow>(), (std::vector<int>{1, 4})) << "the failed row is dropped";
 }
 
 }  // namespace

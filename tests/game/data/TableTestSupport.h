@@ -8,18 +8,32 @@
 #include "engine/SceneObject.h"
 #include "game/data/DataManager.h"
 #include "game/data/TableLoader.h"
+#include "game/frame/CommonManager.h"
 #include "tests/game/data/packed/PackedBytes.h"
+
+// The tables of any store, the service hub's among them.
+inline LoadedTables& TablesOf(TableStore& store) {
+    struct Open : TableStore {
+        static LoadedTables TableStore::*Member() { return &Open::_loadedDatas; }
+    };
+    return store.*Open::Member();
+}
+
+// Loads the tables as one packed file into the store, through the game's registry.
+inline void LoadTables(TableStore& store, const DataPacker::TablesData& tables) {
+    std::istringstream bytes(PackTables(tables));
+    TableUnPacker unPacker(bytes);
+    TableLoader::LoadTables(&unPacker, TablesOf(store));
+}
+
+// The service hub's store, which the game's code reaches through the locator.
+inline DataManager& HubData() { return *CommonManager::Instance()->DataManager(); }
 
 // The game's store with its tables open to the test.
 class TestDataManager : public DataManager {
 public:
     LoadedTables& Tables() { return _loadedDatas; }
-    // Loads the tables as one packed file, through the game's registry.
-    void Load(const DataPacker::TablesData& tables) {
-        std::istringstream bytes(PackTables(tables));
-        TableUnPacker unPacker(bytes);
-        TableLoader::LoadTables(&unPacker, _loadedDatas);
-    }
+    void Load(const DataPacker::TablesData& tables) { LoadTables(*this, tables); }
 };
 
 struct RoutineHost : engine::Script {};

@@ -56,6 +56,17 @@ TEST_F(ClientSDKManagerTest, WithoutConfigsInitLeavesTheScreenAlone) {
     EXPECT_TRUE(ClientLines(log, engine::LogType::Error).empty());
 }
 
+TEST_F(ClientSDKManagerTest, AMissingClientConfigLeavesTheScreenDeviceUnloaded) {
+    engine::Screen::SetResolution(1080, 2340, true);
+    WritePackedResource(PathUtils::AllConfigFileResourcePath(), {{"client_game", "{}"}});
+    CommonManager::Instance()->DataManager()->ConfigManager().ReInit();
+    ClientSDKManager* hub = ClientSDKManager::Instance();
+    hub->Init();
+    EXPECT_EQ(engine::Screen::Width(), 1080) << "no 0 x 0 design was loaded";
+    EXPECT_EQ(hub->ScreenDevice->DatumResolution.x, 0.0f);
+    EXPECT_EQ(log.Count(engine::LogType::Log, "screen device loaded"), 0);
+}
+
 TEST_F(ClientSDKManagerTest, HallCameraWidensOnScreensTallerThanTheDesign) {
     struct Case {
         int width, height;

@@ -51,6 +51,24 @@ TEST_F(CodePatchLoaderTest, NoFileOrAnEmptyFileIsSilent) {
     EXPECT_TRUE(patch::PatchRuntime::Applied().empty());
 }
 
+TEST_F(CodePatchLoaderTest, AnUnreadablePatchGivesOneWarningAndNothingElse) {
+    namespace fs = std::filesystem;
+    const fs::path path = PathUtils::CodePatchPath();
+    fs::create_directories(path.parent_path());
+    // Unreadable even for root: a folder in the file's place, and a link that names itself.
+    fs::create_directories(path / "inside");
+    CodePatchLoader::Instance()->Inject();
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 1);
+    EXPECT_EQ(log.Entries().size(), 1u);
+    fs::remove_all(path);
+    fs::create_symlink(path.filename(), path);
+    log.Clear();
+    CodePatchLoader::Instance()->Inject();
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 1);
+    EXPECT_EQ(log.Entries().size(), 1u);
+    EXPECT_TRUE(patch::PatchRuntime::Applied().empty());
+}
+
 TEST_F(CodePatchLoaderTest, AcceptedPatchIsRecordedWithTwoWarnings) {
     WritePatch(Signed("patched body", "studio key"));
     CodePatchLoader::Instance()->Inject();

@@ -14,8 +14,11 @@
 #include "game/frame/ClientSDKManager.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/frame/context/ContextEntranceUtils.h"
+#include "game/frame/context/GameContext.h"
 #include "game/frame/context/GameRoot.h"
 #include "game/level/models/GameModel.h"
+#include "platform/sdk/RemoteConfig.h"
+#include "tests/game/data/TableTestSupport.h"
 #include "tests/game/core/ClientLogLines.h"
 #include "tests/game/frame/time/ClockFixture.h"
 #include "tests/support/TempFolder.h"
@@ -57,6 +60,16 @@ TEST_F(CommonManagerTest, LocatorGivesTheHubsMembersBeforeTheStartUp) {
                                static_cast<const void*>(ManagerMediator::CentreServerDailyRefreshTimeManager())})
         EXPECT_NE(member, nullptr);
     EXPECT_EQ(hub->CountDownTimeManager(), CountDownTimeManager::Instance());
+    // The table store with its configs and texts, there before any table is loaded.
+    ASSERT_NE(ManagerMediator::DataManager(), nullptr);
+    EXPECT_EQ(ManagerMediator::DataManager(), hub->DataManager());
+    EXPECT_EQ(ManagerMediator::ConfigManager(), &hub->DataManager()->ConfigManager());
+    EXPECT_EQ(ManagerMediator::TextDict(), &hub->DataManager()->TextDict());
+    // The scene-service hub's screen device and save record.
+    ClientSDKManager* sceneHub = ClientSDKManager::Instance();
+    ASSERT_NE(ManagerMediator::GameRecord(), nullptr);
+    EXPECT_EQ(ManagerMediator::GameRecord(), sceneHub->GameRecord.get());
+    EXPECT_EQ(ManagerMediator::ScreenDevice(), sceneHub->ScreenDevice.get());
     // Keyless countdowns draw their keys from the hub's generator.
     hub->GuidGenerator()->Init();
     EXPECT_FALSE(CountDownTimeManager::Instance()->AddEveryDelegateToTimeCalc(5.0f).empty());
@@ -179,6 +192,37 @@ TEST_F(GameRootStartUpTest, StepsAfterTheHubRunOneFrameApart) {
     EXPECT_TRUE(GameModel::Instance()->isStartAd);
     // The hub ticks from the frame after its hook was added.
     EXPECT_EQ(CommonManager::Instance()->SystemTimeManager()->GetCurrentRunTime(), 100);
+}
+
+TEST_F(GameRootStartUpTest, TheBootBindsTheHubsWritesTheDataPointAndStartsTheRemoteConfiguration) {
+    sdk::RemoteConfig::SetAnswerDelay(std::chrono::milliseconds(0));
+    LoadTables(HubData(), {{"channel", {{"7", "GP", "谷歌", "GooglePlay", "0", "F0", "a", "b", "c", "d"}}}});
+    ManagerMediator::ConfigManager()->ChannelConfig = std::make_shared<ChannelConfig>();
+    ManagerMediator::ConfigManager()->ChannelConfig->ChannelID = 7;
+    GameRoot* root = Start();
+    for (int i = 0; i < 10 && !GameRoot::CrossContext(); ++i) Runtime().Step(0.05f);
+    ASSERT_NE(GameRoot::CrossContext(), nullptr);
+    context::InjectionBinder& binder = GameRoot::CrossContext()->GetInjectionBinder();
+    EXPECT_FALSE(binder.HasBinding<CommonManager>()) << "bound one frame into the boot";
+    Runtime().Step(0.05f);
+    EXPECT_EQ(binder.GetInstance<CommonManager>().get(), CommonManager::Instance());
+    EXPECT_EQ(binder.GetInstance<ClientSDKManager>().get(), ClientSDKManager::Instance());
+    EXPECT_EQ(root->UpdateEvent.Count(), 2u);
+    Runtime().Step(0.05f);
+    // The models tick after both hubs; the data point reads the channel row.
+    EXPECT_EQ(root->UpdateEvent.Count(), 3u);
+    std::vector<std::string> points;
+    for (const std::string& m : log.Messages())
+        if (m.rfind("[DataLog]", 0) == 0) points.push_back(m);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_NE(points[0].find("|InitAfterHotUpdate_1|"), std::string::npos);
+    EXPECT_EQ(points[0].substr(points[0].size() - 11), "|GooglePlay");
+    // A frame later the remote configuration starts; its end is the boot's end.
+    for (int i = 0; i < 10 && !GameModel::Instance()->IsLoadRemoteConfigFinish; ++i) {
+        sdk::RemoteConfig::Drain();
+        Runtime().Step(0.05f);
+    }
+    EXPECT_TRUE(GameModel::Instance()->IsLoadRemoteConfigFinish);
 }
 
 TEST_F(GameRootStartUpTest, EscapeQuitsOnceTheHooksAreInAndNotAfterTheRootIsGone) {

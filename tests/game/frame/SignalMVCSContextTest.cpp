@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/SceneObject.h"
+#include "game/frame/ClientSDKManager.h"
+#include "game/frame/CommonManager.h"
 #include "tests/game/frame/DemoModule.h"
 #include "tests/support/TestWorld.h"
 
@@ -77,6 +79,36 @@ TEST_F(SignalMVCSContextTest, BoundScreenViewGetsItsMediatorWithTheContextView) 
     engine::Object::Destroy(screen);
     Runtime().Step(0.05f);
     EXPECT_EQ(g_record.screen, (std::vector<std::string>{"register DemoRoot", "remove"}));
+}
+
+}  // namespace
+
+namespace {
+
+struct ProbeCommand : CommandBase {
+    void Execute() {}
+};
+struct ProbeMediator : MediatorBase {};
+
+TEST_F(SignalMVCSContextTest, CommandsAndMediatorsGetTheHubsOnceTheyAreBound) {
+    context::InjectionBinder binder;
+    ProbeCommand before;
+    binder.InjectInto(before);
+    EXPECT_EQ(before.CommonManager, nullptr);
+    EXPECT_EQ(before.ClientSDKManager, nullptr);
+    EXPECT_EQ(before.DataManager(), nullptr);
+
+    binder.Bind<CommonManager>().ToValue(CommonManager::Instance()).ToSingleton().CrossContext();
+    binder.Bind<ClientSDKManager>().ToValue(ClientSDKManager::Instance()).ToSingleton().CrossContext();
+    ProbeCommand command;
+    binder.InjectInto(command);
+    EXPECT_EQ(command.CommonManager, CommonManager::Instance());
+    EXPECT_EQ(command.ClientSDKManager, ClientSDKManager::Instance());
+    EXPECT_EQ(command.DataManager(), CommonManager::Instance()->DataManager());
+    ProbeMediator mediator;
+    binder.InjectInto(mediator);
+    EXPECT_EQ(mediator.CommonManager, CommonManager::Instance());
+    EXPECT_EQ(mediator.ClientSDKManager, ClientSDKManager::Instance());
 }
 
 }  // namespace

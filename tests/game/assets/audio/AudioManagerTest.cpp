@@ -7,7 +7,6 @@
 #include <string>
 
 #include "game/assets/audio/AutoPlayAudio.h"
-#include "game/data/remote/RemoteSeams.h"
 #include "game/data/save/GameRecord.h"
 #include "game/data/tables/TableTemplates.h"
 #include "game/frame/ManagerMediator.h"
@@ -51,7 +50,7 @@ protected:
         Write("Audios/Click.wav", Wav(0.1f));
         Write("Audios/Chime.wav", Wav(0.5f));
         Write("Audios/Hum.wav", Wav(1));
-        data.Load({{"audio",
+        LoadTables(HubData(), {{"audio",
                     {{"100000", "Bgm", "M", "Bgm", "true", "true", "true", "0.6"},
                      {"100001", "Other", "M2", "Bgm", "true", "true", "true", "0.5"},
                      {"100002", "Gone", "NoSuchMusic", "Bgm", "true", "false", "false", "1"},
@@ -74,7 +73,6 @@ protected:
     AudioManager::AudioSourceInfo& Source(Group g, int i = 0) { return *audio->Group(g)->Sources()[i]; }
     engine::AudioSource& Engine(Group g, int i = 0) { return *Source(g, i).AudioSouce; }
 
-    TestDataManager data;
     engine::SceneObject* root = nullptr;
     std::unique_ptr<AudioManager> audio;
 };
@@ -203,12 +201,12 @@ TEST_F(AudioManagerTest, ALoopedClipWrapsAndNeverFreesItsSource) {
 }
 
 TEST_F(AudioManagerTest, SoundEffectsOffLetsOnlyMusicPlay) {
-    auto record = std::make_unique<GameRecord>();
+    GameRecord* record = ManagerMediator::GameRecord();
+    ASSERT_TRUE(record);
     record->System()->IsSoundEffectOn = false;
-    RemoteSeams::Record = record.get();
     audio->PlayAudio(Click);
     audio->PlayAudio(Music);
-    RemoteSeams::Record = nullptr;
+    record->System()->IsSoundEffectOn = true;
     EXPECT_FALSE(audio->IsPlayAudio(Click));
     EXPECT_TRUE(audio->IsPlayAudio(Music));
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/SceneObject.h"
+#include "engine/Camera.h"
 #include "game/assets/PrefabHelper.h"
+#include "game/core/TransformHelper.h"
 #include "tests/game/assets/loaders/LoaderTestSupport.h"
 
 class RInstancePrefabLoaderTest : public LoaderTest {
@@ -67,4 +69,25 @@ TEST_F(RInstancePrefabLoaderTest, AMissingTemplateFailsWithItsError) {
     auto pre = RInstancePrefabLoader::Preload("Prefabs/Boards/TileBoard.json", [&](bool ok) { preloaded = ok; });
     EXPECT_TRUE(preloaded);
     EXPECT_TRUE(pre->Asset());
+}
+
+TEST_F(RInstancePrefabLoaderTest, AComponentOfATemplateCopyGoesToTheCopyAction) {
+    PrefabHelper* got = nullptr;
+    auto loader = TransformHelper::LoadComponentFromPrefab<PrefabHelper>("Prefabs/Boards/TileBoard",
+                                                                         [&](PrefabHelper* helper) { got = helper; });
+    ASSERT_TRUE(loader);
+    ASSERT_TRUE(got);
+    EXPECT_TRUE(got->GetSceneObject()->ActiveInHierarchy());
+    EXPECT_EQ(got->GetSceneObject()->GetTransform()->Parent(), nullptr);
+
+    int calls = 0;
+    auto without = TransformHelper::LoadComponentFromPrefab<engine::Camera>("Prefabs/Boards/TileBoard",
+                                                                            [&](engine::Camera*) { ++calls; });
+    auto missing = TransformHelper::LoadComponentFromPrefab<PrefabHelper>("Prefabs/None", [&](PrefabHelper*) { ++calls; });
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(log.Contains("Prefabs/Boards/TileBoard找不到Camera"));
+    EXPECT_TRUE(log.Contains("无效的预设Prefabs/None"));
+    AbstractResourceLoader::Release(loader);
+    AbstractResourceLoader::Release(without);
+    AbstractResourceLoader::Release(missing);
 }

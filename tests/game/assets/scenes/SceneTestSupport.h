@@ -1,6 +1,6 @@
 #pragma once
 // The scene tests run on the build's content: its tables, its packed configs, its templates.
-// The fixture starts the table store, an entrance root for routines, a main camera and the
+// The fixture starts the hub's table store, an entrance root for routines, a main camera and the
 // scene-service hub, and steps frames the way the game root does.
 #include <filesystem>
 
@@ -24,7 +24,7 @@ protected:
         engine::Application::SetDataPath(TILEGAME_CONTENT_DIR);
         engine::Application::SetPersistentDataPath((std::filesystem::temp_directory_path() / "tilegame-no-update").string());
         PathUtils::ResetForTests();
-        data = std::make_unique<DataManager>();
+        data = &HubData();
         ASSERT_TRUE(RunToEnd(data->RegisterAsync()));
         ContextEntranceUtils::SetEntranceRoot(engine::SceneObject::Create("EntranceRoot")->AddComponent<SceneTestHost>());
         mainCamera = engine::SceneObject::Create("Main Camera");
@@ -32,10 +32,6 @@ protected:
         mainCamera->AddComponent<engine::Camera>();
         hub = ClientSDKManager::Instance();
         log.Clear();
-    }
-    void TearDown() override {
-        data.reset();
-        WorldTest::TearDown();
     }
     // Frames of 0.02 s with the service hubs' ticks, as the game root runs them.
     void Frames(int n) {
@@ -45,7 +41,7 @@ protected:
             hub->Tick(0.02f);
         }
     }
-    std::unique_ptr<DataManager> data;
+    DataManager* data = nullptr;  // the hub's store, which the scene code reads
     engine::SceneObject* mainCamera = nullptr;
     ClientSDKManager* hub = nullptr;
 };

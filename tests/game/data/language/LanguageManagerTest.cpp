@@ -10,21 +10,24 @@
 #include "engine/SystemInfo.h"
 #include "game/core/TypeUtils.h"
 #include "game/data/DataManager.h"
-#include "game/data/remote/RemoteSeams.h"
 #include "game/data/save/GameRecord.h"
 #include "game/data/tables/TableTemplates.h"
+#include "game/frame/ManagerMediator.h"
+#include "tests/game/data/TableTestSupport.h"
 #include "tests/support/TestWorld.h"
 #include "toolkit/Message.h"
 #include "toolkit/MsgType.h"
 
 namespace {
 
-// A table store holding only the rows a test gives.
-class LanguageRows : public DataManager {
+// The hub's table store, holding only the language rows a test gives.
+class LanguageRows {
 public:
-    LanguageRows() { _loadedDatas.push_back({typeid(TableTemplateLanguage), "TableTemplateLanguage", {}}); }
+    // Looked up on each call: the fixture's world starts after the members are made.
     // The row's text in English and in French.
     void Add(int id, std::string english, std::string french = "fr") {
+        LoadedTables& _loadedDatas = TablesOf(HubData());
+        if (_loadedDatas.empty()) _loadedDatas.push_back({typeid(TableTemplateLanguage), "TableTemplateLanguage", {}});
         auto row = std::make_shared<TableTemplateLanguage>(static_cast<int>(_loadedDatas[0].Rows.size()));
         row->SetTemplateId(id);
         for (std::string& text : row->Contents) text = "other";
@@ -38,14 +41,13 @@ class LanguageManagerTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        record = std::make_unique<GameRecord>();
-        RemoteSeams::Record = record.get();
+        record = ManagerMediator::GameRecord();
         auto onChange = [this](const std::any&) { ++changes; };
         Message::AddListener(MsgType::ChangeLanguage, engine::Delegate<void(const std::any&)>::WithToken(this, onChange));
     }
 
     LanguageRows rows;
-    std::unique_ptr<GameRecord> record;
+    GameRecord* record = nullptr;
     int changes = 0;
 };
 

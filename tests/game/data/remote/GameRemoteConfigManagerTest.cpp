@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +14,10 @@
 #include "engine/Time.h"
 #include "game/core/GuidGenerator.h"
 #include "game/data/remote/RemoteMessageManager.h"
-#include "game/data/remote/RemoteSeams.h"
+#include "game/frame/context/GameContext.h"
+#include "game/services/report/GameReportManager.h"
+#include "platform/sdk/Analytics.h"
+#include "tests/support/TempFolder.h"
 #include "game/frame/shell/DownloadManager.h"
 #include "game/frame/time/TaskQueueManager.h"
 #include "game/level/models/GameModel.h"
@@ -34,12 +40,10 @@ protected:
         engine::Time::SetMaximumDeltaTime(10);
         ManagerMediator::GuidGenerator()->Init();
         tasks = ManagerMediator::TaskQueueManager();
-        events.clear();
         updateAlerts = finishMessages = 0;
         RemoteConfig::SetAnswerDelay(std::chrono::milliseconds(0));
-        RemoteSeams::SendRemoteConfigFailedEvent = [this](const std::string& source) { events.push_back(source); };
         DownloadManager::SetAlertPresenter([this](const RenewInstallAlert&) { ++updateAlerts; });
-        RemoteSeams::UserToken = [] { return std::string("player-1"); };
+        GameReportManager::Instance()->usertoken = "player-1";
         auto onFinish = [this](const std::any&) { ++finishMessages; };
         Message::AddListener(MsgType::LoadRemoteConfigFinish,
                              engine::Delegate<void(const std::any&)>::WithToken(this, onFinish));
@@ -65,7 +69,7 @@ protected:
     void TimersFor(float seconds) {
         for (float t = 0; t < seconds; t += 0.5f) tasks->Tick(0.5f);
     }
-    void Start() { Manager()->Init(RemoteSeams::GotoMain); }
+    void Start() { Manager()->Init(&GameStartCommand::GotoMain); }
     static GameRemoteConfigManager* Manager() { return GameRemoteConfigManager::Instance(); }
     static std::string Stored() {
         return engine::KeyValueStore::Main()->GetString(GameRemoteConfigManager::DataKey, "");
@@ -75,7 +79,13 @@ protected:
     }
 
     TaskQueueManager* tasks = nullptr;  // the service hub's
-    std::vector<std::string> events;
+    // The sources of the analytics events of a failed remote configuration, in order.
+    static std::vector<std::string> Events() {
+        std::vector<std::string> sources;
+        for (const sdk::AnalyticsEvent& e : sdk::Analytics::Sent())
+            if (e.name == "RemoteConfgFailed") sources.push_back(e.properties.at("source"));
+        return sources;
+    }
     int updateAlerts = 0;
     int finishMessages = 0;
     using Lines = std::vector<std::string>;
@@ -85,10 +95,10 @@ TEST_F(GameRemoteConfigManagerTest, ASilentServiceFallsBackToTheDefaultsAfterSix
     RemoteConfig::SetMode(StandInMode::NeverAnswer);
     Start();
     FramesFor(59.0f);
-    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(Events().empty());
     EXPECT_FALSE(GameModel::Instance()->IsLoadRemoteConfigFinish);
     FramesFor(30.0f);
-    EXPECT_EQ(events, (Lines{"TimeOut"}));
+    EXPECT_EQ(Events(), (Lines{"TimeOut"}));
     EXPECT_EQ(RemoteConfig::Unanswered(), 1);
     EXPECT_FALSE(Manager()->IsLoaded);
     EXPECT_EQ(Manager()->DataType, GameRemoteConfigManager::FromDefaults);
@@ -128,7 +138,7 @@ TEST_F(GameRemoteConfigManagerTest, ServiceValuesOverrideTheDefaultsAreStoredAnd
 
     // The fall-back timer fires later and must not finish a second time.
     FramesFor(90.0f);
-    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(Events().empty());
     EXPECT_EQ(finishMessages, 1);
     EXPECT_EQ(updateAlerts, 1);
     EXPECT_EQ(log.Count(engine::LogType::Warning, "Remote Config Save : "), 1);
@@ -167,7 +177,7 @@ TEST_F(GameRemoteConfigManagerTest, AFailedFetchFallsBackToTheLastGoodCopyOrTheD
         Start();
         FramesFor(2.0f);
         ASSERT_TRUE(Manager()->IsLoaded) << "a failed fetch still activates and reads";
-        EXPECT_EQ(events, (Lines{c.event}));
+        EXPECT_EQ(Events(), (Lines{c.event}));
         EXPECT_EQ(Manager()->DataType, c.dataType);
         EXPECT_FALSE(Manager()->RemoteData().IsLoadSuccess) << "the stored flag is never read back";
         EXPECT_EQ(Manager()->RemoteData().ActiveCheckValue, c.activeCheckValue);
@@ -175,7 +185,7 @@ TEST_F(GameRemoteConfigManagerTest, AFailedFetchFallsBackToTheLastGoodCopyOrTheD
         EXPECT_EQ(Stored(), c.stored) << "nothing is stored";
         EXPECT_EQ(finishMessages, 1);
         FramesFor(70.0f);
-        EXPECT_EQ(events.size(), 1u) << "the fall-back adds nothing once finished";
+        EXPECT_EQ(Events().size(), 1u) << "the fall-back adds nothing once finished";
         EXPECT_EQ(finishMessages, 1);
     }
 }
@@ -186,7 +196,7 @@ TEST_F(GameRemoteConfigManagerTest, AnAnswerAfterTheFallBackIsAppliedAndStoredWi
     Start();
     Frame();  // the defaults are set and the fetch is asked
     TimersFor(80.0f);
-    EXPECT_EQ(events, (Lines{"TimeOut"}));
+    EXPECT_EQ(Events(), (Lines{"TimeOut"}));
     EXPECT_EQ(finishMessages, 1);
     EXPECT_EQ(Manager()->RemoteData().ActiveCheckValue, 1);
 
@@ -224,9 +234,10 @@ TEST_F(GameRemoteConfigManagerTest, TheNextVersionHoldsFromTheStoredOrRemoteNumb
 }
 
 TEST_F(GameRemoteConfigManagerTest, TheShippedAdConfigurationTravelsWithTheValues) {
-    RemoteSeams::LoadText = [](const std::string& path) {
-        return path == "Configs/adConfig" ? std::string("{\"banner\":1}") : std::string();
-    };
+    TempFolder folder;
+    folder.UseAsDataFolders();
+    std::filesystem::create_directories(folder / "content/Resources/Configs");
+    std::ofstream(folder / "content/Resources/Configs/adConfig.bytes") << "{\"banner\":1}";
     RemoteConfig::AnswerWith({{"IsLoadSuccess", "true"}});
     Start();
     FramesFor(2.0f);
@@ -263,7 +274,7 @@ TEST_F(GameRemoteConfigManagerTest, ValuesFromALoopbackServiceAreStoredForTheNex
         tasks->Tick(engine::Time::DeltaTime());
         return finishMessages > 0;
     }));
-    EXPECT_EQ(events, (Lines{"UseLocal"}));
+    EXPECT_EQ(Events(), (Lines{"UseLocal"}));
     EXPECT_EQ(Manager()->RemoteData().ActiveCheckType, 6);
     server.Stop();
 }

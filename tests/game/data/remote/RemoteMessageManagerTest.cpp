@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "game/data/remote/RemoteSeams.h"
 #include "game/data/save/GameRecord.h"
+#include "game/frame/ManagerMediator.h"
 #include "game/frame/context/GameSignalManager.h"
+#include "game/services/report/GameReportManager.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -17,9 +18,8 @@ class RemoteMessageManagerTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        RemoteSeams::UserToken = [this] { return token; };
-        record = std::make_unique<GameRecord>();
-        RemoteSeams::Record = record.get();
+        Token() = "tok-b";
+        record = ManagerMediator::GameRecord();
         GameSignalManager::Instance()->CommandSignalManager.ShowRemoteMessage.AddListener(
             engine::Delegate<void()>::WithToken(this, [this] { ++shown; }));
     }
@@ -38,8 +38,9 @@ protected:
     // The player save as the store holds it.
     static std::shared_ptr<RoleSetting> StoredRole() { return GameRecord().Role(); }
 
-    std::unique_ptr<GameRecord> record;
-    std::string token = "tok-b";
+    // The hub's save record and the activation tracking's user token.
+    GameRecord* record = nullptr;
+    static std::string& Token() { return GameReportManager::Instance()->usertoken; }
     int shown = 0;
 };
 
@@ -99,11 +100,11 @@ TEST_F(RemoteMessageManagerTest, ANewIdMarksTheRecordAndTheSameIdOnlyShowsAgain)
 }
 
 TEST_F(RemoteMessageManagerTest, WithoutAUserTokenTheValuesWaitForIt) {
-    token.clear();
+    Token().clear();
     Manager()->Init(Message("tok-b", 8));
     EXPECT_FALSE(Manager()->HaveInit);
     EXPECT_EQ(shown, 0);
-    token = "tok-b";
+    Token() = "tok-b";
     Manager()->InitFromToken();
     EXPECT_TRUE(Manager()->HaveInit);
     EXPECT_TRUE(Manager()->IsMine);

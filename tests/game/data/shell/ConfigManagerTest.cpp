@@ -53,15 +53,15 @@ TEST_F(ShellConfigManagerTest, BindsItsConfigsAndHandsOverTheResourceSettings) {
     EXPECT_EQ(Errors(), (std::vector<std::string>{"Can't read config Configs/UIs/UIConfig"}));
 }
 
-TEST_F(ShellConfigManagerTest, DamagedConfigLeavesDefaultsAndTheOtherBinds) {
+TEST_F(ShellConfigManagerTest, DamagedConfigLeavesItsFieldNullAndTheOtherBinds) {
     WritePackedResource(PathUtils::ShellAllConfigFileResourcePath,
                         {{"client_resource", R"({"IsLoadAssetBundle":tru})"}, {"client", R"({"ChannelID":2})"}});
     manager.ReInit();
     ASSERT_FALSE(Errors().empty());
     EXPECT_EQ(Errors().front().rfind("无法解析配置文件client_resource ", 0), 0u) << Errors().front();
     EXPECT_EQ(manager.ClientConfig->ChannelID, 2);
-    ASSERT_NE(HandedOver(), nullptr);
-    EXPECT_FALSE(HandedOver()->IsLoadAssetBundle);
+    EXPECT_EQ(manager.ClientResourceConfig, nullptr);
+    EXPECT_EQ(HandedOver(), nullptr);
 }
 
 TEST_F(ShellConfigManagerTest, MissingFileIsLoggedAndNothingIsHandedOver) {
@@ -70,7 +70,8 @@ TEST_F(ShellConfigManagerTest, MissingFileIsLoggedAndNothingIsHandedOver) {
                                                   "file[Bytes/ShellAllConfigData.bytes] fail to LoadToMemory",
                                                   "读取解压配置文件失败:Bytes/ShellAllConfigData.bytes"}));
     EXPECT_EQ(HandedOver(), nullptr);
-    ASSERT_NE(manager.ClientResourceConfig, nullptr);
+    EXPECT_EQ(manager.ClientResourceConfig, nullptr);
+    EXPECT_EQ(manager.ClientConfig, nullptr);
 }
 
 TEST_F(ShellConfigManagerTest, ShippedConfigsLoadWithoutErrors) {

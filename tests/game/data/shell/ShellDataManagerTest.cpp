@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "engine/Resources.h"
 #include "game/core/FileUtils.h"
 #include "game/core/PathUtils.h"
 #include "game/data/DataManager.h"
 #include "game/data/tables/TableTemplates.h"
+#include "game/frame/CommonManager.h"
+#include "game/frame/log/LogManager.h"
+#include "game/frame/shell/RTextAssetLoader.h"
+#include "tests/game/core/ClientLogLines.h"
 #include "tests/game/data/TableTestSupport.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
@@ -45,7 +51,7 @@ TEST_F(ShellDataManagerTest, TextsComeFromTheShellTableAndFillTheirPlaceholders)
 
     // Only its own table: the game's tables in the file stay out, and the game's store is apart.
     EXPECT_EQ(Shell().GetTable<TableTemplateAudio>(), nullptr);
-    DataManager game;
+    DataManager& game = *CommonManager::Instance()->DataManager();
     EXPECT_EQ(game.GetTable<TableTemplateShellTextDict>(), nullptr);
     EXPECT_EQ(log.Count(engine::LogType::Error, "找不到表格"), 2);
 
@@ -58,6 +64,7 @@ TEST_F(ShellDataManagerTest, RegisterLoadsOnceUnlessRefreshed) {
     Ship({{"shell_text_dict", {{"11", "LoadingResource", "Loading..."}}}});
     Shell().Register(false, false);
     Ship({{"shell_text_dict", {{"11", "LoadingResource", "Loading again..."}}}});
+    engine::Resources::UnloadUnusedAssets();  // the store keeps what it read; the new file is read afresh
     Shell().Register(false, false);
     EXPECT_EQ(Shell().GetShellTextString(shell::ShellTextDictType::LoadingResource), "Loading...");
     Shell().Register(true, false);
@@ -94,5 +101,63 @@ TEST_F(ShellDataManagerTest, TheShippedShellTextsCoverEveryTextId) {
     EXPECT_EQ(log.Count(engine::LogType::Error), 0) << testing::PrintToString(log.Messages());
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShellDataManagerTest, RegistrationTimesItsStepsWithTheStopwatch) {
+    Ship({{"shell_text_dict", {{"11", "LoadingResource", "Loading..."}}}});
+    LogManager::Instance()->IsPrintUIStopWatch = true;
+    Shell().Register(false, false);
+    Shell().Register(false, false);  // loaded: only the first line
+    std::vector<std::string> labels;
+    for (const std::string& line : ClientLines(log, engine::LogType::Warning))
+        if (auto at = line.find("运行时间："); at != std::string::npos) labels.push_back(line.substr(0, at));
+    EXPECT_EQ(labels, (std::vector<std::string>{"ConfigManager.ReInit", "UnpackTable", "LoadTables", "ConfigManager.ReInit"}));
+}
+
+class ShellTextAssetLoaderTest : public ShellDataManagerTest {
+protected:
+    void WriteResource(const std::string& path, const std::string& text) {
+        std::string full = folder / ("content/Resources/" + path);
+        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
+        std::ofstream(full, std::ios::binary) << text;
+    }
+    static std::string Text(const shell::RTextAssetLoader::Stream& bytes) {
+        return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<none>");
+    }
+};
+
+TEST_F(ShellTextAssetLoaderTest, ReadsAtOnceWithOrWithoutTheExtension) {
+    WriteResource("Bytes/Note.bytes", "hello");
+    EXPECT_EQ(Text(shell::RTextAssetLoader::LoadToBytes("Bytes/Note.bytes")), "hello");
+    EXPECT_EQ(Text(shell::RTextAssetLoader::LoadToMemory("Bytes/Note")), "hello");
+    EXPECT_EQ(shell::RTextAssetLoader::LoadToString("Bytes/Note"), "hello");
+    EXPECT_TRUE(log.Messages().empty());
+
+    EXPECT_EQ(shell::RTextAssetLoader::LoadToString("Bytes/None.bytes"), std::nullopt);
+    EXPECT_EQ(ClientLines(log, engine::LogType::Error),
+              (std::vector<std::string>{"file[Bytes/None.bytes] fail to LoadToBytes", "file[Bytes/None.bytes] fail to LoadToMemory",
+                                        "file[Bytes/None.bytes] fail to LoadToString"}));
+}
+
+TEST_F(ShellTextAssetLoaderTest, TheAsyncFormsCallBackOnceWithTheirOwnFailures) {
+    WriteResource("Bytes/Note.bytes", "hello");
+    std::vector<std::string> got;
+    ASSERT_TRUE(RunToEnd(shell::RTextAssetLoader::LoadToStringAsync("Bytes/Note", [&](const std::string& t) { got.push_back(t); })));
+    EXPECT_EQ(got, (std::vector<std::string>{"hello"}));
+    EXPECT_TRUE(log.Messages().empty());
+
+    got.clear();
+    ASSERT_TRUE(RunToEnd(shell::RTextAssetLoader::LoadToBytesAsync("Bytes/None", [&](shell::RTextAssetLoader::Stream b) {
+        got.push_back(Text(b));
+    })));
+    EXPECT_TRUE(log.Messages().empty()) << "a missing asset is no error of the bytes form";
+    ASSERT_TRUE(RunToEnd(shell::RTextAssetLoader::LoadToStringAsync("Bytes/None", [&](const std::string& t) { got.push_back(t); })));
+    EXPECT_EQ(got, (std::vector<std::string>{"<none>", ""}));
+    EXPECT_EQ(ClientLines(log, engine::LogType::Error),
+              (std::vector<std::string>{"file[Bytes/None] fail to LoadToMemory", "file[Bytes/None] fail to LoadToString"}));
+}
 
 }  // namespace

@@ -33,12 +33,21 @@ DataPacker::Row GiftRow(const std::string& id, const std::string& shop, const st
     return row;
 }
 
-TEST_F(TableTemplatesTest, ShopAndGiftRowsBuildTheirRewardsAndLists) {
+TEST_F(TableTemplatesTest, AWheelWeightThatOverflowsTheTotalIsLoggedAndItsRowDropped) {
     TestDataManager data;
-    data.Load({{"shop", {ShopRow("1", "0", "100"), ShopRow("2", "2", "100"), ShopRow("3", "4", "0")}},
+    data.Load({{"zhuan_pan", {{"1", "5", "1", "2147483000"}, {"2", "5", "1", "1000"}, {"3", "5", "1", "647"}}}});
+    TableLoader::PostImportRows(data.Tables());
+    EXPECT_EQ(TableTemplateZhuanPan::WeightTotle, 2147483647);
+    EXPECT_EQ(data.GetTableIds<TableTemplateZhuanPan>(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(log.Count(engine::LogType::Exception, "Id: 2 PostImportData weight 1000 takes the total 2147483000"), 1);
+}
+
+TEST_F(TableTemplatesTest, ShopAndGiftRowsBuildTheirRewardsAndLists) {
+    DataManager& data = HubData();
+    LoadTables(data, {{"shop", {ShopRow("1", "0", "100"), ShopRow("2", "2", "100"), ShopRow("3", "4", "0")}},
                {"shop_gift", {GiftRow("1", "1", "5", {}), GiftRow("2", "1", "5", {"0", "2", "0", "0", "0", "0", "0", "0", "1"}),
                               GiftRow("3", "9", "1", {"10"}), GiftRow("4", "1", "0", {})}}});
-    TableLoader::PostImportRows(data.Tables());
+    TableLoader::PostImportRows(TablesOf(data));
 
     auto* ad = data.GetTableData<TableTemplateShop>(2);
     EXPECT_EQ(ad->rewardList, (Rewards{{GameItem::Coin, 100}, {GameItem::RevmoveAD, 0}}));
@@ -78,8 +87,8 @@ TEST_F(TableTemplatesTest, StorePricesKeepTheirDecimalPlaces) {
 }
 
 TEST_F(TableTemplatesTest, SpriteIndexesCountRunsOfOneAtlas) {
-    TestDataManager data;
-    data.Load({{"sprite", {{"1", "a", "A"}, {"2", "b", "A"}, {"3", "a", "B"}, {"4", "c", "A"}, {"5", "d", "A"}}}});
+    DataManager& data = HubData();
+    LoadTables(data, {{"sprite", {{"1", "a", "A"}, {"2", "b", "A"}, {"3", "a", "B"}, {"4", "c", "A"}, {"5", "d", "A"}}}});
     TableTemplateSprite::CalcSpriteIndex();
     std::vector<int> indexes;
     for (auto* sprite : data.GetTables<TableTemplateSprite>()) indexes.push_back(sprite->SpriteIndex);
@@ -90,8 +99,8 @@ TEST_F(TableTemplatesTest, SpriteIndexesCountRunsOfOneAtlas) {
 }
 
 TEST_F(TableTemplatesTest, RowsReadTheirColumnsInOrder) {
-    TestDataManager data;
-    data.Load({{"message_box", {{"3", "SeverClose", "MatchMessageBox", "t", "10005", "c", "10006", "", "", "-1", "w", "12",
+    DataManager& data = HubData();
+    LoadTables(data, {{"message_box", {{"3", "SeverClose", "MatchMessageBox", "t", "10005", "c", "10006", "", "", "-1", "w", "12",
                                  "ok", "10026", "no", "10027", "true"}}},
                {"scene", {{"2", "Login", "Configs/Scenes/Login", "Login", "Morning", "Bgm", "Button", "x", "", ""},
                           {"4", "Game3D", "c", "Combat", "Night", "Bgm", "Nope", "x", "big", "small"}}},
@@ -137,7 +146,7 @@ TEST_F(TableTemplatesTest, RowsReadTheirColumnsInOrder) {
     EXPECT_EQ(data.GetTableData<TableTemplateSevenday>(2)->Icon, TypeUtils::GetEnumInvalid<SpriteId>());
 
     // A message box row of 16 cells is short one flag.
-    TestDataManager shortBox;
+    TestDataManager shortBox;  // a store of its own: the rows need no other table
     shortBox.Load({{"message_box", {DataPacker::Row(16, "1")}}});
     EXPECT_EQ(log.Count(engine::LogType::Error, "max column count[16]"), 1);
 }
@@ -155,10 +164,10 @@ TEST_F(TableTemplatesTest, UnregisteredRowTypesReadTheirColumns) {
 }
 
 TEST_F(TableTemplatesTest, PostImportIsSpreadOverFourFrames) {
-    TestDataManager data;
-    data.Load({{"level_integral", {{"1", "8", "130", "1"}}}, {"sprite", {{"0", "hand", "UI/Atlases/Game"}}}});
+    DataManager& data = HubData();
+    LoadTables(data, {{"level_integral", {{"1", "8", "130", "1"}}}, {"sprite", {{"0", "hand", "UI/Atlases/Game"}}}});
     auto* host = engine::SceneObject::Create("host")->AddComponent<RoutineHost>();
-    auto handle = host->StartRoutine(TableLoader::AllTablePostImportData(data.Tables()));
+    auto handle = host->StartRoutine(TableLoader::AllTablePostImportData(TablesOf(data)));
     EXPECT_EQ(TableTemplateLevelIntegral::LevelDatas.size(), 1u);
     Runtime().Step(0.02f);
     Runtime().Step(0.02f);
@@ -174,7 +183,7 @@ TEST_F(TableTemplatesTest, PostImportIsSpreadOverFourFrames) {
     // Outside play (tool use) nothing is imported.
     TableTemplates::ResetIndexesForTests();
     engine::Application::SetPlaying(false);
-    EXPECT_TRUE(RunToEnd(TableLoader::AllTablePostImportData(data.Tables()), 1));
+    EXPECT_TRUE(RunToEnd(TableLoader::AllTablePostImportData(TablesOf(data)), 1));
     engine::Application::SetPlaying(true);
     EXPECT_TRUE(TableTemplateLevelIntegral::LevelDatas.empty());
 }
@@ -186,7 +195,7 @@ TEST_F(TableTemplatesTest, TheShippedFilesLoadEveryTableWithoutAnError) {
     PathUtils::ResetForTests();
     ASSERT_FALSE(std::filesystem::exists(PathUtils::UpdateTableDataPath()));
 
-    DataManager data;
+    DataManager& data = HubData();
     ASSERT_TRUE(RunToEnd(data.RegisterAsync()));
     EXPECT_EQ(log.Count(engine::LogType::Error), 0) << testing::PrintToString(log.Messages());
     EXPECT_EQ(log.Count(engine::LogType::Exception), 0);
@@ -234,13 +243,13 @@ TEST_F(TableTemplatesTest, TheShippedFilesLoadEveryTableWithoutAnError) {
 #endif
 
 TEST_F(TableTemplatesTest, MessageBoxAndItemTextsComeFromTheLanguageTable) {
-    TestDataManager data;
+    DataManager& data = HubData();
     DataPacker::Row title{"10005"}, name{"20001"};
     for (int c = 0; c < TableTemplateLanguage::LanguageTypeCount; ++c) {
         title.push_back("Out of moves");
         name.push_back("Coins");
     }
-    data.Load({{"language", {title, name}},
+    LoadTables(data, {{"language", {title, name}},
                {"message_box", {{"3", "OutOfBox", "MatchMessageBox", "", "10005", "", "10006", "", "", "-1", "", "-1",
                                  "", "-1", "", "-1", "true"}}},
                {"item", {{"1", "", "20001", "", "-1", "Icon_140_Gold", "Icon_140_Gold", "Coin"}}}});

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -16,6 +19,7 @@
 #include "game/core/PathUtils.h"
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/log/LogManager.h"
+#include "tests/game/frame/time/ClockFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
@@ -171,6 +175,23 @@ TEST_F(LogFilesTest, LogZipFolder) {
     EXPECT_FALSE(logs->GetLogZipFiles().has_value());
 }
 
+TEST_F(LogFilesTest, TheLogFolderMovesIntoACacheOnAnotherFileSystem) {
+    TempFolder shm("/dev/shm");
+    struct stat data{}, cache{};
+    ASSERT_EQ(::stat(folder.Path().c_str(), &data), 0);
+    ASSERT_EQ(::stat(shm.Path().c_str(), &cache), 0);
+    if (data.st_dev == cache.st_dev) GTEST_SKIP() << "/dev/shm is on the same file system here";
+    engine::Application::SetTemporaryCachePath(shm.Path());
+    logs->OutPutLog("an error", "", ClientLogType::Error);
+    const std::string dir = PathUtils::PersistentDataPath() + "/log/";
+    const std::string before = Read(dir + "Error.log");
+
+    const std::string moved = logs->MoveLogDirectory();
+    EXPECT_EQ(fs::path(moved).parent_path().generic_string(), shm.Path());
+    EXPECT_EQ(Read(moved + "/Error.log"), before);
+    EXPECT_FALSE(fs::exists(dir));
+}
+
 TEST_F(LogFilesTest, ArchiveCompressesEveryLogFileIntoTheZipFolderAndRestartsTheCounters) {
     logs->OutPutLog("first error", "", ClientLogType::Error);
     logs->OutPutLog(std::string(LogManager::LogFileMaxSize, 'e'), "", ClientLogType::Error);  // rolls to Error_0
@@ -202,6 +223,45 @@ TEST_F(LogFilesTest, ArchiveCompressesEveryLogFileIntoTheZipFolderAndRestartsThe
     // The counters start again, so the next roll-over is Error_0 once more.
     logs->OutPutLog(std::string(LogManager::LogFileMaxSize + 1, 'e'), "", ClientLogType::Error);
     EXPECT_TRUE(fs::exists(dir + "Error_0.log"));
+}
+
+}  // namespace
+
+namespace {
+
+class LogFileToolsTest : public ClockTest {
+protected:
+    void SetUp() override {
+        ClockTest::SetUp();
+        folder.UseAsDataFolders();
+    }
+    TempFolder folder;
+};
+
+TEST_F(LogFileToolsTest, TheTemporaryFileIsNamedByTheLocalTimeAndOpen) {
+    UseZone("CST-8");
+    PinUtc(2026, 3, 4, 5, 6, 7);
+    std::unique_ptr<LogManager::TempFile> file = LogManager::GetTempFile();
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->path, folder / "cache/20260304130607.log");
+    file->stream << "line";
+    file->stream.close();
+    std::ifstream in(file->path);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "line");
+    EXPECT_EQ(LogManager::MergeAllLogFileIntoOne(file->path), "");
+}
+
+TEST_F(LogFileToolsTest, TheDrawCallReportIsItsHeaderAndTheListedLines) {
+    LogManager* logs = LogManager::Instance();
+    logs->DrawCallList = {{"Home", "Home\t3\t9"}, {"Shop", "Shop\t2\t4"}};
+    logs->outPutDrawCallLog();
+    auto lines = FileUtils::ReadAllLines(logs->LogStorePath() + "DrawCallList.csv");
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->size(), 3u);
+    EXPECT_EQ((*lines)[0].rfind("预设体名字\tsetPassCalls\tTotal DrawCall\t", 0), 0u) << (*lines)[0];
+    EXPECT_EQ((*lines)[2], "Shop\t2\t4");
 }
 
 }  // namespace

@@ -183,10 +183,12 @@ TEST_F(LogManagerFormatTest, ExceptionFormatGoesToTheExceptionLevel) {
     EXPECT_EQ(log.Messages()[0].rfind("FAULT_[ClientLog]:", 0), 0u);
 }
 
-TEST_F(LogManagerFormatTest, ABadFormatLogsItsOwnErrorAndAnEmptyLine) {
-    LogManager::LogWarningFormat("{1}", 1);
-    EXPECT_EQ(ClientLines(log, LogType::Error).size(), 1u);
-    EXPECT_EQ(ClientLines(log, LogType::Warning), std::vector<std::string>{""});
+TEST_F(LogManagerFormatTest, ABadFormatFailsToTheCallerAndWritesNothing) {
+    EXPECT_THROW(LogManager::LogWarningFormat("{1}", 1), FormatError);
+    EXPECT_TRUE(log.Entries().empty());
+    // The lock was let go: the next line goes through.
+    LogManager::LogWarningFormat("{0}", 1);
+    EXPECT_EQ(ClientLines(log, LogType::Warning), std::vector<std::string>{"1"});
 }
 
 TEST_F(LogManagerFormatTest, AConsoleHookThatLogsDoesNotDeadlock) {

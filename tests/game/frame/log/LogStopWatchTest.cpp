@@ -10,10 +10,12 @@
 #include "engine/Application.h"
 #include "game/core/FileUtils.h"
 #include "game/core/PathUtils.h"
+#include "game/data/save/GameRecord.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/frame/device/PlatformDevice.h"
 #include "game/frame/log/LogManager.h"
 #include "tests/game/core/ClientLogLines.h"
+#include "tests/game/data/TableTestSupport.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
@@ -164,16 +166,14 @@ protected:
         device->OperatingSystem = "Linux 6";
         device->DeviceModel = "Desk";
         ManagerMediator::SystemTimeManager()->SetStartTime(1700000000123);
+        ManagerMediator::ConfigManager()->ChannelConfig = std::make_shared<ChannelConfig>();
     }
-    static void Sources(std::string account) {
-        LogManager::SetDataPointSources({
-            [] { return 7; },
-            [](int id) -> std::optional<std::string> {
-                if (id == 7) return "GooglePlay";
-                return std::nullopt;
-            },
-            [account] { return account; },
-        });
+    // The channel table with row 7, the channel config naming it and the last account of the
+    // system save record.
+    static void Sources(const std::string& account) {
+        LoadTables(HubData(), {{"channel", {{"7", "GP", "谷歌", "GooglePlay", "0", "F0", "a", "b", "c", "d"}}}});
+        ManagerMediator::ConfigManager()->ChannelConfig->ChannelID = 7;
+        ManagerMediator::GameRecord()->System()->LastAccount = account;
     }
     std::vector<std::string> DataLines() const {
         std::vector<std::string> out;
@@ -208,16 +208,16 @@ TEST_F(DataPointTest, LineHoldsTheFieldsAndTheAccountOnlyWhereIdentifiersMayBeLo
 }
 
 TEST_F(DataPointTest, UnknownIdOrMissingChannelRowWritesOnlyAnError) {
-    Sources("someone");
     LogManager::LogDataInfo(static_cast<LogManager::DaDianDefine>(9));
-    LogManager::SetDataPointSources({[] { return 3; }, [](int) { return std::optional<std::string>(); }, nullptr});
-    LogManager::LogDataInfo(LogManager::DaDianDefine::Login_2);
-    LogManager::SetDataPointSources({});
-    LogManager::LogDataInfo(LogManager::DaDianDefine::Login_2);
+    ManagerMediator::ConfigManager()->ChannelConfig->ChannelID = 3;
+    LogManager::LogDataInfo(LogManager::DaDianDefine::Login_2);  // no channel table loaded
+    Sources("someone");
+    ManagerMediator::ConfigManager()->ChannelConfig->ChannelID = 3;
+    LogManager::LogDataInfo(LogManager::DaDianDefine::Login_2);  // no row 3
     EXPECT_TRUE(DataLines().empty());
-    EXPECT_EQ(ClientLines(log, engine::LogType::Error),
-              (std::vector<std::string>{"not found DaDianDefineName", "未找到目标渠道数据  渠道Id:3",
-                                        "未找到目标渠道数据  渠道Id:-1"}));
+    std::vector<std::string> errors = ClientLines(log, engine::LogType::Error);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), "not found DaDianDefineName"), 1);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), "未找到目标渠道数据  渠道Id:3"), 2);
 }
 
 }  // namespace

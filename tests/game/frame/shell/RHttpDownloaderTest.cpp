@@ -177,14 +177,42 @@ TEST_F(RHttpDownloaderTest, DownloadsAndResumesFromThePartialFile) {
     }
 }
 
+TEST_F(RHttpDownloaderTest, AServerThatIgnoresRangesGivesTheWholeFileFromZero) {
+    fs::create_directories(folder / "patch");
+    // The partial bytes differ from the file's start: appending or keeping them would show.
+    WriteFile(temp, std::string(3000, 'x'));
+    WriteFile(target, "the old file");
+    auto* downloader = Start("/whole");
+    ASSERT_TRUE(Finish(downloader));
+    EXPECT_FALSE(downloader->IsError());
+    EXPECT_EQ(Ranges().back(), "bytes=3000-");
+    EXPECT_TRUE(ReadFile(target) == blob);
+    EXPECT_FALSE(fs::exists(temp));
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), std::make_pair(static_cast<std::int64_t>(blob.size()),
+                                              static_cast<std::int64_t>(blob.size())));
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+}
+
+TEST_F(RHttpDownloaderTest, ATargetWithoutAFolderPartLandsInTheWorkingFolder) {
+    const fs::path was = fs::current_path();
+    fs::current_path(folder.Path());
+    auto* downloader = RHttpDownloader::Load(server.Url("/file"), "bare.bin", nullptr, true, 30);
+    bool finished = Finish(downloader);
+    fs::current_path(was);
+    ASSERT_TRUE(finished);
+    EXPECT_FALSE(downloader->IsError());
+    EXPECT_TRUE(ReadFile((fs::path(folder.Path()) / "bare.bin").string()) == blob);
+    EXPECT_FALSE(fs::exists(fs::path(folder.Path()) / "bare.download"));
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+}
+
 TEST_F(RHttpDownloaderTest, ABadReplyLeavesThePartialFileAndTheTarget) {
     struct Case {
         const char* path;
         const char* line;
     };
     const Case cases[] = {
-        // A whole body for a ranged request must not be appended to the 3000 bytes.
-        {"/whole", "code:200, error:The server sent the whole file to a ranged request"},
         {"/broken", "code:500, error:HTTP/1.1 500 Internal Server Error"},
     };
     for (const Case& c : cases) {

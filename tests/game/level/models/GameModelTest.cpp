@@ -40,7 +40,6 @@ protected:
 
 TEST_F(GameModelTest, WithNoAdLoadedTheCallerGoesOnAtOnce) {
     GameModel* game = GameModel::Instance();
-    MetaSeams::CanShowInterstitialAd = [] { return true; };
     EXPECT_FALSE(game->IsVideoReady());
 
     int succeeded = 0;
@@ -83,7 +82,6 @@ class ReturnAdTest : public GameModelTest {
 protected:
     void SetUp() override {
         GameModelTest::SetUp();
-        MetaSeams::CanShowInterstitialAd = [] { return true; };
         GameModel::Instance()->InitAd();
     }
     // Leaves the app, comes back after the given seconds and lets the return check run.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <any>
 #include <memory>
 #include <string>
@@ -246,7 +248,6 @@ TEST_F(MatchModelTest, TheHomeChainOpensOnePopupPerArmingInItsOrder) {
     }
     bool shopReady = false;
     MetaSeams::ShopIsInit = [&] { return shopReady; };
-    MetaSeams::CanShowInterstitialAd = [] { return true; };
     MetaSeams::ShopGiftID1 = [] { return 501; };
     MetaSeams::ShopGiftID2 = [] { return 502; };
     MatchModel* match = MatchModel::Instance();
@@ -270,7 +271,13 @@ TEST_F(MatchModelTest, TheHomeChainOpensOnePopupPerArmingInItsOrder) {
 }
 
 TEST_F(MatchModelTest, TheChainWaitsForOpenPopupsTheDailyRewardAndTheWinStreak) {
-    EarlierRun([](RoleSetting&) {});
+    // A paying player well stocked with coins and boosters is offered no special offer.
+    EarlierRun([](RoleSetting& role) {
+        role.HaveUseCoin = true;
+        role.GoldCoin = 151;
+        role.Hint = 7;
+    });
+    MetaSeams::UserReportPayTotal = [] { return std::optional<int>(300); };
     MetaSeams::ShopIsInit = [] { return true; };
     int windows = 1;
     bool reward = false;

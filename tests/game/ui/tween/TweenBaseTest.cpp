@@ -11,6 +11,7 @@
 #include "engine/MeshRenderer.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
+#include "engine/Text.h"
 #include "engine/Texture.h"
 #include "engine/Time.h"
 #include "tests/support/MathNear.h"
@@ -210,7 +211,7 @@ TEST_F(TweenBaseTest, ImageLineAndRectTargets) {
     auto* fillImage = fill->GetSceneObject()->AddComponent<engine::Image>();
     fill->PerformActing();
     Runtime().Step(0.25f);
-    EXPECT_NEAR(fillImage->fillAmount, 0.25f, 1e-4f);
+    EXPECT_NEAR(fillImage->FillAmount(), 0.25f, 1e-4f);
 
     Tween* tiled = Make(ActingType::ImageTiled, {1, 0, 0, 0}, {3, 0, 0, 0}, 1);
     auto* tiledImage = tiled->GetSceneObject()->AddComponent<engine::Image>();
@@ -248,6 +249,18 @@ TEST_F(TweenBaseTest, NumberTextCutsTheFraction) {
     t->PerformActing();
     EXPECT_TRUE(log.Contains("Can't do text number because there is no text"));
     EXPECT_FALSE(t->TweenData.IsActing);
+
+    // On a label the count writes whole numbers as it goes.
+    Tween* counter = Make(ActingType::TextNumber, {0, 0, 0, 0}, {100, 0, 0, 0}, 1, "counter");
+    auto* label = counter->GetSceneObject()->AddComponent<engine::Text>();
+    counter->PerformActing();
+    EXPECT_TRUE(counter->TweenData.IsActing);
+    EXPECT_EQ(label->text(), "0");
+    Runtime().Step(0.255f);
+    EXPECT_EQ(label->text(), "25");
+    Runtime().Step(1);
+    EXPECT_EQ(label->text(), "100");
+    EXPECT_FALSE(counter->TweenData.IsActing);
 }
 
 TEST_F(TweenBaseTest, AutoPlayOnEnableKillOnDisableAndDeathWithTheComponent) {

@@ -1,0 +1,65 @@
+#include "game/data/UIConfigs.h"
+
+#include "game/frame/log/LogManager.h"
+
+namespace {
+
+// The framework's parse: never fails, the default for a text that names no member.
+template <class E>
+E Parse(const std::string& text, E fallback) {
+    const auto& byName = EnumTableOf<E>().ByName();
+    auto it = byName.find(text);
+    return it == byName.end() ? fallback : it->second;
+}
+
+std::string KeyOf(UIDefine::Name name) {
+    const std::string* member = EnumTableOf<UIDefine::Name>().NameOf(name);
+    return member ? *member : std::to_string(static_cast<std::int32_t>(name));
+}
+
+}  // namespace
+
+UIDefine::Name UIConfig::UIData::Id() const { return Parse(UIName, static_cast<UIDefine::Name>(-1)); }
+
+UIDefine::OpenType UIConfig::UIData::Type() const {
+    return Parse(OpenOptionString, static_cast<UIDefine::OpenType>(-1));
+}
+
+SortingLayerType UIConfig::UIData::SortingLayerType() const {
+    return Parse(SortingLayerTypeString, static_cast<::SortingLayerType>(-1));
+}
+
+UIConfig::CameraFieldOfView UIConfig::UIData::UI3DCameraFieldOfView() const {
+    return Parse(UI3DCameraFieldOfViewString, CameraFieldOfView::WideAngle);
+}
+
+UIConfig::CacheType UIConfig::UIData::GetCacheType() const { return Parse(CacheTypeString, CacheType::Cache0); }
+
+UIConfig::UIData* UIConfig::Find(UIDefine::Name name) {
+    std::string key = KeyOf(name);
+    auto it = _values.find(key);
+    if (it == _values.end()) {
+        LogManager::LogError("找不到配置", key);
+        return nullptr;
+    }
+    return &it->second;
+}
+
+void UIConfig::Add(const UIData& row) { _values[KeyOf(row.Id())] = row; }
+
+void UIConfig::Remove(UIDefine::Name name) { _values.erase(KeyOf(name)); }
+
+void UIConfig::Remove(const std::string& key) { _values.erase(key); }
+
+void UIConfig::Foreach(const std::function<bool(const std::string& key, UIData& row)>& visitor) {
+    for (auto& [key, row] : _values)
+        if (!visitor(key, row)) return;
+}
+
+void UIConfig::Check() const {
+    // Rows are held by value, so a row is never missing; an empty key is the one fault left.
+    for (const auto& [key, row] : _values) {
+        if (key.empty()) LogManager::LogError("Null == Key : ", row.UIName);
+        else if (key != row.UIName) LogManager::LogError("Key != Value : ", key, ", ", row.UIName);
+    }
+}

@@ -1,0 +1,8 @@
+#pragma once
+// Placed in the first scene: when created it reads the device id and sets the language.
+#include "engine/Component.h"
+
+class AllSDKCallBack : public engine::Script {
+protected:
+    void Awake() override;
+};
