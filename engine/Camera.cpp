@@ -104,6 +104,8 @@ void Camera::CopyFrom(const Camera& o, const CloneMap&) {
     cullingMask = o.cullingMask;
     rect = o.rect;
     targetTexture = o.targetTexture;
+    clearFlags = o.clearFlags;
+    backgroundColor = o.backgroundColor;
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Ray.h"
 #include "engine/Rect.h"
@@ -15,6 +16,9 @@
 namespace engine {
 
 class RenderTexture;
+// What a camera clears its viewport to before drawing; the window has no sky, so Skybox
+// clears to the background colour as SolidColor does.
+enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 class Camera : public Behaviour {
 public:
@@ -33,6 +37,8 @@ public:
     Rect rect{0, 0, 1, 1};
     // Where the camera draws instead of the screen; null draws on the screen.
     std::shared_ptr<RenderTexture> targetTexture;
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color backgroundColor{0.19f, 0.3f, 0.47f, 0};
 
     // The viewport in pixels of the screen.
     Rect PixelRect() const;
