@@ -310,6 +310,54 @@ TEST_F(Game3DControlTest, TheHintPicksATripleAndAFailedSearchReleasesTheBoard) {
     EXPECT_EQ(Tiles().size(), 3u);
 }
 
+TEST_F(Game3DControlTest, AHintRunMayFillAnEighthSlotWithoutALoss) {
+    // A top row of nine right over a bottom row of nine, which it blocks, and six free tiles
+    // far away that fill the tray with faces 1..6.
+    WriteLevels({{2, 7, 8}}, {{7, Layout({Row(9, 200), Row(9, 100), Row(6, 0, 2000)})}});
+    MakeBoard();
+    Play(2);
+    std::vector<MahjongControl*> layer[3];
+    for (MahjongControl* t : Tiles()) layer[t->Layer].push_back(t);
+    auto byX = [](MahjongControl* a, MahjongControl* b) { return a->IndexX < b->IndexX; };
+    for (auto& l : layer) std::sort(l.begin(), l.end(), byX);
+    ASSERT_EQ(layer[0].size(), 9u);
+    ASSERT_EQ(layer[1].size(), 9u);
+    ASSERT_EQ(layer[2].size(), 6u);
+    // Face 1 has no free tile left, only two blocked ones; no tray face has two free tiles.
+    const int bottomFaces[] = {1, 1, 2, 3, 4, 5, 6, 7, 8};
+    const int topFaces[] = {2, 3, 4, 5, 6, 7, 7, 8, 8};
+    for (std::size_t i = 0; i < 9; ++i) {
+        layer[0][i]->SetTemplateId(bottomFaces[i]);
+        layer[1][i]->SetTemplateId(topFaces[i]);
+    }
+    for (std::size_t i = 0; i < 6; ++i) {
+        layer[2][i]->SetTemplateId(static_cast<int>(i) + 1);
+        Pick(layer[2][i]);
+    }
+    ASSERT_EQ(Tray(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    std::vector<MahjongControl*> blockedOnes;
+    for (MahjongControl* t : Tiles())
+        if (t->Layer == 0 && t->TemplateId() == 1) blockedOnes.push_back(t);  // board order
+    ASSERT_EQ(blockedOnes.size(), 2u);
+    ASSERT_FALSE(blockedOnes[0]->CanPicked());
+    std::size_t most = 0;
+    Signals().GamePickedChangeSignal.AddListener([&most](int n) { most = std::max(most, static_cast<std::size_t>(n)); });
+    PlayerModel::Instance()->ChangeItemCnt(GameItem::Hint, 1, false);
+    Signals().GameHintSignal.Dispatch(nullptr);
+    ASSERT_EQ(board->HintList.size(), 3u);
+    EXPECT_EQ(board->HintList[0].Get(), layer[2][0]);
+    EXPECT_EQ(board->HintList[1].Get(), blockedOnes[0]);
+    EXPECT_EQ(board->HintList[2].Get(), blockedOnes[1]);
+    EXPECT_TRUE(blockedOnes[0]->IsGlowing());  // blocked tiles are outlined too
+    EXPECT_FALSE(layer[2][0]->IsGlowing());    // picked tiles are not
+    Wait(3);
+    EXPECT_EQ(most, 8u);
+    EXPECT_EQ(Tray(), (std::vector<int>{2, 3, 4, 5, 6}));
+    EXPECT_EQ(OpenedCount(UIDefine::Name::OutOfBox), 0);
+    EXPECT_NE(GameModel::Instance()->Status, GameStatus::Failed);
+    EXPECT_FALSE(board->IsUseingHint);
+}
+
 TEST_F(Game3DControlTest, AHintThatCannotCompleteATripleSpendsNothingAndHoldsNothing) {
     // Two places only for a triple of one face: the third tile never finds a place.
     WriteLevels({{2, 7, 1}}, {{7, Layout({Row(3)})}});
