@@ -197,6 +197,35 @@ TEST_F(Game3DControlTest, AFullTrayLosesOnlyWhileItHoldsSevenTilesOfTheLevel) {
     }
 }
 
+TEST_F(Game3DControlTest, ARemovalUnderWayEndsWithItsLevel) {
+    // Level 2 has 3 triples, level 3 has 2.
+    WriteLevels({{2, 7, 3}, {3, 8, 2}}, {{7, Layout({Row(9)})}, {8, Layout({Row(6)})}});
+    MakeBoard();
+    int removed = 0;
+    Signals().DeleteOnePairSignal.AddListener([&removed](engine::Vector3) { ++removed; });
+    struct Case {
+        const char* name;
+        float restartAfter;  // seconds after the triple's last pick
+    };
+    // Before the removal starts, and while it gathers the three.
+    for (const Case& c : {Case{"waiting to start", 0.2f}, Case{"gathering", 0.4f}}) {
+        SCOPED_TRACE(c.name);
+        removed = 0;
+        Play(2);
+        for (int i = 0; i < 3; ++i) Pick(FreeOfFace(1).front());
+        Wait(c.restartAfter);
+        Signals().Stop3DGameSignal.Dispatch();
+        PlayerModel::Instance()->SetLevel(3);
+        Signals().Start3DGameSignal.Dispatch(3);
+        Wait(8);
+        EXPECT_EQ(removed, 0);
+        EXPECT_EQ(GameModel::Instance()->MahjongPairCount, 2);
+        EXPECT_EQ(Tiles().size(), 6u);
+        EXPECT_TRUE(Tray().empty());
+        Signals().Stop3DGameSignal.Dispatch();
+    }
+}
+
 TEST_F(Game3DControlTest, AContinueAfterAFullTraySendsTheTilesHomeAndPlayGoesOn) {
     WriteLevels({{2, 7, 7}}, {{7, Layout({Row(21)})}});
     MakeBoard();
