@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <any>
+#include <map>
 #include <set>
 #include <tuple>
 
+#include "game/level/models/MetaSeams.h"
 #include "platform/sdk/Haptics.h"
 #include "tests/game/level/board/BoardFixture.h"
 
@@ -261,10 +263,20 @@ TEST_F(Game3DControlTest, UndoSendsTheRightmostTileHome) {
     Pick(q);
     EXPECT_EQ(Tray(), (std::vector<int>{1, 2, 2, 3}));
     MahjongControl* r = board->MahjongPutList.back().Get();
+    std::vector<std::map<std::string, std::string>> spent;
+    MetaSeams::SendEvent = [&spent](const std::string& name, const std::map<std::string, std::string>& p) {
+        if (name == "Spend_Tool") spent.push_back(p);
+    };
     Signals().GameUndoSignal.Dispatch(nullptr);
     Signals().GameUndoSignal.Dispatch(nullptr);  // refused while the first runs
     EXPECT_EQ(Tray(), (std::vector<int>{1, 2, 2}));
     EXPECT_EQ(PlayerModel::Instance()->GetItemCnt(GameItem::Undo), before - 1);
+    ASSERT_EQ(spent.size(), 1u);
+    EXPECT_EQ(spent[0], (std::map<std::string, std::string>{{"vl_level", "2"},
+                                                            {"vl_count", "1"},
+                                                            {"tool", "undo"},
+                                                            {"vl_total", std::to_string(before - 1)},
+                                                            {"source", "useUndo"}}));
     Wait(3);
     EXPECT_FALSE(r->IsPicked());
     EXPECT_TRUE(r->CanPicked());
@@ -409,12 +421,13 @@ TEST_F(Game3DControlTest, AHintThatCannotCompleteATripleSpendsNothingAndHoldsNot
 }
 
 TEST_F(Game3DControlTest, TheAdPointsTryAnInterstitialAtTheirTripleCounts) {
-    EXPECT_EQ(board::AdShowFlags(14, 30), std::nullopt);
-    EXPECT_EQ(board::AdShowFlags(15, 30), (std::vector<int>{15, 27}));
-    EXPECT_EQ(board::AdShowFlags(40, 30), (std::vector<int>{6, 18, 27}));
-    WriteLevels({{20, 7, 2}}, {{7, Layout({Row(6)})}});
+    WriteLevels({{20, 7, 2}, {14, 7, 2}}, {{7, Layout({Row(6)})}});
     MakeBoard();
+    Play(14);
+    EXPECT_EQ(board->InsertAdFlags, std::nullopt);
     Play(20);
+    // Half and nine tenths of the level's 2 triples.
+    EXPECT_EQ(board->InsertAdFlags, (std::vector<int>{1, 1}));
     board->InsertAdFlags = std::vector<int>{7, 1};
     for (int i = 0; i < 3; ++i) Pick(FreeOfFace(1).front());
     Wait(1);
