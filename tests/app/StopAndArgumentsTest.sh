@@ -1,5 +1,5 @@
 #!/bin/sh
-# The runner's arguments and its stop signals: a bad --data or --frames is a message and exit
+# The runner's arguments and its stop signals: a bad --data, --frames or --trace is a message and exit
 # code 2 (and no data folder is touched); Ctrl-C, SIGTERM and SIGHUP end an endless run through
 # the quit step, so the quit line is written and the exit code is 0.
 # usage: StopAndArgumentsTest.sh TILEGAME
@@ -23,6 +23,15 @@ refused --headless --frames ""
 refused --headless --frames -1
 refused --headless --frames 12x
 refused --headless --frames 99999999999999999999999
+refused --headless --frames 1 --trace ""
+
+# The trace file is opened for appending before the first frame; one that cannot be is an error.
+"$runner" --headless --frames 1 --data "$dir/data-trace" --trace "$dir/trace.jsonl" 2>/dev/null || fail "a run with --trace failed"
+[ -e "$dir/trace.jsonl" ] || fail "no trace file"
+if "$runner" --headless --frames 1 --data "$dir/data-trace" --trace "$dir/no-such-folder/trace.jsonl" 2>err.txt; then
+    fail "an unopenable trace file was accepted"
+fi
+grep -q "cannot open the trace file" err.txt || fail "no message about the trace file"
 
 for sig in INT TERM HUP; do
     rm -f run.log

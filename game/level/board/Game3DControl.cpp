@@ -20,6 +20,7 @@
 #include "game/level/models/MatchModel.h"
 #include "game/level/models/MetaSeams.h"
 #include "game/level/models/PlayerModel.h"
+#include "game/services/ads/GameFeaturesManager.h"
 #include "game/ui/screens/UISignalManager.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/tween/Shortcuts.h"
@@ -133,8 +134,8 @@ void Game3DControl::StartGame(int /*level*/) {
     game->PickedCount = 0;
     if (PlateObj) PlateObj->SetActive(true);
     IsUseingHint = false;
-    InsertAdFlags = board::AdShowFlags(PlayerModel::Instance()->Level(),
-                                       game->CurrentLevelData ? game->CurrentLevelData->PairCount : 0);
+    InsertAdFlags = com::velmora::ChannelSDK::GameFeaturesManager::Instance()->AdShowFlags(
+        game->CurrentLevelData ? game->CurrentLevelData->PairCount : 0);
 }
 
 void Game3DControl::StopGame() {
@@ -555,10 +556,10 @@ void Game3DControl::OpenBuyProps(GameItem item, engine::Transform* button) {
 
 void Game3DControl::SendSpend(GameItem item, const char* tool, const char* source) {
     PlayerModel* player = PlayerModel::Instance();
-    MetaSeams::Event("Spend_Tool", {{"level", std::to_string(player->Level())},
-                                    {"count", "1"},
+    MetaSeams::Event("Spend_Tool", {{"vl_level", std::to_string(player->Level())},
+                                    {"vl_count", "1"},
                                     {"tool", tool},
-                                    {"total", std::to_string(player->GetItemCnt(item))},
+                                    {"vl_total", std::to_string(player->GetItemCnt(item))},
                                     {"source", source}});
 }
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <any>
+#include <map>
 #include <set>
 #include <tuple>
 
+#include "game/level/models/MetaSeams.h"
 #include "platform/sdk/Haptics.h"
 #include "tests/game/level/board/BoardFixture.h"
 
@@ -197,6 +199,35 @@ TEST_F(Game3DControlTest, AFullTrayLosesOnlyWhileItHoldsSevenTilesOfTheLevel) {
     }
 }
 
+TEST_F(Game3DControlTest, ARemovalUnderWayEndsWithItsLevel) {
+    // Level 2 has 3 triples, level 3 has 2.
+    WriteLevels({{2, 7, 3}, {3, 8, 2}}, {{7, Layout({Row(9)})}, {8, Layout({Row(6)})}});
+    MakeBoard();
+    int removed = 0;
+    Signals().DeleteOnePairSignal.AddListener([&removed](engine::Vector3) { ++removed; });
+    struct Case {
+        const char* name;
+        float restartAfter;  // seconds after the triple's last pick
+    };
+    // Before the removal starts, and while it gathers the three.
+    for (const Case& c : {Case{"waiting to start", 0.2f}, Case{"gathering", 0.4f}}) {
+        SCOPED_TRACE(c.name);
+        removed = 0;
+        Play(2);
+        for (int i = 0; i < 3; ++i) Pick(FreeOfFace(1).front());
+        Wait(c.restartAfter);
+        Signals().Stop3DGameSignal.Dispatch();
+        PlayerModel::Instance()->SetLevel(3);
+        Signals().Start3DGameSignal.Dispatch(3);
+        Wait(8);
+        EXPECT_EQ(removed, 0);
+        EXPECT_EQ(GameModel::Instance()->MahjongPairCount, 2);
+        EXPECT_EQ(Tiles().size(), 6u);
+        EXPECT_TRUE(Tray().empty());
+        Signals().Stop3DGameSignal.Dispatch();
+    }
+}
+
 TEST_F(Game3DControlTest, AContinueAfterAFullTraySendsTheTilesHomeAndPlayGoesOn) {
     WriteLevels({{2, 7, 7}}, {{7, Layout({Row(21)})}});
     MakeBoard();
@@ -232,10 +263,20 @@ TEST_F(Game3DControlTest, UndoSendsTheRightmostTileHome) {
     Pick(q);
     EXPECT_EQ(Tray(), (std::vector<int>{1, 2, 2, 3}));
     MahjongControl* r = board->MahjongPutList.back().Get();
+    std::vector<std::map<std::string, std::string>> spent;
+    MetaSeams::SendEvent = [&spent](const std::string& name, const std::map<std::string, std::string>& p) {
+        if (name == "Spend_Tool") spent.push_back(p);
+    };
     Signals().GameUndoSignal.Dispatch(nullptr);
     Signals().GameUndoSignal.Dispatch(nullptr);  // refused while the first runs
     EXPECT_EQ(Tray(), (std::vector<int>{1, 2, 2}));
     EXPECT_EQ(PlayerModel::Instance()->GetItemCnt(GameItem::Undo), before - 1);
+    ASSERT_EQ(spent.size(), 1u);
+    EXPECT_EQ(spent[0], (std::map<std::string, std::string>{{"vl_level", "2"},
+                                                            {"vl_count", "1"},
+                                                            {"tool", "undo"},
+                                                            {"vl_total", std::to_string(before - 1)},
+                                                            {"source", "useUndo"}}));
     Wait(3);
     EXPECT_FALSE(r->IsPicked());
     EXPECT_TRUE(r->CanPicked());
@@ -310,6 +351,54 @@ TEST_F(Game3DControlTest, TheHintPicksATripleAndAFailedSearchReleasesTheBoard) {
     EXPECT_EQ(Tiles().size(), 3u);
 }
 
+TEST_F(Game3DControlTest, AHintRunMayFillAnEighthSlotWithoutALoss) {
+    // A top row of nine right over a bottom row of nine, which it blocks, and six free tiles
+    // far away that fill the tray with faces 1..6.
+    WriteLevels({{2, 7, 8}}, {{7, Layout({Row(9, 200), Row(9, 100), Row(6, 0, 2000)})}});
+    MakeBoard();
+    Play(2);
+    std::vector<MahjongControl*> layer[3];
+    for (MahjongControl* t : Tiles()) layer[t->Layer].push_back(t);
+    auto byX = [](MahjongControl* a, MahjongControl* b) { return a->IndexX < b->IndexX; };
+    for (auto& l : layer) std::sort(l.begin(), l.end(), byX);
+    ASSERT_EQ(layer[0].size(), 9u);
+    ASSERT_EQ(layer[1].size(), 9u);
+    ASSERT_EQ(layer[2].size(), 6u);
+    // Face 1 has no free tile left, only two blocked ones; no tray face has two free tiles.
+    const int bottomFaces[] = {1, 1, 2, 3, 4, 5, 6, 7, 8};
+    const int topFaces[] = {2, 3, 4, 5, 6, 7, 7, 8, 8};
+    for (std::size_t i = 0; i < 9; ++i) {
+        layer[0][i]->SetTemplateId(bottomFaces[i]);
+        layer[1][i]->SetTemplateId(topFaces[i]);
+    }
+    for (std::size_t i = 0; i < 6; ++i) {
+        layer[2][i]->SetTemplateId(static_cast<int>(i) + 1);
+        Pick(layer[2][i]);
+    }
+    ASSERT_EQ(Tray(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    std::vector<MahjongControl*> blockedOnes;
+    for (MahjongControl* t : Tiles())
+        if (t->Layer == 0 && t->TemplateId() == 1) blockedOnes.push_back(t);  // board order
+    ASSERT_EQ(blockedOnes.size(), 2u);
+    ASSERT_FALSE(blockedOnes[0]->CanPicked());
+    std::size_t most = 0;
+    Signals().GamePickedChangeSignal.AddListener([&most](int n) { most = std::max(most, static_cast<std::size_t>(n)); });
+    PlayerModel::Instance()->ChangeItemCnt(GameItem::Hint, 1, false);
+    Signals().GameHintSignal.Dispatch(nullptr);
+    ASSERT_EQ(board->HintList.size(), 3u);
+    EXPECT_EQ(board->HintList[0].Get(), layer[2][0]);
+    EXPECT_EQ(board->HintList[1].Get(), blockedOnes[0]);
+    EXPECT_EQ(board->HintList[2].Get(), blockedOnes[1]);
+    EXPECT_TRUE(blockedOnes[0]->IsGlowing());  // blocked tiles are outlined too
+    EXPECT_FALSE(layer[2][0]->IsGlowing());    // picked tiles are not
+    Wait(3);
+    EXPECT_EQ(most, 8u);
+    EXPECT_EQ(Tray(), (std::vector<int>{2, 3, 4, 5, 6}));
+    EXPECT_EQ(OpenedCount(UIDefine::Name::OutOfBox), 0);
+    EXPECT_NE(GameModel::Instance()->Status, GameStatus::Failed);
+    EXPECT_FALSE(board->IsUseingHint);
+}
+
 TEST_F(Game3DControlTest, AHintThatCannotCompleteATripleSpendsNothingAndHoldsNothing) {
     // Two places only for a triple of one face: the third tile never finds a place.
     WriteLevels({{2, 7, 1}}, {{7, Layout({Row(3)})}});
@@ -332,12 +421,13 @@ TEST_F(Game3DControlTest, AHintThatCannotCompleteATripleSpendsNothingAndHoldsNot
 }
 
 TEST_F(Game3DControlTest, TheAdPointsTryAnInterstitialAtTheirTripleCounts) {
-    EXPECT_EQ(board::AdShowFlags(14, 30), std::nullopt);
-    EXPECT_EQ(board::AdShowFlags(15, 30), (std::vector<int>{15, 27}));
-    EXPECT_EQ(board::AdShowFlags(40, 30), (std::vector<int>{6, 18, 27}));
-    WriteLevels({{20, 7, 2}}, {{7, Layout({Row(6)})}});
+    WriteLevels({{20, 7, 2}, {14, 7, 2}}, {{7, Layout({Row(6)})}});
     MakeBoard();
+    Play(14);
+    EXPECT_EQ(board->InsertAdFlags, std::nullopt);
     Play(20);
+    // Half and nine tenths of the level's 2 triples.
+    EXPECT_EQ(board->InsertAdFlags, (std::vector<int>{1, 1}));
     board->InsertAdFlags = std::vector<int>{7, 1};
     for (int i = 0; i < 3; ++i) Pick(FreeOfFace(1).front());
     Wait(1);

@@ -130,6 +130,28 @@ TEST_F(MahjongControlTest, TheGame3DSceneWiresTheBoard) {
     EXPECT_FALSE(tile->GetSceneObject()->ActiveSelf());
     EXPECT_EQ(tile->GetTransform()->LocalScale().x, GameModel::Instance()->NormalScale.x);
     EXPECT_FALSE(log.Contains("Cannot load the tile template"));
+
+    // The preview of newly unlocked faces lives in the same scene, hidden until the unlock card.
+    auto* preview = engine::FindObjectOfType<UnlockMahjongControl>();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(preview->Mahjongs.size(), 4u);
+    ASSERT_TRUE(preview->MajCamera);
+    EXPECT_FALSE(preview->MajCamera->GetSceneObject()->ActiveSelf());
+    GameSignalManager::Instance()->CommandSignalManager.ShowUnlockMahjongSignal.Dispatch(true, {5, 6, 0, 0});
+    Step();
+    for (std::size_t i = 0; i < 4; ++i) {
+        MahjongControl* shown = preview->Mahjongs[i].Get();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->IsUnlockShow);
+        EXPECT_TRUE(shown->GetSceneObject()->ActiveSelf());
+        EXPECT_EQ(shown->TemplateId(), i == 0 ? 5 : i == 1 ? 6 : 0);
+        ASSERT_TRUE(shown->mesh2);
+        EXPECT_FALSE(shown->mesh2->GetSceneObject()->ActiveSelf());  // the face only
+    }
+    EXPECT_TRUE(preview->MajCamera->GetSceneObject()->ActiveSelf());
+    GameSignalManager::Instance()->CommandSignalManager.ShowUnlockMahjongSignal.Dispatch(false, {});
+    EXPECT_FALSE(preview->Mahjongs[0]->GetSceneObject()->ActiveSelf());
+    EXPECT_FALSE(preview->MajCamera->GetSceneObject()->ActiveSelf());
 }
 
 }  // namespace
