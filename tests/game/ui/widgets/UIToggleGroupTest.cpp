@@ -7,8 +7,12 @@
 #include "engine/SceneObject.h"
 #include "engine/Shadow.h"
 #include "engine/Template.h"
+#include "engine/Camera.h"
+#include "game/core/FileUtils.h"
+#include "game/frame/device/InputDevice.h"
 #include "game/ui/widgets/UIMenu.h"
 #include "tests/game/assets/loaders/LoaderTestSupport.h"
+#include "tests/support/UIFixture.h"
 
 namespace {
 
@@ -134,6 +138,40 @@ TEST_F(UIToggleGroupTest, TheMenuShowsThePanelOfTheTabThenTellsTheOwner) {
     menu->ToggleGroup->Switch(1, false);
     EXPECT_TRUE(menu->Panels[0]->ActiveSelf());
     EXPECT_EQ(log.Count(engine::LogType::Error), 0) << testing::PrintToString(log.Messages());
+}
+
+class UIMenuTapTest : public UITest {
+protected:
+    void SetUp() override {
+        UITest::SetUp();
+        InputDevice::Instance();
+        auto* camera = engine::SceneObject::Create("Main Camera");
+        camera->SetTag("MainCamera");
+        camera->AddComponent<engine::Camera>();
+        Step(30);  // past the minimum interval between taps
+    }
+};
+
+TEST_F(UIMenuTapTest, ATapOnATabOfTheShippedMenuShowsItsPanel) {
+    std::string text = FileUtils::ReadAllText(std::string(TILEGAME_CONTENT_DIR) + "/Resources/Prefabs/UIs/Widgets/UIMenu.prefab");
+    std::string error;
+    auto prefab = engine::Template::Parse("UIMenu", engine::Bytes(text.begin(), text.end()), &error);
+    ASSERT_TRUE(prefab) << error;
+    engine::SceneObject* go = engine::SceneObject::Instantiate(prefab->Root());
+    go->GetTransform()->SetParent(canvas->GetTransform(), false);
+    Step();
+    auto* menu = go->GetComponent<UIMenu>();
+    ASSERT_TRUE(menu && menu->ToggleGroup);
+    menu->Init(4, nullptr, 0, nullptr);
+
+    // The 640 x 720 menu in the middle of the screen: its row of four 160-wide tabs on top.
+    Tap({40 + 160 * 2 + 80, 640 + 360 - 36});
+    EXPECT_EQ(menu->ToggleGroup->ToggleIndex, 2);
+    EXPECT_TRUE(menu->Panels[2]->ActiveSelf());
+    EXPECT_FALSE(menu->Panels[0]->ActiveSelf());
+    EXPECT_TRUE(menu->ToggleGroup->Toggles()[2]->IsOn());
+    EXPECT_FALSE(menu->ToggleGroup->Toggles()[0]->IsOn());
+    for (const engine::LogEntry& e : log.Entries()) EXPECT_NE(e.type, engine::LogType::Error) << e.message;
 }
 
 }  // namespace
