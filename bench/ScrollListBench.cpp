@@ -16,9 +16,11 @@
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 #include "game/assets/loaders/AbstractResourceLoader.h"
+#include "game/core/Singleton.h"
 #include "game/frame/ClientSDKManager.h"
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/ui/scroll/UIScrollViewContent.h"
+#include "game/ui/widgets/EventTriggerListener.h"
 
 namespace {
 
@@ -26,8 +28,19 @@ namespace fs = std::filesystem;
 
 struct Host : engine::Script {};
 
-void BM_ScrollListFrameOneLine(benchmark::State& state) {
+// The benchmark runs this more than once; the service hub and the pointer listener's state
+// must start new each time.
+void ResetWorld() {
+    EventTriggerListener::ResetForTests();
+    AbstractResourceLoader::ResetForTests();
+    engine::Resources::ResetForTests();
     engine::World::Reset();
+    SingletonSupport::ResetAllForTests();
+    ContextEntranceUtils::ResetForTests();
+}
+
+void BM_ScrollListFrameOneLine(benchmark::State& state) {
+    ResetWorld();
     fs::path dir = fs::temp_directory_path() / ("tilegame-scroll-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir / "Resources/Prefabs/UIs/Widgets");
     fs::copy_file(std::string(TILEGAME_CONTENT_DIR) + "/Resources/Prefabs/UIs/Widgets/UIScrollCell.prefab",
@@ -68,11 +81,10 @@ void BM_ScrollListFrameOneLine(benchmark::State& state) {
             engine::Runtime::Get().Step(0.02f);
         }
         if (list->ActiveElements.size() > 15) state.SkipWithError("the window grew");
+        if (list->ActiveElements.size() < 13 || filled == 0) state.SkipWithError("the list did not fill its window");
         state.counters["alive"] = static_cast<double>(list->ActiveElements.size());
     }
-    engine::World::Reset();
-    AbstractResourceLoader::ResetForTests();
-    engine::Resources::ResetForTests();
+    ResetWorld();
     std::error_code ec;
     fs::remove_all(dir, ec);
 }

@@ -381,10 +381,9 @@ void AdSdkStandIn::Run() {
         });
         const auto now = std::chrono::steady_clock::now();
         if (next->due > now) {
-            _idle.notify_all();
-            // A copy: the wait reads its deadline after the lock is given up, when a post may
-            // have moved the task list.
+            // A copy: the wait lets go of the lock, and a post may move the list meanwhile.
             const auto due = next->due;
+            _idle.notify_all();
             _wake.wait_until(lock, due);
             continue;
         }

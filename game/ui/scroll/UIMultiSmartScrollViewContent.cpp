@@ -107,9 +107,12 @@ int UIMultiSmartScrollViewContent::GetCurrentScrollDataIndex() {
     float a = 0;
     if (_arrangement == Arrangement::Vertical) a = std::fabs(Content->AnchoredPosition().y) - _cellSideHeightSpace;
     else if (_arrangement == Arrangement::Horizontal) a = std::fabs(Content->AnchoredPosition().x) - _cellSideWidthSpace;
+    // The current line is a line, also with several elements per line: compare with where it
+    // starts, then search back to the first line or on to the last. The result is the line at
+    // the top of the viewport, so the window around it holds every element in view.
     int per = PerLine();
-    int from = _currentScrollDataIndex / per, to = (DataCount - 1) / per;
-    if (a < GetTotalHeighOrWidthByDataIndex(_currentScrollDataIndex)) {
+    int from = _currentScrollDataIndex, to = (DataCount - 1) / per;
+    if (a < GetTotalHeighOrWidthByDataIndex(_currentScrollDataIndex * per)) {
         to = from;
         from = 0;
     }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
+#include <string>
 
 #include "game/ui/scroll/UIMultiSmartScrollViewContent.h"
 #include "tests/game/ui/scroll/ScrollTestSupport.h"
@@ -85,6 +87,42 @@ TEST_F(UIMapScrollViewContentTest, MultiListLinesTakeTheExtentOfTheirKind) {
     EXPECT_EQ(list->GetCurrentScrollDataIndex(), 5);
     for (const auto& e : list->ActiveElements) EXPECT_EQ(filled[e->GetSceneObject()], e->DataIndex());
     EXPECT_NE(list->GetByDataIndex(5), nullptr);
+}
+
+TEST_F(UIMapScrollViewContentTest, AMultiColumnListKeepsTheLinesInViewAliveWhereverItScrolls) {
+    // 100 lines of three, alternating 100 and 300 high, in a 1000 high view.
+    auto* list = MakeList<UIMultiSmartScrollViewContent>();
+    list->_maxPerLine = 3;
+    list->_cellMultiHeightOrWidth = {100, 300};
+    list->Init(ScrollCellPath, 300, OnInit(), OnDestroy(), {}, [](int d) { return (d / 3) % 2; }, false);
+    Frames(10);  // the first screen's cache lines come one per frame
+    const std::vector<float>& ends = list->TotalHeightOrWidth();
+    ASSERT_EQ(ends.size(), 100u);
+    auto check = [&](const std::string& where) {
+        float top = std::fabs(list->Content->AnchoredPosition().y);
+        int topLine = 0;
+        while (topLine < 99 && ends[topLine] < top) ++topLine;
+        EXPECT_EQ(list->GetCurrentScrollDataIndex(), topLine) << where;
+        for (int line = 0; line < 100; ++line) {
+            float start = line == 0 ? 0 : ends[line - 1];
+            if (start >= top + 1000 || ends[line] <= top) continue;
+            for (int d = line * 3; d < line * 3 + 3; ++d) {
+                UIContentElement* e = list->GetByDataIndex(d);
+                ASSERT_NE(e, nullptr) << where << ": element " << d << " is in view";
+                EXPECT_EQ(filled[e->GetSceneObject()], d) << where;
+            }
+        }
+        EXPECT_LE(list->ActiveElements.size(), 3u * (2 + 5 + 2 + 1)) << where;
+    };
+    for (float value : {0.9f, 0.2f, 0.55f, 0.21f, 1.0f, 0.0f}) {
+        list->SetScrollbarValue(value, 0);
+        Frames(3);
+        check("value " + std::to_string(value));
+    }
+    list->FucusCenter(60);
+    Frames(3);
+    check("focus on line 60");
+    EXPECT_NE(list->GetByDataIndex(181), nullptr);
 }
 
 TEST_F(UIMapScrollViewContentTest, MultiListWithoutAPositiveCountLaysOutOnePerLine) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "game/assets/pools/PrefabPool.h"
 #include "game/ui/scroll/UIToggleScrollViewContent.h"
@@ -144,6 +147,52 @@ TEST_F(UIScrollViewContentTest, ASecondInitWithTheSamePathKeepsTheElementsAndFil
     for (const auto& e : first) EXPECT_EQ(e->DataIndex() < 0 || !e->GetSceneObject()->ActiveSelf() ||
                                               list->GetByDataIndex(e->DataIndex()) == e.Get(),
                                           true);
+}
+
+TEST_F(UIScrollViewContentTest, RefreshFindsTheElementByItsIndexInAnUnsortedList) {
+    auto* list = Rows();
+    list->SetScrollbarValue(0.5f, 0);
+    Frames(10);
+    // Scrolling back a few lines inserts the new lower indices at the front or second place.
+    list->SetScrollbarValue(0.497f, 0);
+    Frames(10);
+    int start = list->CalcStartDataIndex();
+    int misplaced = -1;
+    for (std::size_t i = 0; i < list->ActiveElements.size(); ++i)
+        if (list->ActiveElements[i]->DataIndex() != start + static_cast<int>(i)) misplaced = start + static_cast<int>(i);
+    ASSERT_GE(misplaced, 0) << "the list is expected out of order here";
+    ASSERT_NE(list->GetByDataIndex(misplaced), nullptr);
+
+    std::vector<std::pair<engine::SceneObject*, int>> refreshed;
+    list->OnInitializeElementSignal.AddListener(decltype(list->OnInitializeElementSignal)::Listener::WithToken(
+        this, [&](engine::SceneObject* go, int d) { refreshed.emplace_back(go, d); }));
+    list->Refresh(misplaced);
+    ASSERT_EQ(refreshed.size(), 1u);
+    EXPECT_EQ(refreshed[0].first, list->GetByDataIndex(misplaced)->GetSceneObject());
+    EXPECT_EQ(refreshed[0].second, misplaced);
+    refreshed.clear();
+    list->Refresh(5);  // far outside the window
+    EXPECT_TRUE(refreshed.empty());
+}
+
+TEST_F(UIScrollViewContentTest, AToggleListDoesNotSpawnAnIndexThatIsStillInFlight) {
+    auto failures = [&] {
+        int n = 0;
+        for (const auto& m : log.Messages()) n += m.find("添加元素失败") != std::string::npos;
+        return n;
+    };
+    auto* list = MakeList<UIToggleScrollViewContent>();
+    list->Init(true, [](int, bool) {}, -1, false);
+    list->Init("Prefabs/UIs/Widgets/Missing.prefab", 3, OnInit(), OnDestroy(), {}, {}, false);
+    Frames(5);
+    EXPECT_EQ(failures(), 3);
+    EXPECT_EQ(list->InFlight(), (std::set<int>{0, 1, 2}));
+    // A failed index stays in flight, so asking for it again spawns nothing more.
+    list->CreateElementAsync(1);
+    list->CreateElementAsync(1);
+    Frames(5);
+    EXPECT_EQ(failures(), 3);
+    EXPECT_TRUE(list->ActiveElements.empty());
 }
 
 TEST_F(UIScrollViewContentTest, AGlideMovesTheContentOverTime) {

@@ -71,4 +71,27 @@ TEST_F(UICountSelectorTest, TheBigChooserCapsItsChangeAtFifty) {
     EXPECT_EQ(s->CurrentCount(), 500);
 }
 
+TEST_F(UICountSelectorTest, TheShippedBigChooserStepsByItsSixButtons) {
+    CopyContent("Prefabs/UIs/Widgets/UICountSelectorBig.prefab");
+    auto prefab = engine::Resources::Load<engine::Template>("Prefabs/UIs/Widgets/UICountSelectorBig");
+    ASSERT_TRUE(prefab);
+    auto* s = AutoInjectUI::TouchAutoInjectUI<UICountSelectorBig>(engine::SceneObject::Instantiate(prefab->Root()));
+    ASSERT_NE(s, nullptr);
+    AutoUIInjectFactory::Instance()->GetUIInject(s);
+    Runtime().Step(0.02f);
+    ASSERT_TRUE(s->Value && s->IncreaseOne && s->IncreaseTen && s->IncreaseFifty && s->DecreaseOne && s->DecreaseTen &&
+                s->DecreaseFifty);
+    int heard = 0;
+    s->Init(100, 30, 5, [&] { ++heard; });
+    struct Case { EventTriggerListener* button; int expected; };
+    for (const Case& c : {Case{s->IncreaseOne.Get(), 6}, Case{s->IncreaseTen.Get(), 16}, Case{s->IncreaseFifty.Get(), 30},
+                          Case{s->DecreaseTen.Get(), 20}, Case{s->DecreaseOne.Get(), 19}, Case{s->DecreaseFifty.Get(), 1}}) {
+        Click(c.button);
+        EXPECT_EQ(s->CurrentCount(), c.expected);
+        EXPECT_EQ(s->Value->text(), std::to_string(c.expected));
+    }
+    EXPECT_EQ(heard, 7) << "once at Init and once a click";
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0) << testing::PrintToString(log.Messages());
+}
+
 }  // namespace
