@@ -1,12 +1,12 @@
-// tilegame: the game runner.
-//   tilegame --headless --frames N [--data DIR]
+// tilegame: the game runner, in a window or headless; `tilegame --help` lists the flags.
 // The data folder is --data, else the setting TILEGAME_DATA_DIR, else a per-user folder. The
 // content folder (the built content/, with Resources/ inside) is the setting TILEGAME_CONTENT_DIR,
 // else the build's own.
-// Headless runs N frames (without --frames, until stopped) on the real clock at the target
-// frame rate and quits through the quit notification; Ctrl-C, SIGTERM and SIGHUP end the run
+// Without --window or --headless it opens the window when a display is there. Both modes run
+// N frames (without --frames, until stopped) on the real clock at the target frame rate and quit
+// through the quit notification; closing the window, Ctrl-C, SIGTERM and SIGHUP end the run
 // through the same quit step. The client log goes to standard error. A bad argument is a
-// message and exit code 2.
+// message and exit code 2. --trace appends the trace of play to FILE, one JSON object per line.
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -15,28 +15,53 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "engine/Application.h"
+#include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/SceneObject.h"
+#include "engine/Texture.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/window/AudioDevice.h"
+#include "engine/window/WindowHost.h"
 #include "game/core/PathUtils.h"
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/context/GameRoot.h"
+#include "game/level/board/PlayTrace.h"
 #include "game/ui/SortingLayers.h"
 #include "platform/sdk/NativeStandIns.h"
 
 namespace {
 
+enum class Mode { Auto, Window, Headless };
+
 struct Options {
-    bool headless = false;
+    Mode mode = Mode::Auto;
     long frames = -1;
     std::string dataDir;
+    std::string traceFile;
+    std::string screenshot;
+    bool help = false, version = false;
 };
 
+constexpr const char* HelpText =
+    "usage: tilegame [--window | --headless] [--frames N] [--data DIR] [--trace FILE] [--screenshot FILE]\n"
+    "  --window           open the game in a window (the default when a display is there)\n"
+    "  --headless         run without a window, sound or display\n"
+    "  --frames N         quit after N frames\n"
+    "  --data DIR         the folder the game keeps its data in\n"
+    "  --trace FILE       append the trace of play to FILE, one JSON object per line\n"
+    "  --screenshot FILE  write the frame drawn after N frames (--frames, else 30) as PNG, then quit;\n"
+    "                     opens the window\n"
+    "  --help             print this text\n"
+    "  --version          print the version\n"
+    "settings: TILEGAME_DATA_DIR (the data folder), TILEGAME_CONTENT_DIR (the built content)\n";
+
 int Usage() {
-    std::fprintf(stderr, "usage: tilegame --headless --frames N [--data DIR]\n");
+    std::fputs(HelpText, stderr);
     return 2;
 }
 
@@ -63,7 +88,15 @@ bool Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--headless") {
-            o.headless = true;
+            o.mode = Mode::Headless;
+        } else if (a == "--window") {
+            o.mode = Mode::Window;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--screenshot" && i + 1 < argc) {
+            o.screenshot = argv[++i];
         } else if (a == "--frames" && i + 1 < argc) {
             const char* text = argv[++i];
             char* end = nullptr;
@@ -79,12 +112,67 @@ bool Parse(int argc, char** argv, Options& o) {
                 std::fprintf(stderr, "tilegame: --data needs a folder, not the empty text\n");
                 return false;
             }
+        } else if (a == "--trace" && i + 1 < argc) {
+            o.traceFile = argv[++i];
+            if (o.traceFile.empty()) {
+                std::fprintf(stderr, "tilegame: --trace needs a file, not the empty text\n");
+                return false;
+            }
         } else {
             return false;
         }
     }
+    if (!o.screenshot.empty() && o.mode == Mode::Headless) return false;
+    if (!o.screenshot.empty()) {
+        o.mode = Mode::Window;
+        if (o.frames < 0) o.frames = 30;
+        if (o.frames == 0) o.frames = 1;
+    }
     return true;
 }
+
+// An installed game keeps its content in ../share/tilegame/content beside its program; a built
+// one uses the build's.
+std::string DefaultContentDir() {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        std::filesystem::path installed = self.parent_path().parent_path() / "share" / "tilegame" / "content";
+        if (std::filesystem::is_directory(installed / "Resources", ec)) return installed.string();
+    }
+    return TILEGAME_CONTENT_DIR;
+}
+
+bool DisplayThere() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(name); v && *v) return true;
+    return false;
+}
+
+bool WritePng(const engine::Texture2D& image, const std::string& path) {
+    engine::Bytes png = image.EncodeToPng();
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    bool ok = f && !png.empty() && std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    if (f && std::fclose(f) != 0) ok = false;
+    return ok;
+}
+
+// Paces the loop to the target frame rate (no pacing when it is not set).
+class Pacer {
+public:
+    void Wait() {
+        int fps = engine::Application::TargetFrameRate();
+        if (fps <= 0) return;
+        _next += std::chrono::microseconds(1000000 / fps);
+        auto now = std::chrono::steady_clock::now();
+        // After a stall (a dragged or hidden window) start afresh instead of racing to catch up.
+        if (_next < now - std::chrono::milliseconds(250)) _next = now;
+        std::this_thread::sleep_until(_next);
+    }
+
+private:
+    std::chrono::steady_clock::time_point _next = std::chrono::steady_clock::now();
+};
 
 // What the start-up shell does before it hands over: the sorting layers, the UI canvas, then
 // the game root carrying it.
@@ -103,9 +191,13 @@ int main(int argc, char** argv) {
     CatchStopSignals();
     Options options;
     if (!Parse(argc, argv, options)) return Usage();
-    if (!options.headless) {
-        std::fprintf(stderr, "tilegame: the window runner is not built yet; use --headless\n");
-        return 2;
+    if (options.help) {
+        std::fputs(HelpText, stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("tilegame %s\n", TILEGAME_VERSION);
+        return 0;
     }
     std::string data = options.dataDir;
     if (const char* setting = std::getenv("TILEGAME_DATA_DIR"); data.empty() && setting && *setting) data = setting;
@@ -118,9 +210,32 @@ int main(int argc, char** argv) {
     }
     engine::Application::SetPersistentDataPath(data);
     const char* content = std::getenv("TILEGAME_CONTENT_DIR");
-    engine::Application::SetDataPath(content && *content ? content : TILEGAME_CONTENT_DIR);
+    engine::Application::SetDataPath(content && *content ? content : DefaultContentDir());
     engine::Application::SetTemporaryCachePath((std::filesystem::temp_directory_path() / "tilegame-cache").string());
+    engine::Application::SetVersion(TILEGAME_VERSION);
     PathUtils::Initialize();
+    if (!options.traceFile.empty() && !PlayTrace::Open(options.traceFile)) {
+        std::fprintf(stderr, "tilegame: cannot open the trace file %s\n", options.traceFile.c_str());
+        return 1;
+    }
+
+    // The window opens before the game starts, so the screen has its size from the first frame.
+    engine::WindowHost window;
+    bool windowed = options.mode == Mode::Window || (options.mode == Mode::Auto && DisplayThere());
+    if (windowed) {
+        engine::WindowHost::Options w;
+        w.placementFolder = data;
+        w.vsync = options.screenshot.empty();
+        if (!window.Open(w)) {
+            if (options.mode == Mode::Window) return 1;
+            engine::Log::Warning("tilegame: no window; running headless");
+            windowed = false;
+        }
+    }
+    auto renderer = std::make_unique<engine::GlRenderer>();
+    if (windowed && !renderer->Initialize()) return 1;
+    engine::AudioDevice audio;
+    if (windowed) audio.Open();
 
     engine::Runtime& runtime = engine::Runtime::Get();
     runtime.SetClock(std::make_unique<engine::RealClock>());
@@ -128,16 +243,29 @@ int main(int argc, char** argv) {
     sdk::NativeStandIns::RegisterAll();
     StartLikeTheShell();
 
-    auto next = std::chrono::steady_clock::now();
+    Pacer pacer;
+    int status = 0;
     for (long frame = 0; (options.frames < 0 || frame < options.frames) && !engine::Application::IsQuitRequested() && !g_stopRequested.load();
          ++frame) {
-        int fps = engine::Application::TargetFrameRate();
-        if (fps > 0) {
-            next += std::chrono::microseconds(1000000 / fps);
-            std::this_thread::sleep_until(next);
-        }
+        if (options.screenshot.empty()) pacer.Wait();
+        window.PumpEvents();
         runtime.Step();
+        if (!windowed) continue;
+        renderer->Render(window.DrawableWidth(), window.DrawableHeight(), window.GameArea());
+        if (!options.screenshot.empty() && frame + 1 == options.frames) {
+            auto image = renderer->ReadPixels(window.DrawableWidth(), window.DrawableHeight());
+            if (WritePng(*image, options.screenshot)) {
+                engine::Log::Info("tilegame: wrote " + options.screenshot);
+            } else {
+                engine::Log::Error("tilegame: cannot write the screenshot " + options.screenshot);
+                status = 1;
+            }
+        }
+        window.Present();
     }
     runtime.Quit();
-    return 0;
+    audio.Close();
+    renderer.reset();  // while its context is still there
+    window.Close();
+    return status;
 }

@@ -4,14 +4,21 @@
 // orders the cameras and a culling mask of layers. Positions convert both ways between world,
 // viewport (0..1 over the viewport, z the distance in front of the camera) and screen (pixels
 // from the lower-left corner, z the same distance).
+#include <memory>
 #include <vector>
 
+#include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Ray.h"
 #include "engine/Rect.h"
 #include "engine/Vector.h"
 
 namespace engine {
+
+class RenderTexture;
+// What a camera clears its viewport to before drawing; the window has no sky, so Skybox
+// clears to the background colour as SolidColor does.
+enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 class Camera : public Behaviour {
 public:
@@ -28,6 +35,10 @@ public:
     float depth = 0;
     int cullingMask = -1;
     Rect rect{0, 0, 1, 1};
+    // Where the camera draws instead of the screen; null draws on the screen.
+    std::shared_ptr<RenderTexture> targetTexture;
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color backgroundColor{0.19f, 0.3f, 0.47f, 0};
 
     // The viewport in pixels of the screen.
     Rect PixelRect() const;

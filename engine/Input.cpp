@@ -102,6 +102,8 @@ void Input::Update() {
     s.keysUp.clear();
     s.buttonsDown.clear();
     s.buttonsUp.clear();
+    s.mouseScrollDelta = s.pendingScroll;
+    s.pendingScroll = Vector2::zero();
 
     std::set<int> changedTouches;
     std::deque<Event> waiting;
@@ -141,6 +143,8 @@ void Input::EndTouch(int fingerId) { Queue(Kind::TouchUp, fingerId); }
 void Input::CancelTouch(int fingerId) { Queue(Kind::TouchCancel, fingerId); }
 void Input::PressKey(KeyCode key) { Queue(Kind::KeyDown, static_cast<int>(key)); }
 void Input::ReleaseKey(KeyCode key) { Queue(Kind::KeyUp, static_cast<int>(key)); }
+Vector2 Input::MouseScrollDelta() { return S().mouseScrollDelta; }
+void Input::ScrollMouse(Vector2 delta) { S().pendingScroll += delta; }
 void Input::MoveMouse(Vector2 position) { Queue(Kind::MouseMove, 0, position); }
 void Input::PressMouseButton(int button) { Queue(Kind::MouseDown, button); }
 void Input::ReleaseMouseButton(int button) { Queue(Kind::MouseUp, button); }

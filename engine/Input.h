@@ -60,6 +60,8 @@ struct InputState {
     std::set<int> keysHeld, keysDown, keysUp;
     std::set<int> buttonsHeld, buttonsDown, buttonsUp;
     Vector2 mousePosition;
+    // Wheel turns reported since the last input phase, and those of this frame.
+    Vector2 pendingScroll, mouseScrollDelta;
 };
 
 class Input {
@@ -79,6 +81,8 @@ public:
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
+    // The wheel's turn this frame, in notches (y up is away from the player).
+    static Vector2 MouseScrollDelta();
 
     // Host side. Positions in screen pixels from the lower-left corner.
     static void BeginTouch(int fingerId, Vector2 position);
@@ -90,6 +94,7 @@ public:
     static void MoveMouse(Vector2 position);
     static void PressMouseButton(int button);
     static void ReleaseMouseButton(int button);
+    static void ScrollMouse(Vector2 delta);
 
     // The input phase of a frame: the runtime's first input hook calls it.
     static void Update();

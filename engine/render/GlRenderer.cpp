@@ -1,0 +1,436 @@
+#include "engine/render/GlRenderer.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/Graphic.h"
+#include "engine/Image.h"
+#include "engine/VertexHelper.h"
+#include "engine/Log.h"
+#include "engine/Material.h"
+#include "engine/Mathf.h"
+#include "engine/Mesh.h"
+#include "engine/MeshRenderer.h"
+#include "engine/RectTransform.h"
+#include "engine/SceneObject.h"
+#include "engine/Screen.h"
+#include "engine/SortingLayer.h"
+#include "engine/Texture.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+
+namespace engine {
+namespace {
+
+const char* const VertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+}
+)";
+
+const char* const FragmentShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+using Matrix = GlRenderer::Matrix;
+
+Matrix Multiply(const Matrix& a, const Matrix& b) {
+    Matrix m{};
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) {
+            float s = 0;
+            for (int k = 0; k < 4; ++k) s += a[k * 4 + r] * b[c * 4 + k];
+            m[c * 4 + r] = s;
+        }
+    return m;
+}
+
+Vector4 Apply(const Matrix& m, Vector3 p) {
+    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14], m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15]};
+}
+
+// Pixels of the drawable to clip space over a viewport.
+Matrix PixelOrtho(float width, float height) {
+    Matrix m{};
+    m[0] = width > 0 ? 2 / width : 0;
+    m[5] = height > 0 ? 2 / height : 0;
+    m[10] = -1;
+    m[12] = -1;
+    m[13] = -1;
+    m[15] = 1;
+    return m;
+}
+
+GLuint Compile(GLenum kind, const char* source) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        Log::Error(std::string("render: the shader does not compile: ") + log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// Sorting layer first, then order; equal keys keep the order they were found in.
+template <class T>
+void SortBySorting(std::vector<T*>& items) {
+    std::stable_sort(items.begin(), items.end(), [](const T* a, const T* b) {
+        int la = SortingLayer::ValueOf(a->sortingLayerName), lb = SortingLayer::ValueOf(b->sortingLayerName);
+        return la != lb ? la < lb : a->sortingOrder < b->sortingOrder;
+    });
+}
+
+}  // namespace
+
+Matrix ViewProjectionOf(const Camera& camera) {
+    const Transform* t = camera.GetTransform();
+    Vector3 right = t->Right(), up = t->Up(), forward = t->Forward(), pos = t->Position();
+    Matrix view{right.x, up.x, forward.x, 0, right.y, up.y, forward.y, 0, right.z, up.z, forward.z, 0,
+                -Vector3::Dot(right, pos), -Vector3::Dot(up, pos), -Vector3::Dot(forward, pos), 1};
+    float n = camera.nearClipPlane, f = camera.farClipPlane;
+    float halfHeight = camera.orthographic ? camera.orthographicSize
+                                           : std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad);
+    float halfWidth = halfHeight * camera.Aspect();
+    Matrix projection{};
+    if (halfWidth <= 0 || halfHeight <= 0 || f <= n) return projection;
+    projection[0] = 1 / halfWidth;
+    projection[5] = 1 / halfHeight;
+    if (camera.orthographic) {
+        projection[10] = 2 / (f - n);
+        projection[14] = -(f + n) / (f - n);
+        projection[15] = 1;
+    } else {
+        // The camera looks along +z: clip w is the distance in front.
+        projection[10] = (f + n) / (f - n);
+        projection[11] = 1;
+        projection[14] = -2 * f * n / (f - n);
+    }
+    return Multiply(projection, view);
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [_, cached] : _textures) glDeleteTextures(1, &cached.id);
+    if (_white) glDeleteTextures(1, &_white);
+    if (_vbo) glDeleteBuffers(1, &_vbo);
+    if (_vao) glDeleteVertexArrays(1, &_vao);
+    if (_program) glDeleteProgram(_program);
+}
+
+bool GlRenderer::Initialize() {
+    GLuint vs = Compile(GL_VERTEX_SHADER, VertexShader), fs = Compile(GL_FRAGMENT_SHADER, FragmentShader);
+    if (!vs || !fs) return false;
+    _program = glCreateProgram();
+    glAttachShader(_program, vs);
+    glAttachShader(_program, fs);
+    glLinkProgram(_program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(_program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        Log::Error("render: the shader program does not link");
+        return false;
+    }
+    _viewProjectionLocation = glGetUniformLocation(_program, "uViewProjection");
+    glGenVertexArrays(1, &_vao);
+    glGenBuffers(1, &_vbo);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &_white);
+    glBindTexture(GL_TEXTURE_2D, _white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glUseProgram(_program);
+    glUniform1i(glGetUniformLocation(_program, "uTexture"), 0);
+    if (GLenum error = glGetError(); error != GL_NO_ERROR) {
+        Log::Error("render: OpenGL error " + std::to_string(error) + " while setting up");
+        return false;
+    }
+    return true;
+}
+
+unsigned GlRenderer::TextureOf(const std::shared_ptr<Texture2D>& texture) {
+    if (!texture || texture->Width() <= 0 || texture->Height() <= 0) return _white;
+    auto it = _textures.find(texture.get());
+    if (it != _textures.end() && it->second.owner.lock() == texture) return it->second.id;
+    if (it != _textures.end()) {
+        glDeleteTextures(1, &it->second.id);
+        _textures.erase(it);
+    }
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Pixels are kept bottom row first, as OpenGL reads them.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture->Pixels().data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    _textures[texture.get()] = {texture, id};
+    return id;
+}
+
+void GlRenderer::ForgetDeadTextures() {
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlRenderer::Flush() {
+    if (_vertices.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, _key.texture);
+    if (_key.depth) glEnable(GL_DEPTH_TEST);
+    else glDisable(GL_DEPTH_TEST);
+    glDepthMask(_key.depth ? GL_TRUE : GL_FALSE);
+    glScissor(_key.sx, _key.sy, _key.sw, _key.sh);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_vertices.size()));
+    _frame.drawCalls++;
+    _frame.triangles += static_cast<int>(_vertices.size() / 3);
+    _vertices.clear();
+}
+
+void GlRenderer::Add(const BatchKey& key, const Vertex* vertices, std::size_t count) {
+    if (!(key == _key)) {
+        Flush();
+        _key = key;
+    }
+    _vertices.insert(_vertices.end(), vertices, vertices + count);
+}
+
+void GlRenderer::SetViewProjection(const Matrix& m) {
+    Flush();
+    glUniformMatrix4fv(_viewProjectionLocation, 1, GL_FALSE, m.data());
+}
+
+void GlRenderer::Render(int drawableWidth, int drawableHeight, Rect area) {
+    _frame = {};
+    ForgetDeadTextures();
+    glUseProgram(_program);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_SCISSOR_TEST);
+    // The bars: everything outside the design aspect stays black.
+    glViewport(0, 0, drawableWidth, drawableHeight);
+    glScissor(0, 0, drawableWidth, drawableHeight);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    for (Camera* camera : Camera::AllCameras()) DrawCamera(*camera, area);
+
+    std::vector<Canvas*> canvases;
+    World::Get().ForEachObject([&](SceneObject* o) {
+        if (o->ActiveInHierarchy())
+            for (Canvas* c : o->GetComponents<Canvas>())
+                if (c->IsActiveAndEnabled() && (c->IsRootCanvas() || c->overrideSorting)) canvases.push_back(c);
+        return true;
+    });
+    SortBySorting(canvases);
+    for (Canvas* canvas : canvases) DrawCanvas(*canvas, area);
+    Flush();
+    _last = _frame;
+}
+
+void GlRenderer::DrawCamera(const Camera& camera, Rect area) {
+    Rect p = camera.PixelRect();
+    BatchKey key;
+    key.depth = true;
+    key.scissored = true;
+    key.sx = static_cast<int>(std::lround(area.x + p.x));
+    key.sy = static_cast<int>(std::lround(area.y + p.y));
+    key.sw = static_cast<int>(std::lround(p.width));
+    key.sh = static_cast<int>(std::lround(p.height));
+    if (key.sw <= 0 || key.sh <= 0) return;
+    Flush();
+    glViewport(key.sx, key.sy, key.sw, key.sh);
+    glScissor(key.sx, key.sy, key.sw, key.sh);
+    GLbitfield clear = 0;
+    if (camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor) {
+        Color c = camera.backgroundColor;
+        glClearColor(c.r, c.g, c.b, 1);
+        clear |= GL_COLOR_BUFFER_BIT;
+    }
+    if (camera.clearFlags != CameraClearFlags::Nothing) clear |= GL_DEPTH_BUFFER_BIT;
+    glDepthMask(GL_TRUE);
+    if (clear) glClear(clear);
+    SetViewProjection(ViewProjectionOf(camera));
+
+    std::vector<MeshRenderer*> renderers;
+    World::Get().ForEachObject([&](SceneObject* o) {
+        if (!o->ActiveInHierarchy() || !(camera.cullingMask & (1 << (o->Layer() & 31)))) return true;
+        auto* renderer = o->GetComponent<MeshRenderer>();
+        auto* filter = o->GetComponent<MeshFilter>();
+        if (renderer && filter && filter->sharedMesh && renderer->IsActiveAndEnabled()) renderers.push_back(renderer);
+        return true;
+    });
+    SortBySorting(renderers);
+    std::vector<Vertex>& vertices = _scratch;
+    for (MeshRenderer* renderer : renderers) {
+        const Mesh& mesh = *renderer->GetComponent<MeshFilter>()->sharedMesh;
+        const Transform* t = renderer->GetTransform();
+        Color tint = Color::white();
+        std::shared_ptr<Texture2D> texture;
+        if (const auto& material = renderer->SharedMaterial()) {
+            tint = material->GetColor("_Color");
+            texture = std::dynamic_pointer_cast<Texture2D>(material->GetTexture("_MainTex"));
+        }
+        key.texture = TextureOf(texture);
+        vertices.clear();
+        const auto count = static_cast<int>(mesh.vertices.size());
+        for (int index : mesh.triangles) {
+            if (index < 0 || index >= count) continue;
+            auto i = static_cast<std::size_t>(index);
+            Vector3 w = t->TransformPoint(mesh.vertices[i]);
+            Vector2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2::zero();
+            Color c = i < mesh.colors.size() ? Times(mesh.colors[i], tint) : tint;
+            vertices.push_back({w.x, w.y, w.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+        }
+        vertices.resize(vertices.size() / 3 * 3);
+        Add(key, vertices.data(), vertices.size());
+    }
+}
+
+void GlRenderer::DrawCanvas(const Canvas& canvas, Rect area) {
+    const Canvas* root = canvas.RootCanvas();
+    Camera* camera = root->renderMode == RenderMode::WorldSpace ? Camera::Main() : root->RenderCamera();
+    Rect viewport = camera ? camera->PixelRect() : Rect(0, 0, static_cast<float>(Screen::Width()),
+                                                         static_cast<float>(Screen::Height()));
+    viewport.x += area.x;
+    viewport.y += area.y;
+    if (viewport.width <= 0 || viewport.height <= 0) return;
+    Flush();
+    glViewport(static_cast<GLint>(std::lround(viewport.x)), static_cast<GLint>(std::lround(viewport.y)),
+               static_cast<GLsizei>(std::lround(viewport.width)), static_cast<GLsizei>(std::lround(viewport.height)));
+    // Overlay canvases lie in screen pixels; the others in the world their camera sees.
+    Matrix viewProjection = camera ? ViewProjectionOf(*camera) : PixelOrtho(viewport.width, viewport.height);
+    SetViewProjection(viewProjection);
+    DrawUiTree(canvas.GetSceneObject(), canvas, viewProjection, viewport, true);
+}
+
+void GlRenderer::DrawUiTree(const SceneObject* object, const Canvas& canvas, const Matrix& viewProjection,
+                            Rect viewport, bool top) {
+    if (!object->ActiveInHierarchy()) return;
+    // A nested canvas that sorts by itself is drawn in its own pass.
+    if (!top)
+        if (auto* nested = object->GetComponent<Canvas>(); nested && nested->IsActiveAndEnabled() && nested->overrideSorting)
+            return;
+    auto* graphic = object->GetComponent<Graphic>();
+    auto* rect = dynamic_cast<const RectTransform*>(object->GetTransform());
+    if (graphic && rect && graphic->IsActiveAndEnabled() && !graphic->IsCulled()) {
+        // The mesh carries the colour; the state tint and the groups' alpha lie over it.
+        Color tint = graphic->stateTint;
+        tint.a *= CanvasGroup::AlphaOf(object);
+        std::shared_ptr<Texture2D> texture;
+        if (auto* image = dynamic_cast<const Image*>(graphic); image && image->GetSprite())
+            texture = image->GetSprite()->GetTexture();
+        else if (auto* raw = dynamic_cast<const RawImage*>(graphic))
+            texture = std::dynamic_pointer_cast<Texture2D>(raw->GetTexture());
+        BatchKey key;
+        key.texture = TextureOf(texture);
+        key.scissored = true;
+        float x0 = viewport.x, y0 = viewport.y, x1 = viewport.xMax(), y1 = viewport.yMax();
+        if (graphic->IsClipped()) {
+            // The clip rectangle is in the root canvas's space; the scissor takes drawable pixels.
+            const Transform* space = canvas.RootCanvas()->GetTransform();
+            Rect clip = graphic->ClipRect();
+            float cx0 = x1, cy0 = y1, cx1 = x0, cy1 = y0;
+            for (Vector2 corner : {Vector2(clip.x, clip.y), Vector2(clip.xMax(), clip.yMax()),
+                                   Vector2(clip.x, clip.yMax()), Vector2(clip.xMax(), clip.y)}) {
+                Vector4 p = Apply(viewProjection, space->TransformPoint({corner.x, corner.y, 0}));
+                if (p.w == 0) continue;
+                float px = viewport.x + (p.x / p.w * 0.5f + 0.5f) * viewport.width;
+                float py = viewport.y + (p.y / p.w * 0.5f + 0.5f) * viewport.height;
+                cx0 = std::min(cx0, px), cy0 = std::min(cy0, py), cx1 = std::max(cx1, px), cy1 = std::max(cy1, py);
+            }
+            x0 = std::max(x0, cx0), y0 = std::max(y0, cy0), x1 = std::min(x1, cx1), y1 = std::min(y1, cy1);
+        }
+        key.sx = static_cast<int>(std::lround(x0));
+        key.sy = static_cast<int>(std::lround(y0));
+        key.sw = std::max(0, static_cast<int>(std::lround(x1)) - key.sx);
+        key.sh = std::max(0, static_cast<int>(std::lround(y1)) - key.sy);
+        if (key.sw > 0 && key.sh > 0 && tint.a > 0) {
+            const UIMesh& mesh = const_cast<Graphic*>(graphic)->GetMesh();
+            _scratch.clear();
+            for (std::uint32_t index : mesh.indices) {
+                if (index >= mesh.vertices.size()) continue;
+                const UIVertex& v = mesh.vertices[index];
+                Vector3 w = rect->TransformPoint(v.position);
+                _scratch.push_back({w.x, w.y, w.z, v.uv0.x, v.uv0.y, v.color.r / 255.0f * tint.r,
+                                    v.color.g / 255.0f * tint.g, v.color.b / 255.0f * tint.b,
+                                    v.color.a / 255.0f * tint.a});
+            }
+            _scratch.resize(_scratch.size() / 3 * 3);
+            Add(key, _scratch.data(), _scratch.size());
+        }
+    }
+    for (const Transform* child : object->GetTransform()->Children()) DrawUiTree(child->GetSceneObject(), canvas, viewProjection, viewport, false);
+}
+
+std::shared_ptr<Texture2D> GlRenderer::ReadPixels(int width, int height) const {
+    auto image = std::make_shared<Texture2D>("Screenshot", width, height);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                              static_cast<std::size_t>(x)) * 4];
+            image->SetPixel(x, y, {p[0], p[1], p[2], 255});
+        }
+    return image;
+}
+
+}  // namespace engine
