@@ -2,12 +2,14 @@
 // Small operations on scene objects and transforms for the toolkit's own code.
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 #include "engine/Vector.h"
 #include "toolkit/CoreExtension.h"
+#include "toolkit/TextUtil.h"
 
 namespace Halvex {
 
@@ -72,6 +74,20 @@ public:
     // The text of the button's own label, else of the first label below it (inactive ones
     // too); nothing when it has none.
     static void SetText(const engine::Component* button, const std::string& text);
+    // Through the toolkit's formatter (TextUtil): a null format gives empty text.
+    template <class A>
+        requires(!std::is_convertible_v<const A&, TextUtil::Args>)
+    static std::string Format(const char* format, const A& arg) {
+        return TextUtil::Format(format, arg);
+    }
+    template <class A>
+        requires(!std::is_convertible_v<const A&, TextUtil::Args>)
+    static std::string Format(const std::string& format, const A& arg) {
+        return TextUtil::Format(format, arg);
+    }
+    static std::string Format(const char* format, TextUtil::Args args) { return TextUtil::Format(format, args); }
+    static std::string Format(const std::string& format, TextUtil::Args args) { return TextUtil::Format(format, args); }
+
     // Today's local date at the time "H:M:S" (as CoreExtension's; bad text throws).
     static CoreExtension::DateTime ConfigStringToDateTime(std::string_view text) {
         return CoreExtension::ConfigStringToDateTime(text);

@@ -9,6 +9,7 @@
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/WebRequest.h"
+#include "toolkit/TextUtil.h"
 #include "toolkit/ToolkitSettings.h"
 
 namespace Halvex {
@@ -46,55 +47,13 @@ std::string Pad(std::int64_t v, int width) {
 
 std::string D2(std::int64_t v) { return Pad(v, 2); }
 
-// The composite format for the caller's duration texts: "{index[,alignment][:format]}" with
-// "{{" and "}}" for braces; the arguments are ready texts, so a format part changes nothing.
-std::string Fill(std::string_view format, const std::vector<std::string>& args) {
-    std::string out;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        char c = format[i];
-        if (c == '}') {
-            if (i + 1 < format.size() && format[i + 1] == '}') ++i;
-            else throw std::invalid_argument("The format text is not well formed.");
-            out.push_back('}');
-            continue;
-        }
-        if (c != '{') {
-            out.push_back(c);
-            continue;
-        }
-        if (i + 1 < format.size() && format[i + 1] == '{') {
-            out.push_back('{');
-            ++i;
-            continue;
-        }
-        std::size_t close = format.find('}', i);
-        if (close == std::string_view::npos) throw std::invalid_argument("The format text is not well formed.");
-        std::string_view item = format.substr(i + 1, close - i - 1);
-        std::string_view spec = item.substr(0, item.find(':'));
-        std::string_view index = spec.substr(0, spec.find(','));
-        int alignment = 0;
-        if (index.size() < spec.size()) alignment = std::stoi(std::string(spec.substr(index.size() + 1)));
-        if (index.empty() || index.find_first_not_of("0123456789 ") != std::string_view::npos)
-            throw std::invalid_argument("The format text is not well formed.");
-        std::size_t n = std::stoul(std::string(index));
-        if (n >= args.size()) throw std::invalid_argument("The format text asks for an argument that is not there.");
-        std::string value = args[n];
-        std::size_t width = static_cast<std::size_t>(alignment < 0 ? -alignment : alignment);
-        if (value.size() < width) {
-            if (alignment > 0) value.insert(0, width - value.size(), ' ');
-            else value.append(width - value.size(), ' ');
-        }
-        out += value;
-        i = close;
-    }
-    return out;
-}
-
-std::string FillOrKeep(std::string_view format, const std::vector<std::string>& args) {
+// The caller's duration text filled with ready two-digit texts; a bad one is logged and kept.
+template <class... A>
+std::string FillOrKeep(std::string_view format, const A&... args) {
     try {
-        return Fill(format, args);
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("[TimeUtil] ") + e.what() + " Format: " + std::string(format));
+        return TextUtil::Format(std::string(format), args...);
+    } catch (const engine::FormatError& e) {
+        engine::Log::Error(std::string("[TimeUtil] ") + e.what());
         return std::string(format);
     }
 }
@@ -179,19 +138,19 @@ std::string TimeUtil::GetTimeStrToMMSS(std::int64_t time) {
 }
 
 std::string TimeUtil::FormatSecondToDHM(std::int64_t second, std::string_view timeText) {
-    return FillOrKeep(timeText, {D2(second / 86400), D2(second % 86400 / 3600), D2(second % 3600 / 60)});
+    return FillOrKeep(timeText, D2(second / 86400), D2(second % 86400 / 3600), D2(second % 3600 / 60));
 }
 
 std::string TimeUtil::FormatSecondToHM(std::int64_t second, std::string_view timeText) {
-    return FillOrKeep(timeText, {D2(second / 3600), D2(second % 3600 / 60)});
+    return FillOrKeep(timeText, D2(second / 3600), D2(second % 3600 / 60));
 }
 
 std::string TimeUtil::FormatSecondToHMS(std::int64_t second, std::string_view timeText) {
-    return FillOrKeep(timeText, {D2(second / 3600), D2(second % 3600 / 60), D2(second % 60)});
+    return FillOrKeep(timeText, D2(second / 3600), D2(second % 3600 / 60), D2(second % 60));
 }
 
 std::string TimeUtil::FormatSecondToMMSS(std::int64_t second, std::string_view timeText) {
-    return FillOrKeep(timeText, {D2(second / 60), D2(second % 60)});
+    return FillOrKeep(timeText, D2(second / 60), D2(second % 60));
 }
 
 std::string TimeUtil::FormatDate(DateTime time, std::string_view format) {

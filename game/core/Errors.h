@@ -4,6 +4,8 @@
 // type a caller would already catch for that kind of failure.
 #include <stdexcept>
 
+#include "engine/FormatError.h"
+
 // An argument the operation cannot take (a count of 0, an empty text to look for).
 class ArgumentError : public std::invalid_argument {
 public:
@@ -17,15 +19,13 @@ public:
 };
 
 // A text that is not in the form the operation reads: a composite format, a number, a colour.
-class FormatError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+// The engine's, so that the composite formatter below the game throws the same type.
+using FormatError = engine::FormatError;
 
 // A damaged JSON text.
 class JsonParseError : public FormatError {
 public:
-    using FormatError::FormatError;
+    using engine::FormatError::FormatError;
 };
 
 // A key (or, in a two-way dictionary, a value) that is already present.

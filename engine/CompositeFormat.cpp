@@ -1,12 +1,11 @@
-#include "game/core/CompositeFormat.h"
+#include "engine/CompositeFormat.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
-#include "game/core/Utf16.h"
-#include "game/core/TextForm.h"
-
+namespace engine {
 namespace {
 
 constexpr std::string_view kBadFormat = "Input string was not in a correct format.";
@@ -390,6 +389,16 @@ std::optional<std::string> FormatNumber(const FormatArg& arg, std::string_view s
     }
 }
 
+// The text's length in UTF-16 units, for alignment: code points past the basic plane take two.
+std::size_t Utf16Length(std::string_view s) {
+    std::size_t n = 0;
+    for (unsigned char c : s) {
+        if ((c & 0xC0) != 0x80) ++n;   // a lead byte (or a stray one) starts a character
+        if ((c & 0xF8) == 0xF0) ++n;   // four-byte sequences are surrogate pairs
+    }
+    return n;
+}
+
 }  // namespace
 
 std::optional<std::string> CompositeFormat::FormatValue(const FormatArg& arg, std::string_view formatPart) {
@@ -399,7 +408,9 @@ std::optional<std::string> CompositeFormat::FormatValue(const FormatArg& arg, st
             if (formatPart.empty() || formatPart == "G" || formatPart == "g" || formatPart == "F" || formatPart == "f")
                 return arg.Text();
             if (formatPart == "D" || formatPart == "d") return FormatNumber(arg, "D");
-            if (formatPart == "X" || formatPart == "x") return FormatNumber(arg, formatPart == "X" ? "X8" : "x8");
+            // Two digits for each byte of the enum's size.
+            if (formatPart == "X" || formatPart == "x")
+                return FormatNumber(arg, std::string(formatPart) + std::to_string(arg.Bits() / 4));
             return std::nullopt;
         }
         default: return FormatNumber(arg, formatPart);
@@ -409,7 +420,7 @@ std::optional<std::string> CompositeFormat::FormatValue(const FormatArg& arg, st
 void CompositeFormat::AppendFormat(std::string& out, std::string_view format, std::span<const FormatArg> args) {
     std::string result;
     result.reserve(format.size() + 16 * args.size());
-    auto fail = [&](std::string_view why) { throw FormatError(TextForm::Join(why, " Format: ", format)); };
+    auto fail = [&](std::string_view why) { throw FormatError(std::string(why) + " Format: " + std::string(format)); };
     std::size_t i = 0;
     const std::size_t n = format.size();
     while (i < n) {
@@ -474,7 +485,7 @@ void CompositeFormat::AppendFormat(std::string& out, std::string_view format, st
         if (index >= args.size()) return fail(kBadIndex);
         std::optional<std::string> text = FormatValue(args[index], part);
         if (!text) return fail(kBadSpecifier);
-        int width = static_cast<int>(Utf16::Length(*text));
+        int width = static_cast<int>(Utf16Length(*text));
         int pad = (alignment < 0 ? -alignment : alignment) - width;
         if (pad > 0 && alignment > 0) result.append(static_cast<std::size_t>(pad), ' ');
         result += *text;
@@ -488,3 +499,5 @@ std::string CompositeFormat::Format(std::string_view format, std::span<const For
     AppendFormat(out, format, args);
     return out;
 }
+
+}  // namespace engine
