@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/SystemInfo.h"
+#include "engine/Text.h"
 #include "game/core/StringUtils.h"
 #include "game/data/DataManager.h"
 #include "game/data/save/GameRecord.h"
@@ -111,6 +112,16 @@ std::string LanguageManager::GetText(int id) {
 
 std::string LanguageManager::GetText(int id, std::span<const FormatArg> args) {
     return CompositeFormat::Format(GetText(id), args);
+}
+
+void LanguageManager::SetText(engine::Text* label, const std::string& text) {
+    if (!engine::IsLive(label)) return;
+    label->SetText(StringUtils::TransformString(StringUtils::UITextToRichText(text)));
+}
+
+void LanguageManager::SetText(engine::Text* label, int id, std::span<const FormatArg> args) {
+    if (!engine::IsLive(label)) return;
+    label->SetText(args.empty() ? GetText(id) : GetText(id, args));
 }
 
 void LanguageManager::ResetForTests() {

@@ -9,6 +9,10 @@
 #include "game/core/CompositeFormat.h"
 #include "game/data/language/LanguageType.h"
 
+namespace engine {
+class Text;
+}
+
 class LanguageManager {
 public:
     static inline ::LanguageType LanguageType = ::LanguageType::English;
@@ -43,6 +47,14 @@ public:
     static std::string GetText(int id, std::span<const FormatArg> args);
     static std::string GetText(LanguageId id, std::span<const FormatArg> args) {
         return GetText(static_cast<int>(id), args);
+    }
+
+    // Puts a text, or an id's text filled with the arguments, on a label the way GetText reads;
+    // a null label is skipped.
+    static void SetText(engine::Text* label, const std::string& text);
+    static void SetText(engine::Text* label, int id, std::span<const FormatArg> args = {});
+    static void SetText(engine::Text* label, LanguageId id, std::span<const FormatArg> args = {}) {
+        SetText(label, static_cast<int>(id), args);
     }
 
     static void ResetForTests();

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/SceneObject.h"
 #include "engine/SystemInfo.h"
+#include "engine/Text.h"
 #include "game/core/TypeUtils.h"
 #include "game/data/DataManager.h"
 #include "game/data/save/GameRecord.h"
@@ -144,6 +146,13 @@ TEST_F(LanguageManagerTest, LabelTextsTurnMarkupIntoLinesAndFillNumberedArgument
     EXPECT_EQ(LanguageManager::GetText(100), "Level {0}\nof {1}");
     const FormatArg args[] = {FormatArg(3), FormatArg(std::string("ten"))};
     EXPECT_EQ(LanguageManager::GetText(LanguageId::LEVEL, args), "Level 3\nof ten");
+
+    auto* label = engine::SceneObject::Create("Label")->AddComponent<engine::Text>();
+    LanguageManager::SetText(label, LanguageId::LEVEL, args);
+    EXPECT_EQ(label->text(), "Level 3\nof ten");
+    LanguageManager::SetText(label, "Tap&nhere");
+    EXPECT_EQ(label->text(), "Tap\nhere");
+    LanguageManager::SetText(nullptr, "skipped");
 }
 
 TEST_F(LanguageManagerTest, TheTextIdsAreTheNamedRows) {

@@ -5,9 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/Image.h"
+#include "engine/Texture.h"
+#include "game/core/PathUtils.h"
+#include "game/data/tables/TableTemplates.h"
+#include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/device/InputDevice.h"
+#include "tests/game/data/TableTestSupport.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/UIFixture.h"
 
 using engine::Vector2;
@@ -133,6 +140,47 @@ TEST_F(UIDragAndDropObjectTest, ADestroyedDraggedItemCountsAsNoDrag) {
     EXPECT_TRUE(heard.empty());
     engine::Input::EndTouch(0);
     Step();
+}
+
+// Backgrounds that switch sprites as the pointer enters and leaves, read from the shipped
+// icon atlas: the enter sprite is the table's id 0, the exit sprite id 1.
+class DragBackgroundTest : public UIDragAndDropObjectTest {
+protected:
+    struct Host : engine::Script {};
+    void SetUp() override {
+        UIDragAndDropObjectTest::SetUp();
+        engine::Application::SetDataPath(TILEGAME_CONTENT_DIR);
+        PathUtils::ResetForTests();
+        ContextEntranceUtils::SetEntranceRoot(engine::SceneObject::Create("EntranceRoot")->AddComponent<Host>());
+        LoadTables(HubData(), {{"sprite",
+                                {{"0", "Event_image_WinningStreak", "Common/Icons.png"},
+                                 {"1", "Event_WSimage_BG", "Common/Icons.png"}}}});
+        TableTemplateSprite::CalcSpriteIndex();
+    }
+    // An item over a background of its own, with the given sprites.
+    engine::Image* MakeBackedItem(int index, Vector2 centre, int enter, int exit) {
+        engine::Image* background = MakeImage("Back" + std::to_string(index), centre, {120, 120});
+        background->raycastTarget = false;
+        auto* item = MakeImage("Item" + std::to_string(index), centre, {100, 100})->GetSceneObject()
+                         ->AddComponent<UIDragAndDropObject>();
+        item->Init(index, panel, background, static_cast<SpriteId>(enter), static_cast<SpriteId>(exit), nullptr,
+                   nullptr, nullptr, nullptr, nullptr, nullptr, true);
+        return background;
+    }
+    static std::string SpriteOf(const engine::Image* image) {
+        return image->GetSprite() ? image->GetSprite()->Name() : "";
+    }
+};
+
+TEST_F(DragBackgroundTest, EnterAndExitSpritesFollowThePointerAndAnUndefinedOneKeepsTheSprite) {
+    engine::Image* switching = MakeBackedItem(1, {200, 640}, 0, 1);
+    engine::Image* enterOnly = MakeBackedItem(2, {520, 640}, 0, -1);
+
+    Drag({200, 640}, {520, 640}, 4);
+    // The first item was left: exit sprite; the second was entered and keeps its enter sprite,
+    // also through the end of the drag, since it has no exit sprite.
+    EXPECT_EQ(SpriteOf(switching), "Icon_140_Heart");
+    EXPECT_EQ(SpriteOf(enterOnly), "Icon_140_Gold");
 }
 
 }  // namespace
