@@ -382,7 +382,9 @@ void AdSdkStandIn::Run() {
         const auto now = std::chrono::steady_clock::now();
         if (next->due > now) {
             _idle.notify_all();
-            _wake.wait_until(lock, next->due);
+            // A copy: a task posted while waiting may move the list, and the wait reads the time again.
+            const auto due = next->due;
+            _wake.wait_until(lock, due);
             continue;
         }
         auto run = std::move(next->run);
