@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <optional>
 #include <typeinfo>
 
 #include "engine/Camera.h"
@@ -335,7 +336,7 @@ void GlRenderer::SetViewProjection(const Matrix& m) {
 void GlRenderer::Render(int drawableWidth, int drawableHeight, Rect area) {
     _frame = {};
     ForgetDeadTextures();
-    _glyphs.ForgetDeadFonts();
+    ForgetDeadFonts();
     glUseProgram(_program);
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
@@ -551,6 +552,49 @@ void GlRenderer::DrawUiTree(const SceneObject* object, const Canvas& canvas, con
     for (const Transform* child : object->GetTransform()->Children()) DrawUiTree(child->GetSceneObject(), canvas, viewProjection, viewport, false);
 }
 
+const GlRenderer::TextureRef* GlRenderer::GlyphOf(const std::shared_ptr<Font>& font, const TextGlyph& glyph) {
+    GlyphKey key{font.get(), glyph.character, glyph.size, glyph.bold};
+    auto it = _glyphs.find(key);
+    if (it == _glyphs.end()) {
+        if (auto known = _fonts.find(font.get()); known == _fonts.end() || known->second.lock() != font) {
+            // Another font at the address of a dead one: its glyphs are not ours.
+            std::erase_if(_glyphs, [&](const auto& e) { return std::get<0>(e.first) == font.get(); });
+            _fonts[font.get()] = font;
+        }
+        std::optional<TextureRef> ref;
+        GlyphBitmap bitmap;
+        if (font->RenderGlyph(glyph.character, glyph.size, glyph.bold, bitmap) && bitmap.width > 0 &&
+            bitmap.height > 0 && bitmap.width <= PackedLimit && bitmap.height <= PackedLimit) {
+            // White with the coverage as alpha; FreeType's rows run top first, the page's up.
+            std::vector<Color32> pixels(bitmap.coverage.size());
+            for (int y = 0; y < bitmap.height; ++y)
+                for (int x = 0; x < bitmap.width; ++x)
+                    pixels[static_cast<std::size_t>((bitmap.height - 1 - y) * bitmap.width + x)] = {
+                        255, 255, 255, bitmap.coverage[static_cast<std::size_t>(y * bitmap.width + x)]};
+            int x = 0, y = 0;
+            TextureOf(nullptr);  // the first page exists
+            unsigned page = Pack(bitmap.width, bitmap.height, pixels.data(), x, y);
+            const float s = 1.0f / PageSize;
+            ref = TextureRef{page, {static_cast<float>(x) * s, static_cast<float>(y) * s},
+                             {static_cast<float>(bitmap.width) * s, static_cast<float>(bitmap.height) * s}};
+        }
+        it = _glyphs.emplace(key, ref).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+void GlRenderer::ForgetDeadFonts() {
+    for (auto it = _fonts.begin(); it != _fonts.end();) {
+        if (!it->second.expired()) {
+            ++it;
+            continue;
+        }
+        const Font* gone = it->first;
+        std::erase_if(_glyphs, [&](const auto& e) { return std::get<0>(e.first) == gone; });
+        it = _fonts.erase(it);
+    }
+}
+
 void GlRenderer::DrawText(Text& text, const RectTransform& rect, BatchKey key, Color tint) {
     const std::shared_ptr<Font>& font = text.GetFont();
     if (!font) return;
@@ -578,11 +622,11 @@ void GlRenderer::DrawText(Text& text, const RectTransform& rect, BatchKey key, C
             uvMin = packed.Map({info.glyph.x / w, info.glyph.y / h});
             uvMax = packed.Map({info.glyph.xMax() / w, info.glyph.yMax() / h});
         } else {
-            const GlyphAtlas::Entry& entry = _glyphs.Find(font, glyph.character, glyph.size, glyph.bold);
-            if (!entry.texture) continue;
-            key.texture = entry.texture;
-            uvMin = entry.uvMin;
-            uvMax = entry.uvMax;
+            const TextureRef* entry = GlyphOf(font, glyph);
+            if (!entry) continue;
+            key.texture = entry->id;
+            uvMin = entry->Map({0, 0});
+            uvMax = entry->Map({1, 1});
         }
         Vertex quad[6];
         const int order[6] = {0, 1, 2, 2, 3, 0};

@@ -10,27 +10,30 @@
 // alpha under 1) draw after the solid ones, farthest first, their near side only.
 // UI: each graphic's mesh (images simple, sliced, tiled or filled) in its vertex colours times
 // the state tint and the canvas groups' alpha, clipped by masks as a scissor; texts draw their
-// glyphs from FreeType glyph atlases (bitmap fonts from their texture).
+// glyphs, drawn by FreeType onto the shared pages (bitmap fonts from their texture).
 // Vertices are transformed on the CPU and gathered into batches, one draw call per run of the
-// same texture, depth mode and scissor; textures up to 256 pixels share atlas pages so that a
-// board of tiles with different faces is one run. Needs a current OpenGL 3.3 core context.
+// same texture, depth mode and scissor; textures up to 256 pixels and glyphs share atlas pages,
+// so that a board of tiles with different faces is one run and labels batch with their buttons. Needs a current OpenGL 3.3 core context.
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 #include "engine/Color.h"
 #include "engine/Rect.h"
 #include "engine/Vector.h"
-#include "engine/render/GlyphAtlas.h"
 
 namespace engine {
 
 class Camera;
+class Font;
 class Canvas;
 class SceneObject;
 class RectTransform;
 class Text;
+struct TextGlyph;
 class Texture2D;
 
 class GlRenderer {
@@ -91,6 +94,8 @@ private:
     void DrawCanvas(const Canvas& canvas, Rect gameArea);
     void DrawUiTree(const SceneObject* object, const Canvas& canvas, const Matrix& viewProjection, Rect viewport,
                     bool top);
+    const TextureRef* GlyphOf(const std::shared_ptr<Font>& font, const TextGlyph& glyph);
+    void ForgetDeadFonts();
     void DrawText(Text& text, const RectTransform& rect, BatchKey key, Color tint);
     void Add(const BatchKey& key, const Vertex* vertices, std::size_t count);
     void SetViewProjection(const Matrix& m);
@@ -107,7 +112,11 @@ private:
     BatchKey _key;
     FrameStats _frame, _last;
     std::map<const Texture2D*, CachedTexture> _textures;
-    GlyphAtlas _glyphs;  // the outline fonts' glyph pages
+    // The outline fonts' glyphs, drawn by FreeType onto the shared pages as texts ask for them
+    // (nullopt: nothing to draw).
+    using GlyphKey = std::tuple<const Font*, char32_t, int, bool>;
+    std::map<GlyphKey, std::optional<TextureRef>> _glyphs;
+    std::map<const Font*, std::weak_ptr<Font>> _fonts;
 };
 
 // The camera's world-to-clip matrix for its viewport.
