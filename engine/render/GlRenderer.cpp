@@ -18,6 +18,7 @@
 #include "engine/Text.h"
 #include "engine/VertexHelper.h"
 #include "engine/Log.h"
+#include "engine/Mask.h"
 #include "engine/Material.h"
 #include "engine/Mathf.h"
 #include "engine/Mesh.h"
@@ -496,7 +497,10 @@ void GlRenderer::DrawUiTree(const SceneObject* object, const Canvas& canvas, con
             return;
     auto* graphic = object->GetComponent<Graphic>();
     auto* rect = dynamic_cast<const RectTransform*>(object->GetTransform());
-    if (graphic && rect && graphic->IsActiveAndEnabled() && !graphic->IsCulled()) {
+    // A mask may cut without showing its own graphic.
+    const auto* mask = object->GetComponent<Mask>();
+    const bool hidden = mask && mask->IsActiveAndEnabled() && !mask->showMaskGraphic;
+    if (graphic && rect && !hidden && graphic->IsActiveAndEnabled() && !graphic->IsCulled()) {
         // The mesh carries the colour; the state tint and the groups' alpha lie over it.
         Color tint = graphic->stateTint;
         tint.a *= CanvasGroup::AlphaOf(object);

@@ -136,6 +136,11 @@ TEST_F(GlRendererTest, UiImagesShowSpritesColoursGroupAlphaAndClipping) {
     auto* mask = MakeRect("Mask", {175, 300}, {50, 100});
     mask->GetSceneObject()->AddComponent<engine::RectMask2D>();
     MakeImage("Clipped", {200, 300}, {100, 100}, mask);
+    // A mask that cuts by its own graphic without showing it: only its child's colour shows.
+    engine::Image* hiding = MakeImage("Hiding", {300, 450}, {40, 40});
+    hiding->color = {1, 0, 0, 1};
+    hiding->GetSceneObject()->AddComponent<engine::Mask>()->showMaskGraphic = false;
+    MakeImage("Shown", {310, 450}, {40, 40}, hiding->GetRectTransform())->color = {0, 0, 1, 1};
     auto image = Draw();
     Keep(*image, "GlRendererUi");
     EXPECT_TRUE(Near(At(*image, {80, 500}), {255, 255, 0}));
@@ -143,6 +148,9 @@ TEST_F(GlRendererTest, UiImagesShowSpritesColoursGroupAlphaAndClipping) {
     EXPECT_TRUE(Near(At(*image, {80, 300}), {128, 128, 128}));
     EXPECT_TRUE(Near(At(*image, {170, 300}), {255, 255, 255}));
     EXPECT_TRUE(Near(At(*image, {230, 300}), {0, 0, 0}));
+    EXPECT_TRUE(Near(At(*image, {285, 450}), {0, 0, 0}));    // the hidden mask graphic
+    EXPECT_TRUE(Near(At(*image, {305, 450}), {0, 0, 255}));  // its child, inside it
+    EXPECT_TRUE(Near(At(*image, {325, 450}), {0, 0, 0}));    // its child, cut off
 }
 
 TEST_F(GlRendererTest, CanvasesDrawInSortingOrderOverTheScene) {
