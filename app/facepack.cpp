@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <map>
 #include <optional>
 #include <string>
@@ -137,7 +138,7 @@ std::optional<engine::Bytes> DrawFace(FT_Face font, const Face& face, std::strin
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr, "usage: facepack OUT_FILE FONT MAHJONG_TSV\n");
         return 2;
@@ -183,6 +184,14 @@ int main(int argc, char** argv) {
     engine::Bytes bundle = engine::AssetBundle::Build(files);
     auto cipher = ThirdInnerSdk::Base::HalvexUtils::getAnotherByte(bundle);
     if (!cipher) return Fail("the bundle does not encipher");
-    if (!FileUtils::WriteAllBytes(out, *cipher)) return Fail("cannot write " + out);
+    FileUtils::WriteAllBytes(out, *cipher);
     return 0;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
 }

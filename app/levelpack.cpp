@@ -130,7 +130,7 @@ int Pack(const std::string& outDir, const std::string& cataloguePath, const std:
         if (!cipher) return Fail("cannot encipher " + name);
         std::string hashed = std::filesystem::path(GameDataManager::ResourcePathOf(name)).filename().string();
         std::string target = (std::filesystem::path(outDir) / (hashed + ".bytes")).string();
-        if (!FileUtils::WriteAllBytes(target, *cipher)) return Fail("cannot write " + target);
+        FileUtils::WriteAllBytes(target, *cipher);
     }
     return 0;
 }

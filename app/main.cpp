@@ -6,7 +6,7 @@
 // N frames (without --frames, until stopped) on the real clock at the target frame rate and quit
 // through the quit notification; closing the window, Ctrl-C, SIGTERM and SIGHUP end the run
 // through the same quit step. The client log goes to standard error. A bad argument is a
-// message and exit code 2.
+// message and exit code 2. --trace appends the trace of play to FILE, one JSON object per line.
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -30,6 +30,7 @@
 #include "game/core/PathUtils.h"
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/context/GameRoot.h"
+#include "game/level/board/PlayTrace.h"
 #include "game/ui/SortingLayers.h"
 #include "platform/sdk/NativeStandIns.h"
 
@@ -41,16 +42,18 @@ struct Options {
     Mode mode = Mode::Auto;
     long frames = -1;
     std::string dataDir;
+    std::string traceFile;
     std::string screenshot;
     bool help = false, version = false;
 };
 
 constexpr const char* HelpText =
-    "usage: tilegame [--window | --headless] [--frames N] [--data DIR] [--screenshot FILE]\n"
+    "usage: tilegame [--window | --headless] [--frames N] [--data DIR] [--trace FILE] [--screenshot FILE]\n"
     "  --window           open the game in a window (the default when a display is there)\n"
     "  --headless         run without a window, sound or display\n"
     "  --frames N         quit after N frames\n"
     "  --data DIR         the folder the game keeps its data in\n"
+    "  --trace FILE       append the trace of play to FILE, one JSON object per line\n"
     "  --screenshot FILE  write the frame drawn after N frames (--frames, else 30) as PNG, then quit;\n"
     "                     opens the window\n"
     "  --help             print this text\n"
@@ -107,6 +110,12 @@ bool Parse(int argc, char** argv, Options& o) {
             o.dataDir = argv[++i];
             if (o.dataDir.empty()) {
                 std::fprintf(stderr, "tilegame: --data needs a folder, not the empty text\n");
+                return false;
+            }
+        } else if (a == "--trace" && i + 1 < argc) {
+            o.traceFile = argv[++i];
+            if (o.traceFile.empty()) {
+                std::fprintf(stderr, "tilegame: --trace needs a file, not the empty text\n");
                 return false;
             }
         } else {
@@ -205,6 +214,10 @@ int main(int argc, char** argv) {
     engine::Application::SetTemporaryCachePath((std::filesystem::temp_directory_path() / "tilegame-cache").string());
     engine::Application::SetVersion(TILEGAME_VERSION);
     PathUtils::Initialize();
+    if (!options.traceFile.empty() && !PlayTrace::Open(options.traceFile)) {
+        std::fprintf(stderr, "tilegame: cannot open the trace file %s\n", options.traceFile.c_str());
+        return 1;
+    }
 
     // The window opens before the game starts, so the screen has its size from the first frame.
     engine::WindowHost window;

@@ -66,7 +66,7 @@ int Pack(const std::string& out, const std::vector<std::string>& inputs) {
     std::stringstream bytes;
     DataPacker().PackTable(bytes, tables);
     std::string packed = std::move(bytes).str();
-    if (!FileUtils::WriteAllBytes(out, FileUtils::Bytes(packed.begin(), packed.end()))) return Fail("cannot write " + out);
+    FileUtils::WriteAllBytes(out, FileUtils::Bytes(packed.begin(), packed.end()));
     return 0;
 }
 

@@ -52,7 +52,7 @@ BENCHMARK(BM_LZMADeCompressLog)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 void BM_WriteAllText(benchmark::State& state) {
     Scratch s;
     std::string text = LogText(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(FileUtils::WriteAllText(s / "record.json", text));
+    for (auto _ : state) FileUtils::WriteAllText(s / "record.json", text);
 }
 BENCHMARK(BM_WriteAllText)->Arg(4096)->Unit(benchmark::kMicrosecond);
 

@@ -103,6 +103,7 @@ void Camera::CopyFrom(const Camera& o, const CloneMap&) {
     depth = o.depth;
     cullingMask = o.cullingMask;
     rect = o.rect;
+    targetTexture = o.targetTexture;
     clearFlags = o.clearFlags;
     backgroundColor = o.backgroundColor;
 }

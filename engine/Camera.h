@@ -4,6 +4,7 @@
 // orders the cameras and a culling mask of layers. Positions convert both ways between world,
 // viewport (0..1 over the viewport, z the distance in front of the camera) and screen (pixels
 // from the lower-left corner, z the same distance).
+#include <memory>
 #include <vector>
 
 #include "engine/Color.h"
@@ -14,6 +15,7 @@
 
 namespace engine {
 
+class RenderTexture;
 // What a camera clears its viewport to before drawing; the window has no sky, so Skybox
 // clears to the background colour as SolidColor does.
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
@@ -33,6 +35,8 @@ public:
     float depth = 0;
     int cullingMask = -1;
     Rect rect{0, 0, 1, 1};
+    // Where the camera draws instead of the screen; null draws on the screen.
+    std::shared_ptr<RenderTexture> targetTexture;
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 0};
 

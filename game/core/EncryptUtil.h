@@ -35,7 +35,8 @@ public:
     static void SetHotUpdateLibraryEncryptKey(std::string key);
 
     // Named for decryption, but it replaces the file's content with its XXTEA *encryption* under
-    // the key; kept as it has always worked, under its old name. A missing file is logged.
+    // the key; kept as it has always worked, under its old name. A missing file is logged; a
+    // file that cannot be read or written throws the file system's error.
     static void XXTEADecrypt(const std::string& path, std::string_view key);
     // The text-asset loader's decryption step: no cipher is wired in, so every buffer answers
     // null and the loader treats it as a failed decryption.

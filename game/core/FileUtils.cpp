@@ -34,12 +34,6 @@ bool IsFile(const std::string& path) {
 
 std::string FolderOf(const std::string& path) { return fs::path(path).parent_path().generic_string(); }
 
-// Creates the folder a file is about to be written into; a path without folder needs none.
-bool CreateFolderOf(const std::string& path) {
-    std::string folder = FolderOf(path);
-    return folder.empty() || PathUtils::DirectoryCreate(folder, true);
-}
-
 
 std::string FromUtf16(const std::uint8_t* p, std::size_t n, bool bigEndian) {
     std::u16string units;
@@ -85,13 +79,10 @@ void CopyReplace(const std::string& source, const std::string& dest) {
     }
 }
 
-// The target's folder, made; the file system's error goes to the caller.
+// The target's folder, made; a path without folder needs none.
 void MakeFolderOf(const std::string& path) {
     std::string folder = FolderOf(path);
-    if (folder.empty()) return;
-    std::error_code ec;
-    fs::create_directories(fs::path(folder), ec);
-    if (ec) throw fs::filesystem_error("cannot create the folder", fs::path(folder), ec);
+    if (!folder.empty()) PathUtils::DirectoryCreate(folder, true);
 }
 
 }  // namespace
@@ -109,10 +100,9 @@ std::optional<FileUtils::Bytes> FileUtils::ReadAllBytes(const std::string& path)
             in.read(reinterpret_cast<char*>(bytes.data()), size);
         }
     }
-    if (!in) {
-        LogManager::LogError("ReadAllBytes fail : ", path, " ", std::strerror(errno));
-        return std::nullopt;
-    }
+    if (!in)
+        throw fs::filesystem_error("cannot read the file", fs::path(path),
+                                   std::error_code(errno ? errno : EIO, std::generic_category()));
     return bytes;
 }
 
@@ -141,18 +131,21 @@ std::optional<std::vector<std::string>> FileUtils::ReadAllLines(const std::strin
     return lines;
 }
 
-bool FileUtils::WriteAllText(const std::string& path, const std::string& text) {
+void FileUtils::WriteAllText(const std::string& path, const std::string& text) {
     std::string content = kUtf8Bom + text;
-    return CreateFolderOf(path) && ReplaceFile(path, content.data(), content.size());
+    MakeFolderOf(path);
+    ReplaceFile(path, content.data(), content.size());
 }
 
-bool FileUtils::WriteAllLines(const std::string& path, const std::vector<std::string>& lines) {
+void FileUtils::WriteAllLines(const std::string& path, const std::vector<std::string>& lines) {
     std::string content = StringUtils::LinkTextWithEndString("\n", lines);
-    return CreateFolderOf(path) && ReplaceFile(path, content.data(), content.size());
+    MakeFolderOf(path);
+    ReplaceFile(path, content.data(), content.size());
 }
 
-bool FileUtils::WriteAllBytes(const std::string& path, const Bytes& bytes) {
-    return CreateFolderOf(path) && ReplaceFile(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+void FileUtils::WriteAllBytes(const std::string& path, const Bytes& bytes) {
+    MakeFolderOf(path);
+    ReplaceFile(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 void FileUtils::FileCopy(const std::string& sourceFileName, const std::string& destFileName) {
@@ -236,7 +229,12 @@ std::string FileUtils::GetTempFileName() {
         LogManager::LogError("GetTempFileName fail : TemporaryCachePath is empty");
         return {};
     }
-    if (!PathUtils::DirectoryCreate(cache, true)) return {};
+    try {
+        PathUtils::DirectoryCreate(cache, true);
+    } catch (const fs::filesystem_error& e) {
+        LogManager::LogError("GetTempFileName fail : ", cache, " ", e.code().message());
+        return {};
+    }
     for (int attempt = 0; attempt < 8; ++attempt) {
         std::string path = PathUtils::CombinePath(cache, NewGuidText());
         int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
@@ -264,7 +262,7 @@ void FileUtils::InternalCopyTo(std::istream& source, std::ostream& destination, 
     }
 }
 
-bool FileUtils::ReplaceFile(const std::string& linkOrPath, const char* data, std::size_t size) {
+void FileUtils::ReplaceFile(const std::string& linkOrPath, const char* data, std::size_t size) {
     // A link is written through: the file it names is replaced and the link stays.
     const std::string path = FinalTarget(linkOrPath);
     std::string temp = SiblingTempPath(path);
@@ -288,10 +286,8 @@ bool FileUtils::ReplaceFile(const std::string& linkOrPath, const char* data, std
     if (!error && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
     if (error) {
         if (fd >= 0) ::unlink(temp.c_str());
-        LogManager::LogError("WriteFile fail : ", path, " ", std::strerror(error));
-        return false;
+        throw fs::filesystem_error("cannot write the file", fs::path(path), std::error_code(error, std::generic_category()));
     }
-    return true;
 }
 
 std::string FileUtils::FinalTarget(const std::string& path) {

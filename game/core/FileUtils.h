@@ -4,9 +4,9 @@
 // a file, and the file-extension constants of the resource loaders.
 //
 // Every write goes to a temporary file beside the target and is renamed over it, so a crash
-// never leaves half a file. Reads and writes log a file-system failure and answer with a
-// neutral value (null, empty text, false); copy, move, delete and the digest pass the file
-// system's error (std::filesystem::filesystem_error) to the caller. Safe on any thread.
+// never leaves half a file. A missing source is no error (the reads answer null or empty text);
+// any other failure of the file system while reading, writing, copying, moving, deleting or
+// digesting goes to the caller as std::filesystem::filesystem_error. Safe on any thread.
 #include <cstddef>
 #include <cstdint>
 #include <istream>
@@ -36,7 +36,7 @@ public:
     static inline const std::string TTFFontFileExtension = "ttf";
     static inline const std::string VideoFileExtension = "mp4";
 
-    // Null when the file does not exist or cannot be read.
+    // Null when the file does not exist.
     static std::optional<Bytes> ReadAllBytes(const std::string& path);
     // Decoded by its byte-order mark (UTF-8 without one); the mark is not part of the text.
     // Empty when the file does not exist.
@@ -45,10 +45,10 @@ public:
     static std::optional<std::vector<std::string>> ReadAllLines(const std::string& path);
 
     // UTF-8 with a byte-order mark.
-    static bool WriteAllText(const std::string& path, const std::string& text);
+    static void WriteAllText(const std::string& path, const std::string& text);
     // Every line followed by "\n", UTF-8 without a byte-order mark.
-    static bool WriteAllLines(const std::string& path, const std::vector<std::string>& lines);
-    static bool WriteAllBytes(const std::string& path, const Bytes& bytes);
+    static void WriteAllLines(const std::string& path, const std::vector<std::string>& lines);
+    static void WriteAllBytes(const std::string& path, const Bytes& bytes);
 
     static void FileCopy(const std::string& sourceFileName, const std::string& destFileName);
     // Nothing when the source is missing or the target has no folder part; replaces the target.
@@ -70,8 +70,8 @@ public:
 
     // Writes the bytes to a temporary file in the target's folder and renames it over the
     // target, keeping its mode; a symbolic link is written through to the file it names.
-    // False (with a logged error, the old target untouched) on failure.
-    static bool ReplaceFile(const std::string& path, const char* data, std::size_t size);
+    // A failure throws, the old target untouched and no temporary file left.
+    static void ReplaceFile(const std::string& path, const char* data, std::size_t size);
     // The path with its symbolic links followed to the file they name (which may not exist).
     static std::string FinalTarget(const std::string& path);
     // A fresh, unused path beside the target for a temporary copy of it.

@@ -92,12 +92,12 @@ std::string JsonUtil::LimitDecimals(std::string_view json, bool isFloatHighPreci
 
 std::string JsonUtil::ReadFileText(const std::string& path) { return FileUtils::ReadAllText(path); }
 
-bool JsonUtil::ExportToJsonFromContent(const std::string& jsonContent, const std::string& jsonResourcePath) {
+void JsonUtil::ExportToJsonFromContent(const std::string& jsonContent, const std::string& jsonResourcePath) {
     std::string text;
     text.reserve(jsonContent.size() + jsonContent.size() / 8);
     for (char c : jsonContent) {
         text.push_back(c);
         if (c == ',') text.push_back('\n');
     }
-    return FileUtils::WriteAllText(PathUtils::GetAssetPathFromResourcePath(jsonResourcePath), text);
+    FileUtils::WriteAllText(PathUtils::GetAssetPathFromResourcePath(jsonResourcePath), text);
 }

@@ -52,7 +52,7 @@ public:
 
     // A development export: the text, a line break after every ",", written to the project's
     // asset path of the resource path (relative to the working folder, as in the editor).
-    static bool ExportToJsonFromContent(const std::string& jsonContent, const std::string& jsonResourcePath);
+    static void ExportToJsonFromContent(const std::string& jsonContent, const std::string& jsonResourcePath);
 
     // The import's pre-pass: lines split at "\n" and "\r\n", empty and comment lines dropped,
     // tabs removed, the rest joined without separators.

@@ -216,8 +216,13 @@ private:
 
 bool CreateFolderOf(const std::string& path, Failure& f) {
     std::string folder = fs::path(path).parent_path().generic_string();
-    if (folder.empty() || PathUtils::DirectoryCreate(folder, true)) return true;
-    return f.Set("cannot create the folder of " + path);
+    if (folder.empty()) return true;
+    try {
+        PathUtils::DirectoryCreate(folder, true);
+        return true;
+    } catch (const fs::filesystem_error& e) {
+        return f.Set("cannot create the folder of " + path + " : " + e.code().message());
+    }
 }
 
 bool RunCompress(const FileChangeInfo& info, Failure& f) {

@@ -64,7 +64,12 @@ void CreateArchiveFolder(const Table& t) {
     if (t.persistentDataPath.empty())
         LogManager::LogError("PersistentDataPath is empty, archive folder not created");
     else
-        PathUtils::DirectoryCreate(t.archivePath, true);
+        try {
+            PathUtils::DirectoryCreate(t.archivePath, true);
+        } catch (const fs::filesystem_error& e) {
+            // The paths stay usable; the downloads that need the folder fail on their own.
+            LogManager::LogError("DirectoryCreate fail : ", t.archivePath, " ", e.code().message());
+        }
 }
 
 // The table is published first and the archive folder made after the lock is let go, so the
@@ -464,19 +469,15 @@ std::string PathUtils::GetExtensionWithPoint(const std::string& name) {
     return name.substr(dot);
 }
 
-bool PathUtils::DirectoryCreate(const std::string& dirName, bool recursive) {
+void PathUtils::DirectoryCreate(const std::string& dirName, bool recursive) {
     std::error_code ec;
     fs::path dir(dirName);
-    if (fs::is_directory(dir, ec)) return true;
+    if (fs::is_directory(dir, ec)) return;
     if (recursive)
         fs::create_directories(dir, ec);
     else
         fs::create_directory(dir, ec);
-    if (ec) {
-        LogManager::LogError("DirectoryCreate fail : ", dirName, " ", ec.message());
-        return false;
-    }
-    return true;
+    if (ec) throw fs::filesystem_error("cannot create the folder", dir, ec);
 }
 
 bool PathUtils::IsDirectory(const std::string& path) { return !path.empty() && IsDir(fs::path(path)); }
@@ -515,7 +516,7 @@ void PathUtils::DeleteAssetDirectory(const std::string& path) {
 
 void PathUtils::DirectoryCopy(const std::string& sourceDirName, const std::string& destDirName) {
     if (!IsDirectory(sourceDirName)) return;
-    if (!DirectoryCreate(destDirName, true)) return;
+    DirectoryCreate(destDirName, true);
     for (const std::string& file : GetFilesInDirectory(sourceDirName, "*", true))
         FileUtils::FileCopy(file, CombinePath(destDirName, MakeRelativePath(sourceDirName, file)));
 }

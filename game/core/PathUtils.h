@@ -188,8 +188,8 @@ public:
     static std::string GetExtensionWithoutPoint(const std::string& name);
     static std::string GetExtensionWithPoint(const std::string& name);
 
-    // True when the directory exists afterwards.
-    static bool DirectoryCreate(const std::string& dirName, bool recursive);
+    // Nothing when it exists; a folder the file system refuses throws its error.
+    static void DirectoryCreate(const std::string& dirName, bool recursive);
     static bool IsDirectory(const std::string& path);
     // True for no directory, or one with no file anywhere below it.
     static bool IsEmptyDirectory(const std::string& path);

@@ -1,22 +1,31 @@
 #include "game/core/RectTransformHelper.h"
 
+#include <array>
 #include <functional>
+#include <memory>
 
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
+#include "engine/Mask.h"
+#include "engine/Material.h"
+#include "engine/ParticleSystem.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
 #include "engine/ScrollRect.h"
 #include "engine/Text.h"
 #include "game/core/ImageHelper.h"
 #include "game/core/PositionHelper.h"
+#include "game/core/RuleOutHelper.h"
 #include "game/core/SceneObjectHelper.h"
+#include "game/core/StringUtils.h"
 #include "game/core/TextUtils.h"
+#include "game/core/TransformHelper.h"
 #include "game/data/ConfigManager.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/frame/device/ScreenDevice.h"
 #include "game/frame/log/LogManager.h"
+#include "game/ui/effects/SortingLayerComponent.h"
 
 using engine::Rect;
 using engine::RectTransform;
@@ -304,6 +313,73 @@ int RectTransformHelper::GetOrderInLayer(const RectTransform* element) {
     if (!engine::IsLive(element)) return 0;
     const engine::Canvas* canvas = SortingCanvas(element);
     return canvas ? canvas->sortingOrder : 0;
+}
+
+SortingLayerType RectTransformHelper::GetSortingLayerType(const RectTransform* element) {
+    if (!engine::IsLive(element)) return SortingLayerType::Default;
+    const engine::Canvas* canvas = SortingCanvas(element);
+    if (!canvas) return SortingLayerType::Default;
+    return StringUtils::ToEnum<SortingLayerType>(canvas->sortingLayerName, SortingLayerType::Default);
+}
+
+void RectTransformHelper::SetSortingLayerType(RectTransform* element, SortingLayerType type) {
+    if (!engine::IsLive(element) || type == GetSortingLayerType(element)) return;
+    SceneObjectHelper::TouchComponent<SortingLayerComponent>(element->GetSceneObject())
+        ->SetSortingLayer(true, type, 0, 0, false);
+}
+
+void RectTransformHelper::SetOrderInLayer(RectTransform* element, int order) {
+    if (!engine::IsLive(element) || order == GetOrderInLayer(element)) return;
+    SortingLayerType type = GetSortingLayerType(element);
+    SceneObjectHelper::TouchComponent<SortingLayerComponent>(element->GetSceneObject())
+        ->SetSortingLayer(true, type, order, 0, false);
+}
+
+void RectTransformHelper::TopOfModelOnUI(RectTransform* element) {
+    if (!engine::IsLive(element)) return;
+    SortingLayerType type = GetSortingLayerType(element);
+    SceneObjectHelper::TouchComponent<SortingLayerComponent>(element->GetSceneObject())
+        ->SetSortingLayer(true, type, 2, 0, false);
+}
+
+void RectTransformHelper::SetElementMask(engine::SceneObject* go, bool iscut) {
+    // Only switches clipping on; an earlier clipping stays.
+    if (!iscut || !engine::IsLive(go)) return;
+    auto* canvas = TransformHelper::GetComponentInSelfAndParent<engine::Canvas>(go->GetTransform(), true);
+    if (!canvas) {
+        LogManager::LogError("Is not a ui because don't has a parent with canvas ", go->Name());
+        return;
+    }
+    auto* mask = TransformHelper::GetComponentInSelfAndParent<engine::Mask>(go->GetTransform(), true);
+    if (!mask) {
+        LogManager::LogError("Is not a ui because don't has a parent with mask ", go->Name());
+        return;
+    }
+    const engine::Camera* camera =
+        canvas->renderMode == engine::RenderMode::ScreenSpaceOverlay ? nullptr : canvas->worldCamera.Get();
+    auto* canvasRect = canvas->GetSceneObject()->GetComponent<RectTransform>();
+    Vector3 maskPosition = mask->GetTransform()->Position();
+    Vector2 local;
+    if (!canvasRect || !engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+                           canvasRect, {maskPosition.x, maskPosition.y}, camera, local))
+        return;
+    auto* maskRect = mask->GetSceneObject()->GetComponent<RectTransform>();
+    if (!maskRect) return;
+    std::array<Vector3, 4> corners = maskRect->GetWorldCorners();
+    const Vector3 min = corners[0];
+    const Vector3 max = corners[2];
+    for (engine::ParticleSystem* particles : go->GetComponentsInChildren<engine::ParticleSystem>(false)) {
+        if (particles->GetComponent<RuleOutHelper>()) continue;
+        auto* renderer = particles->GetComponent<engine::ParticleSystemRenderer>();
+        if (!renderer) continue;
+        std::shared_ptr<engine::Material> material = renderer->GetMaterial();
+        if (!material) continue;
+        material->EnableKeyword("CUT_BOOL");
+        material->SetFloat("_MinX", min.x);
+        material->SetFloat("_MinY", min.y);
+        material->SetFloat("_MaxX", max.x);
+        material->SetFloat("_MaxY", max.y);
+    }
 }
 
 void RectTransformHelper::MakeGrey(RectTransform* element, bool isGrey, float time) {

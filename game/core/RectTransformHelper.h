@@ -9,11 +9,13 @@
 
 #include "engine/Rect.h"
 #include "engine/Vector.h"
+#include "game/ui/SortingLayerType.h"
 
 namespace engine {
 class Camera;
 class Canvas;
 class RectTransform;
+class SceneObject;
 class Transform;
 }  // namespace engine
 
@@ -74,6 +76,18 @@ public:
     // The sorting order of the canvas the element sorts with; 0 (and a logged error) when it
     // is on no canvas.
     static int GetOrderInLayer(const engine::RectTransform* element);
+    // The layer of that canvas by member name; Default (after the same errors) when there is none.
+    static SortingLayerType GetSortingLayerType(const engine::RectTransform* element);
+    // Through the element's sorting-layer component, only when the value changes. Null does nothing.
+    static void SetSortingLayerType(engine::RectTransform* element, SortingLayerType type);
+    static void SetOrderInLayer(engine::RectTransform* element, int order);
+    // Order 2 on the current layer: above a model shown at order 1.
+    static void TopOfModelOnUI(engine::RectTransform* element);
+
+    // Clips the particle effects below the object to the nearest mask above it (world corners
+    // in the materials' "_MinX".."_MaxY", keyword "CUT_BOOL"); effects carrying a RuleOutHelper
+    // are left alone. False does nothing.
+    static void SetElementMask(engine::SceneObject* go, bool iscut);
 
     // Tinting of the element and every descendant, inactive ones included.
     static void MakeGrey(engine::RectTransform* element, bool isGrey, float time);

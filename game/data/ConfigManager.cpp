@@ -75,7 +75,12 @@ void ConfigManager::ReInit() {
 
     const std::string& updatePath = PathUtils::UpdateConfigPath();
     if (FileExists(updatePath)) {
-        auto bytes = FileUtils::ReadAllBytes(updatePath);
+        std::optional<FileUtils::Bytes> bytes;
+        try {
+            bytes = FileUtils::ReadAllBytes(updatePath);
+        } catch (const std::filesystem::filesystem_error&) {
+            // Logged below as an update that could not be read; the shipped configs stay.
+        }
         ConfigReader::LoadedData update;
         if (!bytes) {
             LogManager::LogError("读取解压配置文件失败:", updatePath);

@@ -382,7 +382,8 @@ void AdSdkStandIn::Run() {
         const auto now = std::chrono::steady_clock::now();
         if (next->due > now) {
             _idle.notify_all();
-            // A copy: a task posted while waiting may move the list, and the wait reads the time again.
+            // A copy: the wait reads its deadline after the lock is given up, when a post may
+            // have moved the task list.
             const auto due = next->due;
             _wake.wait_until(lock, due);
             continue;

@@ -36,8 +36,11 @@
 #include "game/frame/time/CountDownTimeManager.h"
 #include "game/frame/time/SystemTimeManager.h"
 #include "game/level/models/MatchModel.h"
+#include "game/level/board/MahjongControl.h"
+#include "game/level/board/PlayTrace.h"
 #include "game/level/models/MetaSeams.h"
 #include "game/ui/widgets/EventTriggerListener.h"
+#include "game/ui/widgets/UIDragAndDropObject.h"
 #include "game/ui/AutoUIInject.h"
 #include "game/ui/UIDefine.h"
 #include "game/services/native/AllSDKManager.h"
@@ -60,6 +63,7 @@ void ResetWorld() {
     sdk::Haptics::ResetForTests();
     sdk::RemoteConfig::ResetForTests();
     RSpriteLoader::ResetForTests();
+    UIDragAndDropObject::ResetForTests();
     AbstractResourceLoader::ResetForTests();
     RFontLoader::ResetForTests();
     RDebuggerObjectTool::ResetForTests();
@@ -102,6 +106,8 @@ void ResetWorld() {
     sdk::Analytics::ResetForTests();
     LanguageManager::ResetForTests();
     MetaSeams::ResetForTests();
+    PlayTrace::ResetForTests();
+    MahjongControl::IsMouseDown = false;
     MatchModel::ResetForTests();
     UIDefine::ResetForTests();
     AutoUIInjectFactory::ResetForTests();

@@ -1,5 +1,7 @@
 #include "game/assets/loaders/RTextAssetLoader.h"
 
+#include <filesystem>
+
 #include "engine/Application.h"
 #include "engine/Resources.h"
 #include "game/core/EncryptUtil.h"
@@ -12,7 +14,14 @@ std::shared_ptr<RTextAssetLoader> RTextAssetLoader::LoadToBytes(const std::strin
     if (!engine::Application::IsPlaying()) {
         // Editor tools read the file itself.
         if (callback) {
-            auto bytes = FileUtils::ReadAllBytes(PathUtils::GetFullPathFromResourcePath(resourcePath));
+            std::optional<FileUtils::Bytes> bytes;
+            try {
+                bytes = FileUtils::ReadAllBytes(PathUtils::GetFullPathFromResourcePath(resourcePath));
+            } catch (const std::filesystem::filesystem_error& e) {
+                LogManager::LogException(e);
+                callback(false, nullptr);
+                return nullptr;
+            }
             callback(true, bytes ? std::make_shared<const engine::Bytes>(std::move(*bytes)) : nullptr);
         }
         return nullptr;
@@ -72,7 +81,12 @@ std::shared_ptr<RTextAssetLoader> RTextAssetLoader::LoadToString(const std::stri
 
 void RTextAssetLoader::LoadToBytesAnyPath(const std::string& path, BytesCallback callback) {
     if (!callback) return;
-    auto bytes = FileUtils::ReadAllBytes(path);
+    std::optional<FileUtils::Bytes> bytes;
+    try {
+        bytes = FileUtils::ReadAllBytes(path);
+    } catch (const std::filesystem::filesystem_error&) {
+        // Unreadable counts as nothing read: the callback still runs once.
+    }
     if (bytes) {
         callback(true, std::make_shared<const engine::Bytes>(std::move(*bytes)));
         return;

@@ -131,8 +131,12 @@ void InputDevice::UpdateZoom() {
 
 void InputDevice::ClickOn3DObject() {
     if (!IsClicked()) return;
-    engine::Camera* camera = SceneCamera ? SceneCamera.Get() : engine::Camera::Main();
-    if (!camera) throw std::runtime_error("InputDevice: there is no scene camera to cast the tap from");
+    engine::Camera* camera = ManagerMediator::SceneCamera();
+    if (!camera) {
+        // Logged, and the step goes on: the tap still counts for the click interval.
+        LogManager::LogException("InputDevice: there is no scene camera to cast the tap from");
+        return;
+    }
     Vector2 p = ScreenPosition();
     engine::RaycastHit hit;
     if (!engine::Physics::Raycast(camera->ScreenPointToRay({p.x, p.y, 0}), hit)) return;

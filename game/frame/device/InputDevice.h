@@ -37,8 +37,6 @@ public:
     // The limits until the configs are loaded; from then on the client config's.
     ClickSettings Settings;
     ClickSettings Limits() const;
-    // The camera taps on 3D objects are cast from; unset, the engine's main camera.
-    engine::Ref<engine::Camera> SceneCamera;
 
     bool IsDown() const;
     bool IsPress() const;

@@ -155,8 +155,7 @@ void LogManager::SetScreenDefinitionCheck(std::function<bool(const std::string&)
 void LogManager::outPutStopWatchLog() {
     try {
         DirectoryCreate(LogStorePath());
-        if (!FileUtils::WriteAllLines(LogStorePath() + _watchLogName + ".txt", _watchLogList))
-            throw std::runtime_error("cannot write " + LogStorePath() + _watchLogName + ".txt");
+        FileUtils::WriteAllLines(LogStorePath() + _watchLogName + ".txt", _watchLogList);
         LogError("watchLogPath == ", LogStorePath());
     } catch (const std::exception& e) {
         LogException(e);
@@ -164,8 +163,7 @@ void LogManager::outPutStopWatchLog() {
     try {
         std::vector<std::string> rows{StopWatchPrefabPerReport::GetFileHead()};
         for (const auto& [screen, record] : _reports) rows.push_back(record.GetFileContent());
-        if (!FileUtils::WriteAllLines(LogStorePath() + _watchLogName + ".csv", rows))
-            throw std::runtime_error("cannot write " + LogStorePath() + _watchLogName + ".csv");
+        FileUtils::WriteAllLines(LogStorePath() + _watchLogName + ".csv", rows);
     } catch (const std::exception& e) {
         LogException(e);
     }
@@ -178,8 +176,7 @@ void LogManager::outPutDrawCallLog() {
         std::vector<std::string> rows{"预设体名字\tsetPassCalls\tTotal DrawCall\tBatch\tStatic Batch DC\tStatic Batch\tDynamicBatch "
                                       "DC\tDynamicBatch\tTri\tVer\tAnimationsCout"};
         for (const auto& [name, line] : DrawCallList) rows.push_back(line);
-        if (!FileUtils::WriteAllLines(LogStorePath() + "DrawCallList.csv", rows))
-            throw std::runtime_error("cannot write " + LogStorePath() + "DrawCallList.csv");
+        FileUtils::WriteAllLines(LogStorePath() + "DrawCallList.csv", rows);
     } catch (const std::exception& e) {
         LogException(e);
     }

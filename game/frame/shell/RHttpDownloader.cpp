@@ -135,7 +135,16 @@ void RHttpDownloader::Init(const std::string& url, const std::string& saveFullPa
 
 engine::Routine RHttpDownloader::Download() {
     std::filesystem::path target(_saveFullPath);
-    if (target.has_parent_path()) PathUtils::DirectoryCreate(target.parent_path().generic_string(), true);
+    if (target.has_parent_path()) {
+        try {
+            PathUtils::DirectoryCreate(target.parent_path().generic_string(), true);
+        } catch (const std::filesystem::filesystem_error& e) {
+            LogManager::LogErrorFormat("下载{0}失败, code:{1}, error:{2}", _url, 0, e.what());
+            ErrorFlag = true;
+            OnFinish();
+            co_return;
+        }
+    }
 
     std::int64_t startPosition = 0;
     std::error_code ec;

@@ -3,6 +3,7 @@
 #include "engine/EventSystem.h"
 #include "engine/Input.h"
 #include "engine/ScrollRect.h"
+#include "game/ui/scroll/UIScrollViewContent.h"
 #include "engine/SceneObject.h"
 #include "game/core/SceneObjectHelper.h"
 #include "game/frame/device/InputDevice.h"
@@ -17,7 +18,7 @@ bool Confirmed() {
 }  // namespace
 
 std::vector<engine::RaycastResult> EventTriggerListener::s_RaycastResults;
-engine::Ref<engine::ScrollRect> EventTriggerListener::s_LastUIScrollViewContent;
+engine::Ref<UIScrollViewContent> EventTriggerListener::s_LastUIScrollViewContent;
 
 EventTriggerListener* EventTriggerListener::Get(engine::SceneObject* go) {
     return SceneObjectHelper::TouchComponent<EventTriggerListener>(go);
@@ -80,15 +81,15 @@ void EventTriggerListener::OnEndDrag(engine::PointerEventData& eventData) {
 void EventTriggerListener::RaycastToUIScrollViewContent(
     engine::PointerEventData& eventData, const std::function<void(engine::ScrollRect*, engine::PointerEventData&)>& onRaycast,
     bool isFocrceProcess) {
-    engine::ScrollRect* target = GetComponent<engine::ScrollRect>();
+    UIScrollViewContent* target = GetComponent<UIScrollViewContent>();
     if (!target) {
         s_RaycastResults.clear();
         if (engine::EventSystem* system = engine::EventSystem::Current()) system->RaycastAll(eventData, s_RaycastResults);
         for (const engine::RaycastResult& hit : s_RaycastResults) {
             engine::SceneObject* o = hit.gameObject.Get();
             if (!o) continue;
-            if (auto* scroll = o->GetComponent<engine::ScrollRect>()) {
-                target = scroll;
+            if (auto* list = o->GetComponent<UIScrollViewContent>()) {
+                target = list;
                 break;
             }
         }
@@ -100,10 +101,10 @@ void EventTriggerListener::RaycastToUIScrollViewContent(
         target = s_LastUIScrollViewContent.Get();
     }
     s_LastUIScrollViewContent = target;
-    onRaycast(target, eventData);
+    if (engine::ScrollRect* scroll = target->ScrollRect.Get()) onRaycast(scroll, eventData);
 }
 
-engine::ScrollRect* EventTriggerListener::LastUIScrollViewContent() { return s_LastUIScrollViewContent.Get(); }
+UIScrollViewContent* EventTriggerListener::LastUIScrollViewContent() { return s_LastUIScrollViewContent.Get(); }
 
 void EventTriggerListener::ResetForTests() {
     s_RaycastResults.clear();

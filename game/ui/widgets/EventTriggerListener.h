@@ -18,6 +18,7 @@
 namespace engine {
 class ScrollRect;
 }
+class UIScrollViewContent;
 
 class EventTriggerListener : public engine::Behaviour,
                              public engine::IPointerClickHandler,
@@ -66,17 +67,17 @@ public:
     void OnSelect(engine::BaseEventData& eventData) override;
     void OnUpdateSelected(engine::BaseEventData& eventData) override;
 
-    // Finds the scroll view for a drag event: the one on this object, else the front-most one
-    // under the pointer, else (when forced) the last one used; calls onRaycast with it.
+    // Finds the list for a drag event: the one on this object, else the front-most one under
+    // the pointer, else (when forced) the last one used; calls onRaycast with its scroll rect.
     void RaycastToUIScrollViewContent(engine::PointerEventData& eventData,
                                       const std::function<void(engine::ScrollRect*, engine::PointerEventData&)>& onRaycast,
                                       bool isFocrceProcess);
 
-    // The scroll view that last got a forwarded drag event; null once it is destroyed.
-    static engine::ScrollRect* LastUIScrollViewContent();
+    // The list that last got a forwarded drag event; null once it is destroyed.
+    static UIScrollViewContent* LastUIScrollViewContent();
     static void ResetForTests();
 
 private:
     static std::vector<engine::RaycastResult> s_RaycastResults;
-    static engine::Ref<engine::ScrollRect> s_LastUIScrollViewContent;
+    static engine::Ref<UIScrollViewContent> s_LastUIScrollViewContent;
 };

@@ -80,6 +80,12 @@ TEST_F(EncryptUtilTest, XxteaDecryptOfAFileEnciphersItInPlace) {
     EXPECT_FALSE(fs::exists(missing));
 }
 
+TEST_F(EncryptUtilTest, XxteaDecryptOfAFileThatCannotBeReplacedThrowsTheFileSystemsError) {
+    // The system lets the process read its own status but never write beside it.
+    EXPECT_THROW(EncryptUtil::XXTEADecrypt("/proc/self/status", "k"), fs::filesystem_error);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+}
+
 TEST_F(EncryptUtilTest, DesDecryptAnswersNothingAndTheKeyIsASetting) {
     EXPECT_EQ(EncryptUtil::DESDecrypt(B("any bytes")), std::nullopt);
     EXPECT_EQ(EncryptUtil::DESDecrypt(Bytes{}), std::nullopt);

@@ -58,19 +58,19 @@ TEST_F(FileUtilsTest, ReadsOfAMissingFileAreNeutral) {
 
 TEST_F(FileUtilsTest, WriteAllTextMakesTheFolderChainAndABom) {
     const std::string path = folder / "a/b/c/note.txt";
-    ASSERT_TRUE(FileUtils::WriteAllText(path, "héllo"));
+    FileUtils::WriteAllText(path, "héllo");
     EXPECT_EQ(Raw(path), "\xEF\xBB\xBFh\xC3\xA9llo");
     EXPECT_EQ(FileUtils::ReadAllText(path), "héllo");
     // Replacing leaves only the target in the folder: the temporary file was renamed over it.
-    ASSERT_TRUE(FileUtils::WriteAllText(path, "second"));
+    FileUtils::WriteAllText(path, "second");
     EXPECT_EQ(FileUtils::ReadAllText(path), "second");
     EXPECT_EQ(Names(folder / "a/b/c"), std::vector<std::string>{"note.txt"});
 }
 
 TEST_F(FileUtilsTest, WriteAllLinesAndBytesWriteExactly) {
-    ASSERT_TRUE(FileUtils::WriteAllLines(folder / "lines.txt", {"a", "b"}));
+    FileUtils::WriteAllLines(folder / "lines.txt", {"a", "b"});
     EXPECT_EQ(Raw(folder / "lines.txt"), "a\nb\n");
-    ASSERT_TRUE(FileUtils::WriteAllBytes(folder / "bin/raw", {0x00, 0xFF, 0x10}));
+    FileUtils::WriteAllBytes(folder / "bin/raw", {0x00, 0xFF, 0x10});
     EXPECT_EQ(Raw(folder / "bin/raw"), std::string("\x00\xFF\x10", 3));
 }
 
@@ -94,20 +94,20 @@ TEST_F(FileUtilsTest, ReadsDecodeByTheByteOrderMark) {
     EXPECT_EQ(*FileUtils::ReadAllLines(folder / "lines"), (std::vector<std::string>{"x", "y", "z", "", "w"}));
 }
 
-TEST_F(FileUtilsTest, WriteIntoAFolderThatCannotExistLogsAndKeepsGoing) {
+TEST_F(FileUtilsTest, WriteIntoAFolderThatCannotExistThrowsTheFileSystemsError) {
     PutRaw(folder / "plain", "keep");
     const std::string path = folder / "plain/inner/note.txt";  // the parent is a regular file
-    EXPECT_FALSE(FileUtils::WriteAllText(path, "x"));
-    EXPECT_FALSE(FileUtils::WriteAllBytes(path, {1}));
-    EXPECT_FALSE(FileUtils::WriteAllLines(path, {"x"}));
-    EXPECT_EQ(log.Count(engine::LogType::Error, "DirectoryCreate fail"), 3);
+    EXPECT_THROW(FileUtils::WriteAllText(path, "x"), fs::filesystem_error);
+    EXPECT_THROW(FileUtils::WriteAllBytes(path, {1}), fs::filesystem_error);
+    EXPECT_THROW(FileUtils::WriteAllLines(path, {"x"}), fs::filesystem_error);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
     EXPECT_EQ(Raw(folder / "plain"), "keep");
 }
 
 TEST_F(FileUtilsTest, AReplacingWriteKeepsTheModeAndWritesThroughALink) {
     PutRaw(folder / "secret.txt", "old");
     fs::permissions(folder / "secret.txt", fs::perms::owner_read | fs::perms::owner_write);
-    ASSERT_TRUE(FileUtils::WriteAllText(folder / "secret.txt", "new"));
+    FileUtils::WriteAllText(folder / "secret.txt", "new");
     EXPECT_EQ(fs::status(folder / "secret.txt").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
 
@@ -116,7 +116,7 @@ TEST_F(FileUtilsTest, AReplacingWriteKeepsTheModeAndWritesThroughALink) {
     fs::permissions(folder / "real/settings.txt", fs::perms::owner_read | fs::perms::owner_write);
     fs::create_symlink("real/settings.txt", folder / "hop");
     fs::create_symlink(folder / "hop", folder / "settings.txt");
-    ASSERT_TRUE(FileUtils::WriteAllBytes(folder / "settings.txt", {'n', 'e', 'w'}));
+    FileUtils::WriteAllBytes(folder / "settings.txt", {'n', 'e', 'w'});
     EXPECT_TRUE(fs::is_symlink(folder / "settings.txt"));
     EXPECT_TRUE(fs::is_symlink(folder / "hop"));
     EXPECT_EQ(Raw(folder / "real/settings.txt"), "new");
@@ -129,8 +129,8 @@ TEST_F(FileUtilsTest, AReplacingWriteKeepsTheModeAndWritesThroughALink) {
 TEST_F(FileUtilsTest, AFailedReplaceLeavesNoTemporaryFile) {
     // A folder where the file should go: the rename over it fails after the data was written.
     fs::create_directories(folder / "target/inside");
-    EXPECT_FALSE(FileUtils::WriteAllText(folder / "target", "x"));
-    EXPECT_EQ(log.Count(engine::LogType::Error, "WriteFile fail : " + (folder / "target")), 1);
+    EXPECT_THROW(FileUtils::WriteAllText(folder / "target", "x"), fs::filesystem_error);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
     EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"target"}));
     EXPECT_TRUE(fs::is_directory(folder / "target/inside"));
 }

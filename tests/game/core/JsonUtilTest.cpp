@@ -124,7 +124,7 @@ TEST_F(JsonUtilTest, TheExportBreaksALineAfterEveryCommaUnderTheProjectsResource
     std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::create_directories(folder / "Assets/Resources/Configs");
     std::filesystem::current_path(folder / "");
-    EXPECT_TRUE(JsonUtil::ExportToJsonFromContent(R"({"a":1,"b":[2,3]})", "Configs/x.json"));
+    JsonUtil::ExportToJsonFromContent(R"({"a":1,"b":[2,3]})", "Configs/x.json");
     std::filesystem::current_path(before);
     EXPECT_EQ(FileUtils::ReadAllText(folder / "Assets/Resources/Configs/x.json"), "{\"a\":1,\n\"b\":[2,\n3]}");
 }

@@ -241,11 +241,12 @@ TEST_F(PathUtilsTest, IsEmptyDirectoryCountsFilesOnly) {
 
 TEST_F(PathUtilsTest, DirectoryCreateFailsWhereAFileStandsInTheWay) {
     Touch(folder / "plain");
-    EXPECT_FALSE(PathUtils::DirectoryCreate(folder / "plain/sub", true));
-    EXPECT_EQ(log.Count(engine::LogType::Error, "DirectoryCreate fail : " + (folder / "plain/sub")), 1);
-    EXPECT_FALSE(PathUtils::DirectoryCreate(folder / "x/y", false));  // no parent, not recursive
-    EXPECT_TRUE(PathUtils::DirectoryCreate(folder / "x/y", true));
+    EXPECT_THROW(PathUtils::DirectoryCreate(folder / "plain/sub", true), fs::filesystem_error);
+    EXPECT_THROW(PathUtils::DirectoryCreate(folder / "x/y", false), fs::filesystem_error);  // no parent, not recursive
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+    PathUtils::DirectoryCreate(folder / "x/y", true);
     EXPECT_TRUE(fs::is_directory(folder / "x/y"));
+    PathUtils::DirectoryCreate(folder / "x/y", false);  // already there: nothing to do
 }
 
 TEST_F(PathUtilsTest, CopyMoveAndDeleteFolders) {

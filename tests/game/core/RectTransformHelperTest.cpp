@@ -7,15 +7,19 @@
 #include "engine/Canvas.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
+#include "engine/Mask.h"
 #include "engine/Material.h"
+#include "engine/ParticleSystem.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
 #include "engine/ScrollRect.h"
 #include "game/core/ImageHelper.h"
 #include "game/core/PathUtils.h"
+#include "game/core/RuleOutHelper.h"
 #include "game/data/ConfigManager.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/frame/device/ScreenDevice.h"
+#include "game/ui/effects/SortingLayerComponent.h"
 #include "tests/support/MathNear.h"
 #include "tests/support/MemoryFont.h"
 #include "tests/support/TestWorld.h"
@@ -233,6 +237,62 @@ TEST_F(RectTransformHelperTest, OrderInLayerComesFromTheCanvasItSortsWith) {
     RectTransform* loose = Element("Loose", nullptr, {10, 10});
     EXPECT_EQ(RectTransformHelper::GetOrderInLayer(loose), 0);
     EXPECT_EQ(log.Count(engine::LogType::Error, "Is not a ui because don't has a parent with canvas Loose"), 1);
+}
+
+TEST_F(RectTransformHelperTest, SortingChangesOnlyWhenItDiffers) {
+    engine::Canvas* root = MakeCanvas();
+    root->sortingLayerName = "UIForeground";
+    RectTransform* screen = Element("Screen", root->GetTransform(), {10, 10});
+    RectTransformHelper::SetSortingLayerType(screen, SortingLayerType::UIForeground);
+    RectTransformHelper::SetOrderInLayer(screen, 0);
+    EXPECT_EQ(screen->GetSceneObject()->GetComponent<SortingLayerComponent>(), nullptr);
+
+    RectTransformHelper::SetSortingLayerType(screen, SortingLayerType::UITop);
+    EXPECT_EQ(RectTransformHelper::GetSortingLayerType(screen), SortingLayerType::UITop);
+    RectTransformHelper::SetOrderInLayer(screen, 4);
+    EXPECT_EQ(RectTransformHelper::GetOrderInLayer(screen), 4);
+    EXPECT_EQ(RectTransformHelper::GetSortingLayerType(screen), SortingLayerType::UITop);
+    RectTransformHelper::TopOfModelOnUI(screen);
+    EXPECT_EQ(RectTransformHelper::GetOrderInLayer(screen), 2);
+
+    RectTransform* loose = Element("Loose", nullptr, {10, 10});
+    EXPECT_EQ(RectTransformHelper::GetSortingLayerType(loose), SortingLayerType::Default);
+    EXPECT_EQ(log.Count(engine::LogType::Error, "Is not a ui because don't has a parent with canvas Loose"), 1);
+    RectTransformHelper::SetSortingLayerType(nullptr, SortingLayerType::UITop);
+    RectTransformHelper::TopOfModelOnUI(nullptr);
+}
+
+TEST_F(RectTransformHelperTest, ClipsTheParticlesOfAScrollViewToItsMask) {
+    engine::Canvas* root = MakeCanvas();
+    RectTransform* view = Element("View", root->GetTransform(), {200, 100}, {50, 0});
+    view->GetSceneObject()->AddComponent<engine::Mask>();
+    RectTransform* item = Element("Item", view->GetTransform(), {20, 20});
+    auto addEffect = [&](const char* name) {
+        auto* go = SceneObject::Create(name);
+        go->GetTransform()->SetParent(item->GetTransform(), false);
+        auto* particles = go->AddComponent<engine::ParticleSystem>();
+        particles->GetRenderer()->SetSharedMaterial(std::make_shared<engine::Material>("Fx", nullptr));
+        return particles->GetRenderer();
+    };
+    engine::Renderer* clipped = addEffect("Sparkle");
+    engine::Renderer* kept = addEffect("Glow");
+    kept->GetSceneObject()->AddComponent<RuleOutHelper>();
+
+    RectTransformHelper::SetElementMask(item->GetSceneObject(), false);
+    EXPECT_FALSE(clipped->SharedMaterial()->IsKeywordEnabled("CUT_BOOL"));
+    RectTransformHelper::SetElementMask(item->GetSceneObject(), true);
+    std::shared_ptr<engine::Material> m = clipped->SharedMaterial();
+    EXPECT_TRUE(m->IsKeywordEnabled("CUT_BOOL"));
+    // The mask's world corners: centred at (410, 640), 200 x 100.
+    EXPECT_FLOAT_EQ(m->GetFloat("_MinX"), 310);
+    EXPECT_FLOAT_EQ(m->GetFloat("_MinY"), 590);
+    EXPECT_FLOAT_EQ(m->GetFloat("_MaxX"), 510);
+    EXPECT_FLOAT_EQ(m->GetFloat("_MaxY"), 690);
+    EXPECT_FALSE(kept->SharedMaterial()->IsKeywordEnabled("CUT_BOOL"));
+
+    RectTransform* outside = Element("Outside", root->GetTransform(), {20, 20});
+    RectTransformHelper::SetElementMask(outside->GetSceneObject(), true);
+    EXPECT_EQ(log.Count(engine::LogType::Error, "Is not a ui because don't has a parent with mask Outside"), 1);
 }
 
 TEST_F(RectTransformHelperTest, StacksLabelsByTheirPreferredSize) {

@@ -26,7 +26,7 @@ protected:
     }
     void Write(const std::string& path, const std::string& bytes) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        ASSERT_TRUE(FileUtils::WriteAllBytes(path, FileUtils::Bytes(bytes.begin(), bytes.end())));
+        FileUtils::WriteAllBytes(path, FileUtils::Bytes(bytes.begin(), bytes.end()));
     }
     void Ship(const std::string& resourcePath, const DataPacker::TablesData& tables) {
         Write(PathUtils::GetFullPathFromResourcePath(resourcePath), PackTables(tables));

@@ -38,7 +38,7 @@ protected:
     }
     static void WritePatch(const FileUtils::Bytes& bytes) {
         std::filesystem::create_directories(std::filesystem::path(PathUtils::CodePatchPath()).parent_path());
-        ASSERT_TRUE(FileUtils::WriteAllBytes(PathUtils::CodePatchPath(), bytes));
+        FileUtils::WriteAllBytes(PathUtils::CodePatchPath(), bytes);
     }
     TempFolder folder;
 };

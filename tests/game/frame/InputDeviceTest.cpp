@@ -27,7 +27,7 @@ protected:
         device = InputDevice::Instance();
         engine::SceneObject* cameraObject = engine::SceneObject::Create("Scene Camera");
         cameraObject->GetTransform()->SetPosition({0, 0, -10});
-        device->SceneCamera = cameraObject->AddComponent<engine::Camera>();
+        ManagerMediator::SetSceneCamera(cameraObject->AddComponent<engine::Camera>());
         // What the UI's pointer events see: the frame's touches before the device's step.
         Runtime().AddHook(engine::FramePhase::Input, [this] { clickedThisFrame = device->IsClicked(); });
         device->OnSwipeBeginSignal.AddListener([this] { ++swipeBegins; });
@@ -215,12 +215,12 @@ TEST_F(InputDeviceTest, ATapClicksTheFrontMostTriggerUnderIt) {
     EXPECT_EQ(clicked, (std::vector<std::string>{"Near", "Far"}));
 }
 
-TEST_F(InputDeviceTest, ATapWithoutASceneCameraIsLoggedAndEndsTheStep) {
-    device->SceneCamera = nullptr;
+TEST_F(InputDeviceTest, ATapWithoutASceneCameraIsLoggedAndTheStepGoesOn) {
+    ManagerMediator::SetSceneCamera(nullptr);
     EXPECT_TRUE(Tap({100, 100}, {100, 100}, 0.1f));
     EXPECT_EQ(log.Count(engine::LogType::Exception, "no scene camera"), 1);
-    // The step ended before the click was recorded, so the interval does not hold the next tap.
-    EXPECT_TRUE(Tap({100, 100}, {100, 100}, 0.1f));
+    // The click was still recorded, so the interval holds a second tap right after it.
+    EXPECT_FALSE(Tap({100, 100}, {100, 100}, 0.1f));
 }
 
 TEST_F(InputDeviceTest, TheFirstFrameOfATouchIsNoDrag) {

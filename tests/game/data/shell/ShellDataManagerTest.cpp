@@ -31,7 +31,7 @@ protected:
         std::string path = PathUtils::GetFullPathFromResourcePath(PathUtils::ShellAllTableFileResourcePath);
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         std::string bytes = PackTables(tables);
-        ASSERT_TRUE(FileUtils::WriteAllBytes(path, FileUtils::Bytes(bytes.begin(), bytes.end())));
+        FileUtils::WriteAllBytes(path, FileUtils::Bytes(bytes.begin(), bytes.end()));
     }
     static shell::DataManager& Shell() { return *shell::DataManager::Instance(); }
     TempFolder folder;

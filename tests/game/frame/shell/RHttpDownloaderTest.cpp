@@ -207,6 +207,15 @@ TEST_F(RHttpDownloaderTest, ATargetWithoutAFolderPartLandsInTheWorkingFolder) {
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
 }
 
+TEST_F(RHttpDownloaderTest, ATargetFolderThatCannotBeMadeIsAFailedDownload) {
+    WriteFile(folder / "patch", "a file where the folder should be");
+    auto* downloader = Start("/file");
+    ASSERT_TRUE(Finish(downloader));
+    EXPECT_TRUE(downloader->IsError());
+    EXPECT_EQ(Gets(), 0);
+    EXPECT_EQ(log.Count(engine::LogType::Error, "下载" + server.Url("/file") + "失败, code:0, error:"), 1);
+}
+
 TEST_F(RHttpDownloaderTest, ABadReplyLeavesThePartialFileAndTheTarget) {
     struct Case {
         const char* path;

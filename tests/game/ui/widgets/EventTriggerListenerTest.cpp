@@ -8,6 +8,7 @@
 #include "engine/Camera.h"
 #include "engine/Mask.h"
 #include "engine/ScrollRect.h"
+#include "game/ui/scroll/UIScrollViewContent.h"
 #include "game/frame/device/InputDevice.h"
 #include "tests/support/UIFixture.h"
 
@@ -47,10 +48,14 @@ protected:
         auto* scroll = view->GetSceneObject()->AddComponent<engine::ScrollRect>();
         scroll->content = content;
         scroll->horizontal = false;
+        listContent = view->GetSceneObject()->AddComponent<UIScrollViewContent>();
+        listContent->ScrollRect = scroll;
+        listContent->Content = content;
         return scroll;
     }
     std::vector<std::string> heard;
     engine::RectTransform* content = nullptr;
+    UIScrollViewContent* listContent = nullptr;
 };
 
 TEST_F(EventTriggerListenerTest, AConfirmedTapClicksInTheFrameItEnds) {
@@ -92,7 +97,7 @@ TEST_F(EventTriggerListenerTest, DragsOnAButtonInAListScrollTheList) {
     EXPECT_GE(content->AnchoredPosition().y, 240 - 0.5f);
     EXPECT_LE(content->AnchoredPosition().y, 300);
     EXPECT_FALSE(list->IsDragging());
-    EXPECT_EQ(EventTriggerListener::LastUIScrollViewContent(), list);
+    EXPECT_EQ(EventTriggerListener::LastUIScrollViewContent(), listContent);
 
     // A button that handles drags itself keeps them.
     list->StopMovement();
@@ -114,7 +119,7 @@ TEST_F(EventTriggerListenerTest, TheEndOfADragOutsideEveryListReachesTheLastList
         engine::Input::MoveTouch(0, {360 + 60.0f * static_cast<float>(i), 800});  // off the list to the right
         Step();
     }
-    EXPECT_EQ(EventTriggerListener::LastUIScrollViewContent(), list);
+    EXPECT_EQ(EventTriggerListener::LastUIScrollViewContent(), listContent);
     EXPECT_TRUE(list->IsDragging());
     engine::Input::EndTouch(0);
     Step();
