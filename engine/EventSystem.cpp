@@ -156,6 +156,20 @@ void EventSystem::Process() {
         ProcessTouches();
     else
         ProcessMouse();
+    if (IsActiveAndEnabled()) ProcessScroll();
+}
+
+void EventSystem::ProcessScroll() {
+    Vector2 delta = Input::MouseScrollDelta();
+    if (delta == Vector2::zero()) return;
+    bool created = false;
+    PointerEventData& data = Pointer(-1, created);
+    data.position = Vector2(Input::MousePosition().x, Input::MousePosition().y);
+    Cast(data);
+    data.scrollDelta = delta;
+    ExecuteEvents::ExecuteHierarchy<IScrollHandler>(data.pointerCurrentRaycast.gameObject.Get(),
+                                                    [&](IScrollHandler& h) { h.OnScroll(data); });
+    data.scrollDelta = Vector2::zero();
 }
 
 void EventSystem::ProcessTouches() {

@@ -67,6 +67,8 @@ private:
     void DeselectIfSelectionChanged(SceneObject* currentOverGo, BaseEventData& data);
     void ProcessTouches();
     void ProcessMouse();
+    // The wheel scrolls what is under the mouse.
+    void ProcessScroll();
 
     std::map<int, std::unique_ptr<PointerEventData>> _pointers;
     std::vector<RaycastResult> _results;

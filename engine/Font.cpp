@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 
 #include <nlohmann/json.hpp>
@@ -86,6 +87,28 @@ bool Font::GetCharacterInfo(char32_t ch, int size, CharacterInfo& info) const {
     if (it == _characters.end()) return false;
     info = it->second;
     if (size > 0 && size != _size) info.advance *= static_cast<float>(size) / static_cast<float>(_size);
+    return true;
+}
+
+bool Font::RenderGlyph(char32_t ch, int size, bool bold, GlyphBitmap& out) const {
+    auto face = static_cast<FT_Face>(_face);
+    if (!face) return false;
+    FT_UInt glyph = FT_Get_Char_Index(face, ch);
+    if (glyph == 0 || !SetSize(size) || FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP) != 0) return false;
+    if (bold && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
+        FT_Outline_Embolden(&face->glyph->outline, face->size->metrics.y_ppem * 4);  // as wide as the layout's fake bold
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return false;
+    const FT_Bitmap& b = face->glyph->bitmap;
+    out.width = static_cast<int>(b.width);
+    out.height = static_cast<int>(b.rows);
+    out.left = face->glyph->bitmap_left;
+    out.top = face->glyph->bitmap_top;
+    out.coverage.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
+    for (int y = 0; y < out.height; ++y) {
+        const unsigned char* row = b.buffer + static_cast<std::ptrdiff_t>(y) * b.pitch;
+        for (int x = 0; x < out.width; ++x)
+            out.coverage[static_cast<std::size_t>(y * out.width + x)] = row[x];
+    }
     return true;
 }
 

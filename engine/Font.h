@@ -9,11 +9,19 @@
 #include <unordered_map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Asset.h"
 #include "engine/Rect.h"
 
 namespace engine {
+
+// A glyph's coverage as drawn by FreeType: one byte a pixel, rows top first; `left` and `top`
+// place the bitmap's top-left corner from the pen's origin on the baseline.
+struct GlyphBitmap {
+    int width = 0, height = 0, left = 0, top = 0;
+    std::vector<std::uint8_t> coverage;
+};
 
 struct CharacterInfo {
     char32_t index = 0;
@@ -32,6 +40,9 @@ public:
     // False when the font has no glyph for the character.
     bool GetCharacterInfo(char32_t ch, int size, CharacterInfo& info) const;
     bool HasCharacter(char32_t ch) const;
+    // Outline fonts: the glyph drawn at that size (bold thickens the outline); false when the
+    // font is a bitmap font or lacks the character.
+    bool RenderGlyph(char32_t ch, int size, bool bold, GlyphBitmap& out) const;
     // Bitmap fonts: the resource path of their texture.
     const std::string& TexturePath() const { return _texturePath; }
     std::size_t MemorySize() const override { return sizeof(*this) + _data.size() + _characters.size() * sizeof(CharacterInfo); }

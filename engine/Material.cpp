@@ -23,7 +23,7 @@ ShaderRegistry& Shaders() {
 void AddBuiltIns(ShaderRegistry& r) {
     const std::vector<std::string> common{"_MainTex", "_Color"};
     for (const char* name : {"UI/Default", "UI/Grey", "Sprites/Default", "Standard", "Unlit/Texture", "Unlit/Color",
-                             "Unlit/Transparent", "Particles/Standard Unlit"})
+                             "Unlit/Transparent", "Unlit/Outline", "Particles/Standard Unlit"})
         r.byName.emplace(name, std::make_shared<Shader>(name, common));
 }
 

@@ -25,6 +25,11 @@ public:
 
     // An axis-aligned box centred on the origin, four vertices per face, each face's uv over 0..1.
     static std::shared_ptr<Mesh> Box(Vector3 size);
+    // A box with its edges and corners cut at `bevel` (clamped to the half size), triangles
+    // clockwise seen from outside. Every vertex's uv is its place seen from above (u along x,
+    // v along z), so a texture lies upright on the top and its rim runs down the bevels; the
+    // vertex colours fall from white at the top to `base` at the bottom.
+    static std::shared_ptr<Mesh> BevelledBox(Vector3 size, float bevel, Color base = Color::white());
     std::size_t MemorySize() const override;
 };
 

@@ -6,13 +6,19 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <optional>
+#include <typeinfo>
 
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/Graphic.h"
+#include "engine/Font.h"
 #include "engine/Image.h"
+#include "engine/Resources.h"
+#include "engine/Text.h"
 #include "engine/VertexHelper.h"
 #include "engine/Log.h"
+#include "engine/Mask.h"
 #include "engine/Material.h"
 #include "engine/Mathf.h"
 #include "engine/Mesh.h"
@@ -107,6 +113,27 @@ void SortBySorting(std::vector<T*>& items) {
     });
 }
 
+// How a material draws: by its shader's name, and see-through when its colour is.
+enum class Look { Unlit, Lit, Transparent, Hull };
+
+Look LookOf(const Material& material) {
+    const std::string name = material.GetShader() ? material.GetShader()->Name() : std::string();
+    if (name == "Unlit/Outline") return Look::Hull;
+    if (name == "Unlit/Transparent" || name == "Sprites/Default" || name.rfind("Particles/", 0) == 0 ||
+        (material.HasProperty("_Color") && material.GetColor("_Color").a < 1))
+        return Look::Transparent;
+    return name == "Standard" ? Look::Lit : Look::Unlit;
+}
+
+// One light for the lit look: from above, a little from the front left, with soft ambient.
+constexpr float LightAmbient = 0.55f;
+Vector3 LightDirection() { return Vector3(-0.35f, 1, -0.45f).normalized(); }
+
+const std::shared_ptr<Mesh>& UnitBevelledBox() {
+    static const std::shared_ptr<Mesh> box = Mesh::BevelledBox({1, 1, 1}, 0.12f, {0.68f, 0.68f, 0.68f, 1});
+    return box;
+}
+
 }  // namespace
 
 Matrix ViewProjectionOf(const Camera& camera) {
@@ -136,8 +163,9 @@ Matrix ViewProjectionOf(const Camera& camera) {
 }
 
 GlRenderer::~GlRenderer() {
-    for (auto& [_, cached] : _textures) glDeleteTextures(1, &cached.id);
-    if (_white) glDeleteTextures(1, &_white);
+    for (auto& [_, cached] : _textures)
+        if (cached.own) glDeleteTextures(1, &cached.ref.id);
+    for (Page& page : _pages) glDeleteTextures(1, &page.id);
     if (_vbo) glDeleteBuffers(1, &_vbo);
     if (_vao) glDeleteVertexArrays(1, &_vao);
     if (_program) glDeleteProgram(_program);
@@ -170,12 +198,6 @@ bool GlRenderer::Initialize() {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
-    const unsigned char white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &_white);
-    glBindTexture(GL_TEXTURE_2D, _white);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glUseProgram(_program);
     glUniform1i(glGetUniformLocation(_program, "uTexture"), 0);
     if (GLenum error = glGetError(); error != GL_NO_ERROR) {
@@ -185,34 +207,93 @@ bool GlRenderer::Initialize() {
     return true;
 }
 
-unsigned GlRenderer::TextureOf(const std::shared_ptr<Texture2D>& texture) {
-    if (!texture || texture->Width() <= 0 || texture->Height() <= 0) return _white;
+GlRenderer::TextureRef GlRenderer::TextureOf(const std::shared_ptr<Texture2D>& texture) {
+    if (_pages.empty()) {
+        // The first page starts with a white block: untextured things batch with small textures.
+        const std::vector<Color32> white(16, Color32{255, 255, 255, 255});
+        int x = 0, y = 0;
+        Pack(4, 4, white.data(), x, y);
+        const float s = 1.0f / PageSize;
+        _whiteRef = {_pages[0].id, {(static_cast<float>(x) + 2) * s, (static_cast<float>(y) + 2) * s}, {0, 0}};
+    }
+    if (!texture || texture->Width() <= 0 || texture->Height() <= 0) return _whiteRef;
     auto it = _textures.find(texture.get());
-    if (it != _textures.end() && it->second.owner.lock() == texture) return it->second.id;
+    if (it != _textures.end() && it->second.owner.lock() == texture) return it->second.ref;
     if (it != _textures.end()) {
-        glDeleteTextures(1, &it->second.id);
+        if (it->second.own) glDeleteTextures(1, &it->second.ref.id);
         _textures.erase(it);
     }
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
+    const int w = texture->Width(), h = texture->Height();
+    CachedTexture cached{texture, {}, false};
+    int x = 0, y = 0;
+    if (w <= PackedLimit && h <= PackedLimit) {
+        unsigned page = Pack(w, h, texture->Pixels().data(), x, y);
+        const float s = 1.0f / PageSize;
+        cached.ref = {page, {static_cast<float>(x) * s, static_cast<float>(y) * s},
+                      {static_cast<float>(w) * s, static_cast<float>(h) * s}};
+    } else {
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        // Pixels are kept bottom row first, as OpenGL reads them.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture->Pixels().data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        cached.ref = {id, {0, 0}, {1, 1}};
+        cached.own = true;
+    }
+    _textures[texture.get()] = cached;
+    return cached.ref;
+}
+
+unsigned GlRenderer::Pack(int width, int height, const Color32* pixels, int& x, int& y) {
+    constexpr int pad = PackPadding;
+    Page* page = _pages.empty() ? nullptr : &_pages.back();
+    if (page && page->x + width + 2 * pad > PageSize) {
+        page->y += page->shelf;
+        page->x = 0;
+        page->shelf = 0;
+    }
+    if (!page || page->y + height + 2 * pad > PageSize) {
+        Page fresh;
+        glGenTextures(1, &fresh.id);
+        glBindTexture(GL_TEXTURE_2D, fresh.id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, PageSize, PageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        _pages.push_back(fresh);
+        page = &_pages.back();
+    }
+    // The border repeats the edge pixels, so filtering at the edge stays inside the texture.
+    const int pw = width + 2 * pad, ph = height + 2 * pad;
+    std::vector<Color32> padded(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph));
+    for (int py = 0; py < ph; ++py)
+        for (int px = 0; px < pw; ++px) {
+            int sx = std::clamp(px - pad, 0, width - 1), sy = std::clamp(py - pad, 0, height - 1);
+            padded[static_cast<std::size_t>(py * pw + px)] = pixels[static_cast<std::size_t>(sy * width + sx)];
+        }
+    glBindTexture(GL_TEXTURE_2D, page->id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // Pixels are kept bottom row first, as OpenGL reads them.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture->Pixels().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    _textures[texture.get()] = {texture, id};
-    return id;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, page->x, page->y, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
+    page->dirty = true;
+    x = page->x + pad;
+    y = page->y + pad;
+    page->x += pw;
+    page->shelf = std::max(page->shelf, ph);
+    return page->id;
 }
 
 void GlRenderer::ForgetDeadTextures() {
+    // A packed texture's room is not reused; pages are only added.
     for (auto it = _textures.begin(); it != _textures.end();) {
         if (it->second.owner.expired()) {
-            glDeleteTextures(1, &it->second.id);
+            if (it->second.own) glDeleteTextures(1, &it->second.ref.id);
             it = _textures.erase(it);
         } else {
             ++it;
@@ -223,9 +304,14 @@ void GlRenderer::ForgetDeadTextures() {
 void GlRenderer::Flush() {
     if (_vertices.empty()) return;
     glBindTexture(GL_TEXTURE_2D, _key.texture);
+    for (Page& page : _pages)
+        if (page.id == _key.texture && page.dirty) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+            page.dirty = false;
+        }
     if (_key.depth) glEnable(GL_DEPTH_TEST);
     else glDisable(GL_DEPTH_TEST);
-    glDepthMask(_key.depth ? GL_TRUE : GL_FALSE);
+    glDepthMask(_key.depth && _key.depthWrite ? GL_TRUE : GL_FALSE);
     glScissor(_key.sx, _key.sy, _key.sw, _key.sh);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(),
                  GL_STREAM_DRAW);
@@ -251,6 +337,7 @@ void GlRenderer::SetViewProjection(const Matrix& m) {
 void GlRenderer::Render(int drawableWidth, int drawableHeight, Rect area) {
     _frame = {};
     ForgetDeadTextures();
+    ForgetDeadFonts();
     glUseProgram(_program);
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
@@ -307,38 +394,80 @@ void GlRenderer::DrawCamera(const Camera& camera, Rect area) {
     if (clear) glClear(clear);
     SetViewProjection(ViewProjectionOf(camera));
 
-    std::vector<MeshRenderer*> renderers;
+    // What the camera sees, as the scene holds it: mesh renderers with their meshes, and plain
+    // renderers as the engine's bevelled unit box shaped by their transform. A renderer without
+    // a material has nothing to draw with.
+    struct Drawn {
+        const Renderer* renderer;
+        const Mesh* mesh;
+        const Material* material;
+        Look look;
+        float distance;
+    };
+    std::vector<Renderer*> found;
     World::Get().ForEachObject([&](SceneObject* o) {
         if (!o->ActiveInHierarchy() || !(camera.cullingMask & (1 << (o->Layer() & 31)))) return true;
-        auto* renderer = o->GetComponent<MeshRenderer>();
-        auto* filter = o->GetComponent<MeshFilter>();
-        if (renderer && filter && filter->sharedMesh && renderer->IsActiveAndEnabled()) renderers.push_back(renderer);
+        for (Renderer* r : o->GetComponents<Renderer>())
+            if (r->IsActiveAndEnabled() && r->SharedMaterial() &&
+                (typeid(*r) == typeid(MeshRenderer) || typeid(*r) == typeid(Renderer)))
+                found.push_back(r);
         return true;
     });
-    SortBySorting(renderers);
-    std::vector<Vertex>& vertices = _scratch;
-    for (MeshRenderer* renderer : renderers) {
-        const Mesh& mesh = *renderer->GetComponent<MeshFilter>()->sharedMesh;
-        const Transform* t = renderer->GetTransform();
-        Color tint = Color::white();
-        std::shared_ptr<Texture2D> texture;
-        if (const auto& material = renderer->SharedMaterial()) {
-            tint = material->GetColor("_Color");
-            texture = std::dynamic_pointer_cast<Texture2D>(material->GetTexture("_MainTex"));
+    SortBySorting(found);
+    const Vector3 eye = camera.GetTransform()->Position();
+    std::vector<Drawn> opaque, transparent;
+    for (Renderer* r : found) {
+        const Mesh* mesh = UnitBevelledBox().get();
+        if (auto* filter = r->GetComponent<MeshFilter>()) {
+            if (!filter->sharedMesh) continue;
+            mesh = filter->sharedMesh.get();
+        } else if (typeid(*r) == typeid(MeshRenderer)) {
+            continue;
         }
-        key.texture = TextureOf(texture);
-        vertices.clear();
+        const Material* material = r->SharedMaterial().get();
+        Drawn d{r, mesh, material, LookOf(*material), (r->GetTransform()->Position() - eye).magnitude()};
+        (d.look == Look::Transparent ? transparent : opaque).push_back(d);
+    }
+    // See-through things last, the farthest first, over what is solid.
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const Drawn& a, const Drawn& b) { return a.distance > b.distance; });
+    opaque.insert(opaque.end(), transparent.begin(), transparent.end());
+
+    for (const Drawn& d : opaque) {
+        const Mesh& mesh = *d.mesh;
+        const Transform* t = d.renderer->GetTransform();
+        Color tint = d.material->HasProperty("_Color") ? d.material->GetColor("_Color") : Color::white();
+        const TextureRef texture = TextureOf(std::dynamic_pointer_cast<Texture2D>(d.material->GetTexture("_MainTex")));
+        key.texture = texture.id;
+        key.depthWrite = d.look != Look::Transparent;
+        _scratch.clear();
         const auto count = static_cast<int>(mesh.vertices.size());
-        for (int index : mesh.triangles) {
-            if (index < 0 || index >= count) continue;
-            auto i = static_cast<std::size_t>(index);
-            Vector3 w = t->TransformPoint(mesh.vertices[i]);
-            Vector2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2::zero();
-            Color c = i < mesh.colors.size() ? Times(mesh.colors[i], tint) : tint;
-            vertices.push_back({w.x, w.y, w.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+        for (std::size_t n = 0; n + 3 <= mesh.triangles.size(); n += 3) {
+            int index[3] = {mesh.triangles[n], mesh.triangles[n + 1], mesh.triangles[n + 2]};
+            if (index[0] < 0 || index[1] < 0 || index[2] < 0 || index[0] >= count || index[1] >= count || index[2] >= count)
+                continue;
+            Vector3 w[3];
+            for (int k = 0; k < 3; ++k) w[k] = t->TransformPoint(mesh.vertices[static_cast<std::size_t>(index[k])]);
+            // Triangles are clockwise seen from their front; the normal points out of the front.
+            Vector3 normal = Vector3::Cross(w[1] - w[0], w[2] - w[0]);
+            const bool facing = Vector3::Dot(normal, eye - w[0]) > 0;
+            // The outline hull shows its far side around the body; see-through things their near side.
+            if ((d.look == Look::Hull && facing) || (d.look == Look::Transparent && !facing)) continue;
+            float shade = 1;
+            if (d.look == Look::Lit) {
+                Vector3 unit = normal.normalized();
+                if (!facing) unit = unit * -1.0f;
+                shade = LightAmbient + (1 - LightAmbient) * std::max(0.0f, Vector3::Dot(unit, LightDirection()));
+            }
+            for (int k = 0; k < 3; ++k) {
+                auto i = static_cast<std::size_t>(index[k]);
+                Vector2 uv = texture.Map(i < mesh.uv.size() ? mesh.uv[i] : Vector2::zero());
+                // The outline is one flat colour; everything else takes the mesh's colours too.
+                Color c = i < mesh.colors.size() && d.look != Look::Hull ? Times(mesh.colors[i], tint) : tint;
+                _scratch.push_back({w[k].x, w[k].y, w[k].z, uv.x, uv.y, c.r * shade, c.g * shade, c.b * shade, c.a});
+            }
         }
-        vertices.resize(vertices.size() / 3 * 3);
-        Add(key, vertices.data(), vertices.size());
+        Add(key, _scratch.data(), _scratch.size());
     }
 }
 
@@ -368,7 +497,10 @@ void GlRenderer::DrawUiTree(const SceneObject* object, const Canvas& canvas, con
             return;
     auto* graphic = object->GetComponent<Graphic>();
     auto* rect = dynamic_cast<const RectTransform*>(object->GetTransform());
-    if (graphic && rect && graphic->IsActiveAndEnabled() && !graphic->IsCulled()) {
+    // A mask may cut without showing its own graphic.
+    const auto* mask = object->GetComponent<Mask>();
+    const bool hidden = mask && mask->IsActiveAndEnabled() && !mask->showMaskGraphic;
+    if (graphic && rect && !hidden && graphic->IsActiveAndEnabled() && !graphic->IsCulled()) {
         // The mesh carries the colour; the state tint and the groups' alpha lie over it.
         Color tint = graphic->stateTint;
         tint.a *= CanvasGroup::AlphaOf(object);
@@ -378,7 +510,8 @@ void GlRenderer::DrawUiTree(const SceneObject* object, const Canvas& canvas, con
         else if (auto* raw = dynamic_cast<const RawImage*>(graphic))
             texture = std::dynamic_pointer_cast<Texture2D>(raw->GetTexture());
         BatchKey key;
-        key.texture = TextureOf(texture);
+        const TextureRef packed = TextureOf(texture);
+        key.texture = packed.id;
         key.scissored = true;
         float x0 = viewport.x, y0 = viewport.y, x1 = viewport.xMax(), y1 = viewport.yMax();
         if (graphic->IsClipped()) {
@@ -401,21 +534,115 @@ void GlRenderer::DrawUiTree(const SceneObject* object, const Canvas& canvas, con
         key.sw = std::max(0, static_cast<int>(std::lround(x1)) - key.sx);
         key.sh = std::max(0, static_cast<int>(std::lround(y1)) - key.sy);
         if (key.sw > 0 && key.sh > 0 && tint.a > 0) {
+            if (auto* text = dynamic_cast<Text*>(const_cast<Graphic*>(graphic))) {
+                DrawText(*text, *rect, key, tint);
+            } else {
             const UIMesh& mesh = const_cast<Graphic*>(graphic)->GetMesh();
             _scratch.clear();
             for (std::uint32_t index : mesh.indices) {
                 if (index >= mesh.vertices.size()) continue;
                 const UIVertex& v = mesh.vertices[index];
                 Vector3 w = rect->TransformPoint(v.position);
-                _scratch.push_back({w.x, w.y, w.z, v.uv0.x, v.uv0.y, v.color.r / 255.0f * tint.r,
+                const Vector2 uv = packed.Map(v.uv0);
+                _scratch.push_back({w.x, w.y, w.z, uv.x, uv.y, v.color.r / 255.0f * tint.r,
                                     v.color.g / 255.0f * tint.g, v.color.b / 255.0f * tint.b,
                                     v.color.a / 255.0f * tint.a});
             }
             _scratch.resize(_scratch.size() / 3 * 3);
             Add(key, _scratch.data(), _scratch.size());
+            }
         }
     }
     for (const Transform* child : object->GetTransform()->Children()) DrawUiTree(child->GetSceneObject(), canvas, viewProjection, viewport, false);
+}
+
+const GlRenderer::TextureRef* GlRenderer::GlyphOf(const std::shared_ptr<Font>& font, const TextGlyph& glyph) {
+    GlyphKey key{font.get(), glyph.character, glyph.size, glyph.bold};
+    auto it = _glyphs.find(key);
+    if (it == _glyphs.end()) {
+        if (auto known = _fonts.find(font.get()); known == _fonts.end() || known->second.lock() != font) {
+            // Another font at the address of a dead one: its glyphs are not ours.
+            std::erase_if(_glyphs, [&](const auto& e) { return std::get<0>(e.first) == font.get(); });
+            _fonts[font.get()] = font;
+        }
+        std::optional<TextureRef> ref;
+        GlyphBitmap bitmap;
+        if (font->RenderGlyph(glyph.character, glyph.size, glyph.bold, bitmap) && bitmap.width > 0 &&
+            bitmap.height > 0 && bitmap.width <= PackedLimit && bitmap.height <= PackedLimit) {
+            // White with the coverage as alpha; FreeType's rows run top first, the page's up.
+            std::vector<Color32> pixels(bitmap.coverage.size());
+            for (int y = 0; y < bitmap.height; ++y)
+                for (int x = 0; x < bitmap.width; ++x)
+                    pixels[static_cast<std::size_t>((bitmap.height - 1 - y) * bitmap.width + x)] = {
+                        255, 255, 255, bitmap.coverage[static_cast<std::size_t>(y * bitmap.width + x)]};
+            int x = 0, y = 0;
+            TextureOf(nullptr);  // the first page exists
+            unsigned page = Pack(bitmap.width, bitmap.height, pixels.data(), x, y);
+            const float s = 1.0f / PageSize;
+            ref = TextureRef{page, {static_cast<float>(x) * s, static_cast<float>(y) * s},
+                             {static_cast<float>(bitmap.width) * s, static_cast<float>(bitmap.height) * s}};
+        }
+        it = _glyphs.emplace(key, ref).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+void GlRenderer::ForgetDeadFonts() {
+    for (auto it = _fonts.begin(); it != _fonts.end();) {
+        if (!it->second.expired()) {
+            ++it;
+            continue;
+        }
+        const Font* gone = it->first;
+        std::erase_if(_glyphs, [&](const auto& e) { return std::get<0>(e.first) == gone; });
+        it = _fonts.erase(it);
+    }
+}
+
+void GlRenderer::DrawText(Text& text, const RectTransform& rect, BatchKey key, Color tint) {
+    const std::shared_ptr<Font>& font = text.GetFont();
+    if (!font) return;
+    const UIMesh& mesh = text.GetMesh();
+    const std::vector<TextGlyph>& glyphs = text.Glyphs();
+    if (glyphs.empty()) return;
+    // Bitmap fonts draw from their texture, at the rectangle each character names.
+    std::shared_ptr<Texture2D> sheet;
+    if (!font->IsDynamic()) {
+        sheet = Resources::Load<Texture2D>(font->TexturePath());
+        if (!sheet || sheet->Width() <= 0 || sheet->Height() <= 0) return;
+    }
+    // The mesh is four vertices a glyph; effects (shadows, outlines) put copies before them.
+    const std::size_t quads = mesh.vertices.size() / 4;
+    for (std::size_t q = 0; q < quads; ++q) {
+        const TextGlyph& glyph = glyphs[q % glyphs.size()];
+        if (glyph.character == 0) continue;
+        Vector2 uvMin, uvMax;
+        if (sheet) {
+            CharacterInfo info;
+            if (!font->GetCharacterInfo(glyph.character, glyph.size, info)) continue;
+            const float w = static_cast<float>(sheet->Width()), h = static_cast<float>(sheet->Height());
+            const TextureRef packed = TextureOf(sheet);
+            key.texture = packed.id;
+            uvMin = packed.Map({info.glyph.x / w, info.glyph.y / h});
+            uvMax = packed.Map({info.glyph.xMax() / w, info.glyph.yMax() / h});
+        } else {
+            const TextureRef* entry = GlyphOf(font, glyph);
+            if (!entry) continue;
+            key.texture = entry->id;
+            uvMin = entry->Map({0, 0});
+            uvMax = entry->Map({1, 1});
+        }
+        Vertex quad[6];
+        const int order[6] = {0, 1, 2, 2, 3, 0};
+        for (int k = 0; k < 6; ++k) {
+            const UIVertex& v = mesh.vertices[q * 4 + static_cast<std::size_t>(order[k])];
+            Vector3 w = rect.TransformPoint(v.position);
+            quad[k] = {w.x, w.y, w.z, uvMin.x + v.uv0.x * (uvMax.x - uvMin.x), uvMin.y + v.uv0.y * (uvMax.y - uvMin.y),
+                       v.color.r / 255.0f * tint.r, v.color.g / 255.0f * tint.g, v.color.b / 255.0f * tint.b,
+                       v.color.a / 255.0f * tint.a};
+        }
+        Add(key, quad, 6);
+    }
 }
 
 std::shared_ptr<Texture2D> GlRenderer::ReadPixels(int width, int height) const {

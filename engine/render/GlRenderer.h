@@ -1,14 +1,24 @@
 #pragma once
 // Draws the engine's scene state with OpenGL 3.3 core, reading it only: every enabled camera
 // by depth into its viewport (cleared by its flags, showing the layers of its culling mask),
-// the mesh renderers' meshes in their materials' colour (_Color) and texture (_MainTex), then
-// the root UI canvases by sorting layer and order, their graphics in hierarchy order with
-// sprites, colours, state tints, canvas-group alpha and mask clipping by scissor. Vertices are
-// transformed on the CPU and gathered into batches, one draw call per run of the same texture,
-// depth mode and scissor. Needs a current OpenGL 3.3 core context.
+// then the root UI canvases by sorting layer and order, their graphics in hierarchy order.
+// 3D: mesh renderers draw their meshes; a plain renderer draws the engine's bevelled unit box
+// shaped by its transform; a renderer without a material draws nothing. The material gives the
+// colour (_Color) and texture (_MainTex) and, by its shader, the look: "Standard" is lit by one
+// light from above, "Unlit/Outline" shows only the far side of its mesh (a hull around a body:
+// the outline), see-through materials ("Unlit/Transparent", sprites, particles, a _Color with
+// alpha under 1) draw after the solid ones, farthest first, their near side only.
+// UI: each graphic's mesh (images simple, sliced, tiled or filled) in its vertex colours times
+// the state tint and the canvas groups' alpha, clipped by masks as a scissor; texts draw their
+// glyphs, drawn by FreeType onto the shared pages (bitmap fonts from their texture).
+// Vertices are transformed on the CPU and gathered into batches, one draw call per run of the
+// same texture, depth mode and scissor; textures up to 256 pixels and glyphs share atlas pages,
+// so that a board of tiles with different faces is one run and labels batch with their buttons. Needs a current OpenGL 3.3 core context.
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 #include "engine/Color.h"
@@ -18,8 +28,12 @@
 namespace engine {
 
 class Camera;
+class Font;
 class Canvas;
 class SceneObject;
+class RectTransform;
+class Text;
+struct TextGlyph;
 class Texture2D;
 
 class GlRenderer {
@@ -52,31 +66,57 @@ private:
     struct BatchKey {
         unsigned texture = 0;
         bool depth = false;
+        bool depthWrite = true;
         bool scissored = false;
         int sx = 0, sy = 0, sw = 0, sh = 0;
         bool operator==(const BatchKey&) const = default;
     };
+    // Where a texture's pixels are: its own OpenGL texture, or a place on a shared page.
+    struct TextureRef {
+        unsigned id = 0;
+        Vector2 offset{0, 0}, scale{1, 1};
+        Vector2 Map(Vector2 uv) const { return {offset.x + uv.x * scale.x, offset.y + uv.y * scale.y}; }
+    };
     struct CachedTexture {
         std::weak_ptr<Texture2D> owner;
-        unsigned id = 0;
+        TextureRef ref;
+        bool own = false;
     };
+    struct Page {
+        unsigned id = 0;
+        int x = 0, y = 0, shelf = 0;
+        bool dirty = false;  // mipmaps to make before it is drawn from
+    };
+    // Textures up to this size share pages, so the faces and small sprites batch together.
+    static constexpr int PageSize = 2048, PackedLimit = 256, PackPadding = 2;
 
     void DrawCamera(const Camera& camera, Rect gameArea);
     void DrawCanvas(const Canvas& canvas, Rect gameArea);
     void DrawUiTree(const SceneObject* object, const Canvas& canvas, const Matrix& viewProjection, Rect viewport,
                     bool top);
+    const TextureRef* GlyphOf(const std::shared_ptr<Font>& font, const TextGlyph& glyph);
+    void ForgetDeadFonts();
+    void DrawText(Text& text, const RectTransform& rect, BatchKey key, Color tint);
     void Add(const BatchKey& key, const Vertex* vertices, std::size_t count);
     void SetViewProjection(const Matrix& m);
     void Flush();
-    unsigned TextureOf(const std::shared_ptr<Texture2D>& texture);
+    TextureRef TextureOf(const std::shared_ptr<Texture2D>& texture);
+    unsigned Pack(int width, int height, const Color32* pixels, int& x, int& y);
     void ForgetDeadTextures();
 
-    unsigned _program = 0, _vao = 0, _vbo = 0, _white = 0;
+    unsigned _program = 0, _vao = 0, _vbo = 0;
+    std::vector<Page> _pages;
+    TextureRef _whiteRef;
     int _viewProjectionLocation = -1;
     std::vector<Vertex> _vertices, _scratch;
     BatchKey _key;
     FrameStats _frame, _last;
     std::map<const Texture2D*, CachedTexture> _textures;
+    // The outline fonts' glyphs, drawn by FreeType onto the shared pages as texts ask for them
+    // (nullopt: nothing to draw).
+    using GlyphKey = std::tuple<const Font*, char32_t, int, bool>;
+    std::map<GlyphKey, std::optional<TextureRef>> _glyphs;
+    std::map<const Font*, std::weak_ptr<Font>> _fonts;
 };
 
 // The camera's world-to-clip matrix for its viewport.

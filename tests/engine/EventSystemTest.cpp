@@ -316,3 +316,22 @@ TEST_F(EventSystemTest, ButtonsSelectOnPressAndTheSelectionGetsPerFrameUpdates) 
 }
 
 }  // namespace
+
+namespace {
+struct Wheel : engine::Script, engine::IScrollHandler {
+    std::vector<Vector2> seen;
+    void OnScroll(PointerEventData& e) override { seen.push_back(e.scrollDelta); }
+};
+}  // namespace
+
+TEST_F(EventSystemTest, TheWheelScrollsWhatIsUnderTheMouseOnly) {
+    auto* under = MakeImage("Under", {200, 200}, {100, 100})->GetSceneObject()->AddComponent<Wheel>();
+    auto* elsewhere = MakeImage("Elsewhere", {500, 500}, {100, 100})->GetSceneObject()->AddComponent<Wheel>();
+    engine::Input::MoveMouse({210, 190});
+    engine::Input::ScrollMouse({0, 1});
+    engine::Input::ScrollMouse({0, 2});
+    Step();
+    Step();
+    EXPECT_EQ(under->seen, std::vector<Vector2>{Vector2(0, 3)});
+    EXPECT_TRUE(elsewhere->seen.empty());
+}

@@ -3,6 +3,10 @@
 #include <filesystem>
 
 #include "engine/Camera.h"
+#include "engine/Font.h"
+#include "engine/Quaternion.h"
+#include "engine/Renderer.h"
+#include "engine/Text.h"
 #include "engine/Mask.h"
 #include "engine/Material.h"
 #include "engine/Mesh.h"
@@ -132,6 +136,11 @@ TEST_F(GlRendererTest, UiImagesShowSpritesColoursGroupAlphaAndClipping) {
     auto* mask = MakeRect("Mask", {175, 300}, {50, 100});
     mask->GetSceneObject()->AddComponent<engine::RectMask2D>();
     MakeImage("Clipped", {200, 300}, {100, 100}, mask);
+    // A mask that cuts by its own graphic without showing it: only its child's colour shows.
+    engine::Image* hiding = MakeImage("Hiding", {300, 450}, {40, 40});
+    hiding->color = {1, 0, 0, 1};
+    hiding->GetSceneObject()->AddComponent<engine::Mask>()->showMaskGraphic = false;
+    MakeImage("Shown", {310, 450}, {40, 40}, hiding->GetRectTransform())->color = {0, 0, 1, 1};
     auto image = Draw();
     Keep(*image, "GlRendererUi");
     EXPECT_TRUE(Near(At(*image, {80, 500}), {255, 255, 0}));
@@ -139,6 +148,9 @@ TEST_F(GlRendererTest, UiImagesShowSpritesColoursGroupAlphaAndClipping) {
     EXPECT_TRUE(Near(At(*image, {80, 300}), {128, 128, 128}));
     EXPECT_TRUE(Near(At(*image, {170, 300}), {255, 255, 255}));
     EXPECT_TRUE(Near(At(*image, {230, 300}), {0, 0, 0}));
+    EXPECT_TRUE(Near(At(*image, {285, 450}), {0, 0, 0}));    // the hidden mask graphic
+    EXPECT_TRUE(Near(At(*image, {305, 450}), {0, 0, 255}));  // its child, inside it
+    EXPECT_TRUE(Near(At(*image, {325, 450}), {0, 0, 0}));    // its child, cut off
 }
 
 TEST_F(GlRendererTest, CanvasesDrawInSortingOrderOverTheScene) {
@@ -165,13 +177,163 @@ TEST_F(GlRendererTest, SameTextureRunsShareOneDrawCall) {
     Draw();
     EXPECT_EQ(renderer->LastFrame().drawCalls, 2);
     EXPECT_EQ(renderer->LastFrame().triangles, 150 * 12 + 20 * 2);
-    // A different texture in the middle of the run splits it.
-    auto texture = std::make_shared<engine::Texture2D>("T", 1, 1);
+    // Small textures share a page with the plain colour: they stay in the run.
+    auto small = std::make_shared<engine::Texture2D>("T", 1, 1);
     MakeImage("Textured", {20, 80}, {8, 8})->SetSprite(
-        std::make_shared<engine::Sprite>("S", texture, engine::Rect{0, 0, 1, 1}, Vector2{0.5f, 0.5f}));
+        std::make_shared<engine::Sprite>("S", small, engine::Rect{0, 0, 1, 1}, Vector2{0.5f, 0.5f}));
     MakeImage("Plain", {40, 80}, {8, 8});
     Draw();
+    EXPECT_EQ(renderer->LastFrame().drawCalls, 2);
+    // A texture too big to share, in the middle of the run, splits it.
+    auto big = std::make_shared<engine::Texture2D>("Big", 300, 300);
+    MakeImage("Big", {20, 120}, {8, 8})->SetSprite(
+        std::make_shared<engine::Sprite>("B", big, engine::Rect{0, 0, 300, 300}, Vector2{0.5f, 0.5f}));
+    MakeImage("Plain", {40, 120}, {8, 8});
+    Draw();
     EXPECT_EQ(renderer->LastFrame().drawCalls, 4);
+}
+
+// A board seen from above, as the level has it: the camera high over the tiles looking down.
+class GlRendererBoardTest : public GlRendererTest {
+protected:
+    void SetUp() override {
+        GlRendererTest::SetUp();
+        camera = MakeCamera({0, 10, 0}, 0, {0.09f, 0.25f, 0.36f});
+        camera->GetTransform()->SetRotation(engine::Quaternion::Euler(90, 0, 0));
+        camera->fieldOfView = 40;
+    }
+
+    std::shared_ptr<engine::Material> Made(const std::string& shader, Color c, std::shared_ptr<engine::Texture2D> t = {}) {
+        auto m = std::make_shared<engine::Material>(shader, engine::Shader::Find(shader));
+        m->SetColor("_Color", c);
+        if (t) m->SetTexture("_MainTex", t);
+        return m;
+    }
+
+    // A tile as the tile template builds it: plain renderers (the engine's bevelled box) for
+    // the body, the face plate on top, the blocked cover over the plate and the outline hull.
+    struct Tile {
+        engine::SceneObject* root;
+        engine::SceneObject *body, *face, *cover, *glow;
+    };
+    Tile MakeTile(Vector3 at, std::shared_ptr<engine::Texture2D> faceTexture) {
+        Tile t{};
+        t.root = engine::SceneObject::Create("Tile");
+        t.root->GetTransform()->SetPosition(at);
+        auto part = [&](const char* name, Vector3 position, Vector3 scale, std::shared_ptr<engine::Material> m) {
+            auto* o = engine::SceneObject::Create(name);
+            o->GetTransform()->SetParent(t.root->GetTransform(), false);
+            o->GetTransform()->SetLocalPosition(position);
+            o->GetTransform()->SetLocalScale(scale);
+            o->AddComponent<engine::Renderer>()->SetSharedMaterial(std::move(m));
+            return o;
+        };
+        t.body = part("Body", {0, 0, 0}, {0.76f, 0.52f, 1}, Made("Standard", {0.247f, 0.627f, 0.478f, 1}));
+        t.face = part("Face", {0, 0.27f, 0}, {0.68f, 0.02f, 0.92f}, Made("Unlit/Transparent", Color::white(), faceTexture));
+        t.cover = part("Mask", {0, 0.29f, 0}, {0.76f, 0.02f, 1}, Made("Unlit/Color", {0, 0, 0, 0.45f}));
+        t.glow = part("Glow", {0, 0, 0}, {0.86f, 0.58f, 1.1f}, Made("Unlit/Outline", {1, 0.79f, 0.25f, 1}));
+        t.cover->SetActive(false);
+        t.glow->SetActive(false);
+        return t;
+    }
+
+    static std::shared_ptr<engine::Texture2D> Plate(Color32 c) {
+        auto t = std::make_shared<engine::Texture2D>("Face", 16, 20);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 16; ++x) t->SetPixel(x, y, c);
+        return t;
+    }
+
+    engine::Color32 Projected(const engine::Texture2D& image, Vector3 world) const {
+        Vector3 p = camera->WorldToScreenPoint(world);
+        return At(image, {p.x, p.y});
+    }
+
+    static int Brightness(Color32 c) { return c.r + c.g + c.b; }
+
+    engine::Camera* camera = nullptr;
+};
+
+TEST_F(GlRendererBoardTest, AFreeTileShowsItsFacePlateABlockedOneIsDarkerAndTheOutlineRingsAPressedOne) {
+    auto ivory = Plate({255, 248, 231, 255});
+    Tile free = MakeTile({-1, 0, 0}, ivory);
+    Tile blocked = MakeTile({1, 0, 0}, ivory);
+    blocked.cover->SetActive(true);
+    auto image = Draw();
+    Keep(*image, "GlRendererTiles");
+    // The face plate's colour where the camera projects the tile's top.
+    EXPECT_TRUE(Near(Projected(*image, {-1, 0.3f, 0}), {255, 248, 231}, 4));
+    // The same face under the cover: about 55 % as bright.
+    Color32 dark = Projected(*image, {1, 0.3f, 0});
+    EXPECT_NEAR(Brightness(dark), 0.55 * (255 + 248 + 231), 25);
+    // The body's jade shows on the bevel beyond the plate, lit from above.
+    Color32 rim = Projected(*image, {-1, 0.3f, 0.48f});
+    EXPECT_GT(rim.g, rim.r + 40);
+    // No outline yet: the backdrop just outside the tile.
+    const Vector3 beside{-1 - 0.405f, 0.26f, 0};
+    EXPECT_TRUE(Near(Projected(*image, beside), {23, 64, 92}, 4));
+    free.glow->SetActive(true);
+    image = Draw();
+    Keep(*image, "GlRendererTilesPressed");
+    EXPECT_TRUE(Near(Projected(*image, beside), {255, 201, 64}, 4));
+    // The hull does not hide the tile it rings.
+    EXPECT_TRUE(Near(Projected(*image, {-1, 0.3f, 0}), {255, 248, 231}, 4));
+}
+
+TEST_F(GlRendererBoardTest, ABoardOfDifferentFacesIsDrawnInAFewCalls) {
+    std::vector<std::shared_ptr<engine::Texture2D>> faces;
+    for (int i = 0; i < 42; ++i)
+        faces.push_back(Plate({static_cast<std::uint8_t>(100 + i * 3), 80, static_cast<std::uint8_t>(200 - i * 3), 255}));
+    for (int i = 0; i < 150; ++i) {
+        Tile t = MakeTile({static_cast<float>(i % 10) * 0.9f - 4, static_cast<float>(i / 50) * 0.55f,
+                           static_cast<float>((i / 10) % 5) * 1.1f - 2},
+                          faces[static_cast<std::size_t>(i) % faces.size()]);
+        t.cover->SetActive(i < 100);
+    }
+    for (int i = 0; i < 30; ++i) MakeImage("Button", {30.0f + 10 * i, 40}, {8, 8});
+    auto image = Draw();
+    Keep(*image, "GlRendererBoard");
+    // Bodies, then the see-through plates and covers, then the UI.
+    EXPECT_LE(renderer->LastFrame().drawCalls, 4);
+    // Batched faces keep their own pictures: a top-layer tile shows its face's colour.
+    const int i = 145;
+    Color32 top = Projected(*image, {static_cast<float>(i % 10) * 0.9f - 4, 2 * 0.55f + 0.3f,
+                                     static_cast<float>((i / 10) % 5) * 1.1f - 2});
+    EXPECT_TRUE(Near(top, {100 + (i % 42) * 3, 80, 200 - (i % 42) * 3}, 4));
+}
+
+TEST_F(GlRendererTest, TextsDrawTheirGlyphsInTheirColoursAndRichTextTags) {
+    auto bytes = engine::Bytes();
+    {
+        std::FILE* f = std::fopen("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "rb");
+        ASSERT_TRUE(f) << "DejaVu Sans is missing (scripts/install-deps)";
+        int c;
+        while ((c = std::fgetc(f)) != EOF) bytes.push_back(static_cast<std::uint8_t>(c));
+        std::fclose(f);
+    }
+    auto font = engine::Font::FromOutline("DejaVuSans", std::move(bytes));
+    ASSERT_TRUE(font);
+    MakeCamera({0, 0, -10}, 0, {0, 0, 0});
+    auto* text = MakeRect("Label", {160, 300}, {300, 120})->GetSceneObject()->AddComponent<engine::Text>();
+    text->SetFont(font);
+    text->SetFontSize(100);
+    text->SetAlignment(engine::TextAnchor::MiddleCenter);
+    // Two heavy bars: the left one white, the right one red by its tag.
+    text->SetText("\u2588<color=#ff0000>\u2588</color>");
+    text->color = Color::white();
+    auto image = Draw();
+    Keep(*image, "GlRendererText");
+    float half = 0;
+    engine::CharacterInfo info;
+    ASSERT_TRUE(font->GetCharacterInfo(U'\u2588', 100, info));
+    half = info.advance / 2;
+    EXPECT_TRUE(Near(At(*image, {160 - half, 300}), {255, 255, 255}, 8));
+    EXPECT_TRUE(Near(At(*image, {160 + half, 300}), {255, 0, 0}, 8));
+    EXPECT_TRUE(Near(At(*image, {160 + 2 * half + 10, 300}), {0, 0, 0}, 8));  // beyond the glyphs
+    // The state tint lies over the text's colours.
+    text->stateTint = {0.5f, 0.5f, 0.5f, 1};
+    image = Draw();
+    EXPECT_TRUE(Near(At(*image, {160 - half, 300}), {128, 128, 128}, 8));
 }
 
 }  // namespace

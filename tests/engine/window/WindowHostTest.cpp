@@ -6,6 +6,11 @@
 
 #include "engine/Application.h"
 #include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/Collider.h"
+#include "engine/EventHandlers.h"
+#include "engine/PhysicsRaycaster.h"
+#include "engine/Quaternion.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
 #include "tests/engine/window/WindowFixture.h"
@@ -88,6 +93,40 @@ TEST_F(WindowHostTest, MouseIsTouchZeroInGamePixelsAndClicksAButton) {
     EXPECT_EQ(clicks, 1);
     Frame();
     EXPECT_EQ(engine::Input::TouchCount(), 0);
+}
+
+struct Picked : engine::Script, engine::IPointerDownHandler, engine::IPointerUpHandler {
+    int downs = 0, ups = 0;
+    void OnPointerDown(engine::PointerEventData&) override { ++downs; }
+    void OnPointerUp(engine::PointerEventData&) override { ++ups; }
+};
+
+TEST_F(WindowHostTest, AClickThroughSdlsQueuePicksTheTileUnderTheMouse) {
+    auto* eye = engine::SceneObject::Create("Camera");
+    eye->GetTransform()->SetPosition({0, 10, 0});
+    eye->GetTransform()->SetRotation(engine::Quaternion::Euler(90, 0, 0));
+    auto* camera = eye->AddComponent<engine::Camera>();
+    eye->AddComponent<engine::PhysicsRaycaster>();
+    auto tile = [&](float x) {
+        auto* o = engine::SceneObject::Create("Tile");
+        o->GetTransform()->SetPosition({x, 0, 0});
+        o->AddComponent<engine::BoxCollider>()->size = {0.8f, 0.5f, 1};
+        return o->AddComponent<Picked>();
+    };
+    Picked* left = tile(-1);
+    Picked* right = tile(1);
+    Frame();
+    // The right tile's top, from the game's screen to the window's top-left pixels.
+    engine::Vector3 p = camera->WorldToScreenPoint({1, 0.25f, 0});
+    engine::Rect area = window.GameArea();
+    const int x = static_cast<int>(area.x + p.x), y = static_cast<int>(Size - (area.y + p.y));
+    PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+    Frame();
+    PushMouse(SDL_MOUSEBUTTONUP, x, y);
+    Frame();
+    EXPECT_EQ(right->downs, 1);
+    EXPECT_EQ(right->ups, 1);
+    EXPECT_EQ(left->downs + left->ups, 0);
 }
 
 TEST_F(WindowHostTest, FingersAreTouchesFromOneUp) {

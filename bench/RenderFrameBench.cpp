@@ -1,0 +1,127 @@
+// One drawn frame at 720 x 1280: a level in play (150 tiles under a perspective camera and its UI
+// over them), on whatever OpenGL the display offers (Mesa's software renderer under Xvfb).
+// Needs a display: run it as  xvfb-run -a -s "-screen 0 1280x1400x24" build/release/bench/RenderFrameBench
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/Font.h"
+#include "engine/Image.h"
+#include "engine/Material.h"
+#include "engine/Mesh.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Quaternion.h"
+#include "engine/Text.h"
+#include "engine/RectTransform.h"
+#include "engine/Runtime.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/window/WindowHost.h"
+
+namespace {
+
+std::shared_ptr<engine::Material> Made(const char* shader, engine::Color c, std::shared_ptr<engine::Texture2D> t = {}) {
+    auto m = std::make_shared<engine::Material>(shader, engine::Shader::Find(shader));
+    m->SetColor("_Color", c);
+    if (t) m->SetTexture("_MainTex", t);
+    return m;
+}
+
+// A level in play: 150 tiles on three layers, each a body, a face plate (42 faces of 128 x 160)
+// and, on the lower layers, the blocked cover; a top bar, a tray and a booster row of images
+// with their labels.
+void BuildLevelLikeScene(std::shared_ptr<engine::Font> font) {
+    auto* cameraObject = engine::SceneObject::Create("Camera");
+    cameraObject->GetTransform()->SetPosition({0, 14, 0});
+    cameraObject->GetTransform()->SetRotation(engine::Quaternion::Euler(90, 0, 0));
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->fieldOfView = 40;
+    std::vector<std::shared_ptr<engine::Material>> faces;
+    for (int i = 0; i < 42; ++i) {
+        auto t = std::make_shared<engine::Texture2D>("Face", 128, 160);
+        for (int y = 0; y < 160; ++y)
+            for (int x = 0; x < 128; ++x)
+                t->SetPixel(x, y, {255, 248, static_cast<std::uint8_t>(231 - i), 255});
+        faces.push_back(Made("Unlit/Transparent", engine::Color::white(), t));
+    }
+    auto body = Made("Standard", {0.247f, 0.627f, 0.478f, 1});
+    auto cover = Made("Unlit/Color", {0, 0, 0, 0.45f});
+    for (int i = 0; i < 150; ++i) {
+        auto* tile = engine::SceneObject::Create("Tile");
+        int layer = i / 50, cell = i % 50;
+        tile->GetTransform()->SetPosition({static_cast<float>(cell % 7) * 0.8f - 2.4f + layer * 0.4f, layer * 0.55f,
+                                           static_cast<float>(cell / 7) * 1.05f - 3.6f + layer * 0.5f});
+        auto part = [&](engine::Vector3 at, engine::Vector3 scale, std::shared_ptr<engine::Material> m) {
+            auto* o = engine::SceneObject::Create("Part");
+            o->GetTransform()->SetParent(tile->GetTransform(), false);
+            o->GetTransform()->SetLocalPosition(at);
+            o->GetTransform()->SetLocalScale(scale);
+            o->AddComponent<engine::Renderer>()->SetSharedMaterial(std::move(m));
+        };
+        part({0, 0, 0}, {0.76f, 0.52f, 1}, body);
+        part({0, 0.27f, 0}, {0.68f, 0.02f, 0.92f}, faces[static_cast<std::size_t>(i) % faces.size()]);
+        if (layer < 2) part({0, 0.29f, 0}, {0.76f, 0.02f, 1}, cover);
+    }
+    auto* canvas = engine::SceneObject::Create("Canvas")->AddComponent<engine::Canvas>();
+    for (int i = 0; i < 40; ++i) {
+        auto* rect = engine::SceneObject::Create("Button")->AddComponent<engine::RectTransform>();
+        rect->SetParent(canvas->GetTransform(), false);
+        rect->SetLayout({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {60, 60},
+                        {static_cast<float>(i % 10) * 70 - 315, static_cast<float>(i / 10) * 70 - 600});
+        rect->GetSceneObject()->AddComponent<engine::Image>()->color = {1, 0.54f, 0.24f, 1};
+        if (!font || i % 4) continue;
+        auto* label = engine::SceneObject::Create("Label")->AddComponent<engine::RectTransform>();
+        label->SetParent(rect, false);
+        label->SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        auto* text = label->GetSceneObject()->AddComponent<engine::Text>();
+        text->SetFont(font);
+        text->SetFontSize(24);
+        text->SetText("Lv " + std::to_string(i));
+    }
+}
+
+void BM_DrawLevelFrame(benchmark::State& state) {
+    engine::World::Reset();
+    engine::WindowHost window;
+    engine::WindowHost::Options options;
+    options.width = 720;
+    options.height = 1280;
+    options.vsync = false;
+    if (!window.Open(options)) {
+        state.SkipWithError("no display");
+        return;
+    }
+    {
+        engine::GlRenderer renderer;
+        if (!renderer.Initialize()) {
+            state.SkipWithError("no OpenGL 3.3");
+            return;
+        }
+        std::shared_ptr<engine::Font> font;
+        if (std::FILE* f = std::fopen("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "rb")) {
+            engine::Bytes bytes;
+            for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<std::uint8_t>(c));
+            std::fclose(f);
+            font = engine::Font::FromOutline("DejaVuSans", std::move(bytes));
+        }
+        BuildLevelLikeScene(font);
+        engine::Runtime::Get().Step(1.0f / 60);
+        for (auto _ : state) {
+            renderer.Render(window.DrawableWidth(), window.DrawableHeight(), window.GameArea());
+            // Waits for the drawing, so the time is the frame's, not the queue's.
+            benchmark::DoNotOptimize(renderer.ReadPixels(1, 1));
+        }
+        state.counters["draw_calls"] = renderer.LastFrame().drawCalls;
+        state.counters["triangles"] = renderer.LastFrame().triangles;
+    }
+    engine::World::Reset();
+}
+BENCHMARK(BM_DrawLevelFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
