@@ -44,7 +44,7 @@ void WireSceneSeams() {
 }  // namespace
 
 void UIStartCommand::Inject(context::InjectionBinder& binder) {
-    if (auto view = binder.GetInstance<context::ContextView>()) ContextView = view->GetSceneObject();
+    ContextView = binder.GetInstance<engine::SceneObject>(context::kContextViewKey).get();
     UIModel = binder.GetInstance<::UIModel>().get();
 }
 

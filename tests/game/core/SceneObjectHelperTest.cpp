@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/RectTransform.h"
+
 #include "engine/Application.h"
 #include "engine/Scene.h"
 #include "game/assets/PrefabHelper.h"
@@ -243,5 +245,10 @@ TEST_F(SceneObjectHelperTest, CheckNormalizeReportsInTheEditorOnly) {
     SceneObjectHelper::Normalize(go);
     SceneObjectHelper::CheckNormalize(go, "Prefabs/Tile");
     SceneObjectHelper::CheckNormalize(nullptr, "Prefabs/Tile");
+    // A UI element keeps its layout placement: not reported.
+    SceneObject* panel = SceneObject::Create("panel");
+    panel->AddComponent<engine::RectTransform>();
+    panel->GetTransform()->SetLocalPosition({1, 2, 3});
+    SceneObjectHelper::CheckNormalize(panel, "Prefabs/UIs/Panel");
     EXPECT_EQ(log.Count(engine::LogType::Error), 1);
 }

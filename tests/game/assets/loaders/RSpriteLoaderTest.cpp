@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Canvas.h"
 #include "engine/Text.h"
 #include <filesystem>
 
@@ -10,6 +11,7 @@
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
 #include "game/core/PathUtils.h"
+#include "game/core/SceneObjectHelper.h"
 #include "game/data/tables/TableTemplates.h"
 #include "tests/game/assets/loaders/LoaderTestSupport.h"
 #include "tests/game/data/TableTestSupport.h"
@@ -222,6 +224,35 @@ TEST_F(RSpriteLoaderTest, ASpriteIdNamesItsRowAndASubtreeIsReleasedWhole) {
     EXPECT_EQ(RSpriteLoader::LoadedCount(), 0u);
     EXPECT_EQ(a->GetSprite(), nullptr);
     EXPECT_EQ(b->GetSprite(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RSpriteLoaderTest, DestroyingAUIObjectGivesItsSpritesBackFirst) {
+    TablesOf(HubData()).clear();
+    TableTemplateSprite::SpriteNameIds.clear();
+    LoadTables(HubData(), {{"sprite", {{"40", "Event_WSimage_Explain01", "Common/Icons"}}}});
+    TableTemplateSprite::CalcSpriteIndex();
+    engine::SceneObject* plain = engine::SceneObject::Create("Plain");
+    auto* kept = engine::SceneObject::Create("Kept")->AddComponent<engine::Image>();
+    kept->GetTransform()->SetParent(plain->GetTransform(), false);
+    RSpriteLoader::SetSprite(kept, SpriteId::Event_WSimage_Explain01);
+    // A plain object is destroyed as it is: nothing is released before the engine's destroy.
+    SceneObjectHelper::Destroy(plain);
+    EXPECT_TRUE(kept->GetSprite());
+    Runtime().Step(0.02f);
+
+    engine::SceneObject* panel = engine::SceneObject::Create("Panel");
+    panel->AddComponent<engine::Canvas>();
+    auto* image = engine::SceneObject::Create("Icon")->AddComponent<engine::Image>();
+    image->GetTransform()->SetParent(panel->GetTransform(), false);
+    RSpriteLoader::SetSprite(image, SpriteId::Event_WSimage_Explain01);
+    ASSERT_TRUE(image->GetSprite());
+    SceneObjectHelper::Destroy(panel);
+    // Released inside the call, before the object itself goes at the end of the frame.
+    EXPECT_EQ(image->GetSprite(), nullptr);
 }
 
 }  // namespace
