@@ -177,7 +177,7 @@ public:
     const std::vector<std::string>& WatchLogList() const { return _watchLogList; }
     const StopWatchPrefabPerReport* GetReport(const std::string& screenName) const;
     const std::string& LastUInameStr() const { return _lastUInameStr; }
-    // Which screen names have a screen definition; the UI framework sets it. Unset, none has.
+    // Which screen names have a screen definition; unset, the screen table's definitions.
     static void SetScreenDefinitionCheck(std::function<bool(const std::string&)> check);
 
     // Frame-rate samples (main thread).

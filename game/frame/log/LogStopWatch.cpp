@@ -12,10 +12,18 @@
 #include "game/frame/ManagerMediator.h"
 #include "game/frame/device/PlatformDevice.h"
 #include "game/frame/log/LogManager.h"
+#include "game/ui/UIDefine.h"
 
 namespace {
 
 std::function<bool(const std::string&)> s_screenDefined;
+
+// The screen of that member name has a view class (an unknown name is no screen).
+bool HasScreenDefinition(const std::string& screen) {
+    const auto& byName = EnumTableOf<UIDefine::Name>().ByName();
+    auto it = byName.find(screen);
+    return it != byName.end() && UIDefine::NameDefineDict().count(it->second) != 0;
+}
 
 template <class E>
 std::string NameOf(E value) {
@@ -105,7 +113,7 @@ void LogManager::FileReport(const std::string& watchName, std::int64_t millis) {
         }
     }
     if (step < 0) return;
-    if (!s_screenDefined || !s_screenDefined(screen)) {
+    if (!(s_screenDefined ? s_screenDefined(screen) : HasScreenDefinition(screen))) {
         LogError(screen, "没有定义类型");
         return;
     }

@@ -92,7 +92,7 @@ engine::Routine UIModel::CreateUIView(Name name, LoadedAction onLoaded, std::fun
     };
     LogManager* log = LogManager::Instance();
     log->StartWatch();
-    log->ResetWatch();
+    log->ResetWatch(LogManager::StopWatchType::Monitoring);
     if (auto cached = CachedUIViewDict.find(name); cached != CachedUIViewDict.end()) {
         std::shared_ptr<UILoadState> state = cached->second.UILoadState;
         CachedUIViewDict.erase(cached);
@@ -179,7 +179,9 @@ engine::Routine UIModel::CreateUIView(Name name, LoadedAction onLoaded, std::fun
     view->SetCanvas(copyRef->GetComponent<engine::Canvas>());
     NotchInset(*view);
     log->PrintWatch("instantiate:" + UINameText(name));
+    log->StartWatch(LogManager::StopWatchType::Monitoring);
     AutoUIInjectFactory::Instance()->GetUIInject(view);
+    log->PrintWatch(LogManager::StopWatchType::Monitoring, "GetUIInject:" + UINameText(name));
     log->PrintWatch("CreateUIView:" + UINameText(name));
     onLoaded(state);
 }
@@ -258,6 +260,12 @@ void UIModel::DestroyAllCachedUIViews() {
             NextCheckDestroyedCachedUIViews.insert(name);
     }
     TickCached();
+}
+
+engine::SceneObject* UIModel::LoadWidget(const std::string& path, engine::Transform* parent) {
+    // The copy belongs to the scene from here on; its template stays loaded for the run.
+    std::shared_ptr<RInstancePrefabLoader> loader = RInstancePrefabLoader::Load(path, true, parent, nullptr, false);
+    return loader && loader->IsSuccess() ? loader->InstanceAsset() : nullptr;
 }
 
 void UIModel::ReleaseUIResource(engine::Transform* transform) {

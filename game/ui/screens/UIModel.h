@@ -17,6 +17,8 @@
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 #include "game/core/Singleton.h"
+#include "game/frame/log/LogManager.h"
+#include "game/ui/AutoUIInject.h"
 #include "game/ui/UILoadState.h"
 #include "game/ui/screens/UIView.h"
 
@@ -78,6 +80,10 @@ public:
     // The cache's entry point: the end of every hide.
     void Recycle(UIView& view);
     static void ReleaseUIResource(engine::Transform* transform);
+    // A shown copy of the widget template at path under parent, with its widget of type T
+    // (added and injected when missing); none, logged, when the copy has none.
+    template <class T>
+    static T* InitUIView(const std::string& path, engine::Transform* parent);
     // Moves a just-shown popup one layer above the nearest lower screen.
     void LayerPopup(UIView& view);
     void Clear();
@@ -93,6 +99,7 @@ public:
 
 private:
     friend class Singleton<UIModel>;
+    static engine::SceneObject* LoadWidget(const std::string& path, engine::Transform* parent);
     UIModel() = default;
 
     static bool IsShown(const engine::Ref<engine::SceneObject>& go);
@@ -111,3 +118,11 @@ private:
     // Screens whose creation runs, with the requests that arrived meanwhile.
     std::map<UIDefine::Name, std::vector<std::function<void()>>> _creating;
 };
+
+template <class T>
+T* UIModel::InitUIView(const std::string& path, engine::Transform* parent) {
+    engine::SceneObject* go = LoadWidget(path, parent);
+    T* widget = go ? AutoInjectUI::TouchAutoInjectUI<T>(go) : nullptr;
+    if (!widget) LogManager::LogError(engine::SimpleTypeName<T>(), " == null  path: ", path);
+    return widget;
+}

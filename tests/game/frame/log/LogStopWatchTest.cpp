@@ -106,6 +106,16 @@ TEST_F(LogStopWatchTest, UIReportGoesToTheLogTheWatchLogAndTheScreensRecord) {
     EXPECT_EQ(logs->GetReport("Nowhere"), nullptr);
 }
 
+TEST_F(LogStopWatchTest, WithoutACheckTheScreenTableDecidesWhichScreensAreReported) {
+    logs->IsPrintUIStopWatch = true;
+    logs->StartWatch(Type::UI);
+    logs->PrintWatch(Type::UI, "CreateUIView:Home");
+    logs->PrintWatch(Type::UI, "CreateUIView:EditorBuilder");  // a screen without a view
+    EXPECT_NE(logs->GetReport("Home"), nullptr);
+    EXPECT_EQ(logs->GetReport("EditorBuilder"), nullptr);
+    EXPECT_EQ(ClientLines(log, engine::LogType::Error), (std::vector<std::string>{"EditorBuilder没有定义类型"}));
+}
+
 TEST_F(LogStopWatchTest, MonitoringAddsUpOverItsStartsAndOthersBeginAgain) {
     logs->IsPrintUIStopWatch = true;
     // Monitoring has both spans, UI only the one since its last start.

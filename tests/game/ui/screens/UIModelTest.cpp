@@ -213,3 +213,28 @@ TEST(UIViewShowParamTest, GetAndSetFollowTheirBounds) {
 }
 
 }  // namespace
+
+namespace {
+
+class CounterWidget : public AutoInjectUI {
+public:
+    engine::Ref<engine::SceneObject> Label;
+    static void InjectFields(AutoUIInjectTable<CounterWidget>& t) { t.Field("Label", &CounterWidget::Label); }
+};
+AUTO_UI_INJECT(CounterWidget);
+
+TEST_F(UIModelTest, AWidgetTemplateIsPlacedShownAndInjected) {
+    Write("Prefabs/UIs/Test/Counter.prefab", R"({"root": {"id": 1, "name": "Counter", "components": [{"type": "RectTransform"}],
+        "children": [{"id": 2, "name": "Label", "components": [{"type": "RectTransform"}]}]}})");
+    auto* parent = engine::SceneObject::Create("Bar");
+    CounterWidget* widget = UIModel::InitUIView<CounterWidget>("Prefabs/UIs/Test/Counter", parent->GetTransform());
+    ASSERT_TRUE(widget);
+    EXPECT_EQ(widget->GetTransform()->Parent(), parent->GetTransform());
+    EXPECT_TRUE(widget->GetSceneObject()->ActiveSelf());
+    ASSERT_TRUE(widget->Label);
+    EXPECT_EQ(widget->Label->Name(), "Label");
+    EXPECT_EQ(UIModel::InitUIView<CounterWidget>("Prefabs/UIs/Test/Nothing", parent->GetTransform()), nullptr);
+    EXPECT_TRUE(log.Contains("CounterWidget == null  path: Prefabs/UIs/Test/Nothing"));
+}
+
+}  // namespace
