@@ -1,12 +1,33 @@
 #include "engine/Renderer.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/ComponentTypes.h"
 #include "engine/Material.h"
+#include "engine/Resources.h"
 
 namespace engine {
 namespace {
-// Registered up front, so that templates can name them.
-[[maybe_unused]] const bool registered = (ComponentTypes::Register<Renderer>(), true);
+// Registered up front, so that templates can name them. A template gives the shared material
+// by resource path: {"type": "Renderer", "fields": {"material": "Materials/Glow"}}.
+bool Describe() {
+    ComponentType& type = ComponentTypes::Register<Renderer>();
+    if (type.FindField("material")) return true;
+    ComponentField material;
+    material.name = "material";
+    material.read = [](Component& c, const nlohmann::json& j, const TemplateRefs&) {
+        if (!j.is_string()) return false;
+        auto loaded = Resources::Load<Material>(j.get<std::string>());
+        if (!loaded) return false;
+        static_cast<Renderer&>(c).SetSharedMaterial(std::move(loaded));
+        return true;
+    };
+    // The type's own copy hook shares the material.
+    material.copy = [](const Component&, Component&, const CloneMap&) {};
+    type.fields.push_back(std::move(material));
+    return true;
+}
+[[maybe_unused]] const bool registered = Describe();
 }  // namespace
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
