@@ -17,6 +17,7 @@
 #include "game/frame/ManagerMediator.h"
 #include "game/frame/device/ScreenDevice.h"
 #include "game/frame/log/LogManager.h"
+#include "game/ui/tween/TweenBase.h"
 
 using engine::Rect;
 using engine::RectTransform;
@@ -308,7 +309,9 @@ int RectTransformHelper::GetOrderInLayer(const RectTransform* element) {
 
 void RectTransformHelper::MakeGrey(RectTransform* element, bool isGrey, float time) {
     if (!engine::IsLive(element)) return;
-    ForEachImage(element, [&](engine::Image* image) { ImageHelper::MakeGrey(image, isGrey, time); });
+    ForEachImageOrLabel(
+        element, [&](engine::Image* image) { ImageHelper::MakeGrey(image, isGrey, time); },
+        [&](engine::Text* label) { TextUtils::MakeGrey(label, isGrey); });
 }
 
 void RectTransformHelper::MakeAlpha(RectTransform* element, bool isAlpha, float alpha) {
@@ -326,4 +329,10 @@ void RectTransformHelper::HalfBlack(RectTransform* element, bool isBlack, float 
 void RectTransformHelper::MakeColorTranslucent(RectTransform* element, bool isChange) {
     if (!engine::IsLive(element)) return;
     ForEachImage(element, [&](engine::Image* image) { image->color = engine::Color(1, 1, 1, isChange ? 0.5f : 1.0f); });
+}
+
+void RectTransformHelper::MakeColor(RectTransform* element, float time, bool isYaHei) {
+    if (!engine::IsLive(element)) return;
+    const float v = isYaHei ? 0.5f : 1.0f;
+    ForEachImage(element, [&](engine::Image* image) { TweenBase::DoColor(image, engine::Color::white(), engine::Color(v, v, v, 1), time); });
 }

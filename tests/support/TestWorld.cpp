@@ -37,6 +37,8 @@
 #include "game/frame/time/SystemTimeManager.h"
 #include "game/level/models/MatchModel.h"
 #include "game/level/models/MetaSeams.h"
+#include "game/presentation/cameras/CameraGaussianBlurPostEffect.h"
+#include "game/ui/effects/UIEffectSeams.h"
 #include "game/ui/widgets/EventTriggerListener.h"
 #include "game/ui/AutoUIInject.h"
 #include "game/ui/UIDefine.h"
@@ -102,6 +104,8 @@ void ResetWorld() {
     sdk::Analytics::ResetForTests();
     LanguageManager::ResetForTests();
     MetaSeams::ResetForTests();
+    UIEffectSeams::ResetForTests();
+    CameraGaussianBlurPostEffect::ResetForTests();
     MatchModel::ResetForTests();
     UIDefine::ResetForTests();
     AutoUIInjectFactory::ResetForTests();
