@@ -6,6 +6,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Texture.h"
 #include "game/assets/loaders/RSimpleResourceLoader.h"
+#include "game/assets/scenes/SceneModel.h"
 #include "game/core/PathUtils.h"
 #include "game/core/RectTransformHelper.h"
 #include "game/core/SceneObjectHelper.h"
@@ -16,7 +17,7 @@
 #include "game/frame/time/TaskQueueManager.h"
 #include "game/ui/effects/ScreenBehaviourHelper.h"
 #include "game/ui/effects/TextureHelper.h"
-#include "game/ui/effects/UIEffectSeams.h"
+#include "game/ui/screens/UIModel.h"
 #include "game/ui/effects/UIGrayTimeHelper.h"
 
 namespace {
@@ -89,6 +90,6 @@ void ImageHelper::SetBlurScreenShot(engine::Image* image, engine::SceneObject* p
                 target->color = engine::Color::white();
             });
         },
-        [] { return UIEffectSeams::PreloadComplete() && !UIEffectSeams::IsActive(UIDefine::Name::SceneLoading); },
+        [] { return SceneModel::Instance()->IsPreloadComplete() && !UIModel::Instance()->IsUIActive(UIDefine::Name::SceneLoading); },
         BlurScreenShotGroup);
 }

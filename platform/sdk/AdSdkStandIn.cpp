@@ -382,7 +382,10 @@ void AdSdkStandIn::Run() {
         const auto now = std::chrono::steady_clock::now();
         if (next->due > now) {
             _idle.notify_all();
-            _wake.wait_until(lock, next->due);
+            // A copy: the wait reads its deadline after the lock is given up, when a post may
+            // have moved the task list.
+            const auto due = next->due;
+            _wake.wait_until(lock, due);
             continue;
         }
         auto run = std::move(next->run);

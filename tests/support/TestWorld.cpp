@@ -38,7 +38,6 @@
 #include "game/level/models/MatchModel.h"
 #include "game/level/models/MetaSeams.h"
 #include "game/presentation/cameras/CameraGaussianBlurPostEffect.h"
-#include "game/ui/effects/UIEffectSeams.h"
 #include "game/ui/widgets/EventTriggerListener.h"
 #include "game/ui/AutoUIInject.h"
 #include "game/ui/UIDefine.h"
@@ -105,7 +104,6 @@ void ResetWorld() {
     sdk::Analytics::ResetForTests();
     LanguageManager::ResetForTests();
     MetaSeams::ResetForTests();
-    UIEffectSeams::ResetForTests();
     CameraGaussianBlurPostEffect::ResetForTests();
     MatchModel::ResetForTests();
     UIDefine::ResetForTests();

@@ -2,7 +2,7 @@
 
 #include "engine/Texture.h"
 #include "game/core/CameraHelper.h"
-#include "game/core/RectTransformHelper.h"
+#include "game/ui/screens/UIModel.h"
 #include "game/ui/effects/TextureHelper.h"
 
 void ScreenBehaviourHelper::CalcScreenShotWithBlur(TextureAction setTexture2DAction) {
@@ -11,9 +11,9 @@ void ScreenBehaviourHelper::CalcScreenShotWithBlur(TextureAction setTexture2DAct
 }
 
 engine::Routine ScreenBehaviourHelper::ScreenShot() {
-    CameraHelper::MakeBlur(RectTransformHelper::UI2DCamera(), true);
+    CameraHelper::MakeBlur(UIModel::Instance()->UI2DCamera.Get(), true);
     co_await engine::EndOfFrame{};
     std::shared_ptr<engine::Texture2D> texture = ScreenUtils::GetScreenShot();
-    CameraHelper::MakeBlur(RectTransformHelper::UI2DCamera(), false);
+    CameraHelper::MakeBlur(UIModel::Instance()->UI2DCamera.Get(), false);
     if (auto action = _setTexture2DAction) action(texture);
 }

@@ -15,7 +15,7 @@
 #include "game/frame/time/TaskQueueManager.h"
 #include "game/ui/effects/SetOrderInLayerComponent.h"
 #include "game/ui/effects/UIDynamicEffectControllers.h"
-#include "game/ui/effects/UIEffectSeams.h"
+#include "game/ui/screens/UIModel.h"
 
 namespace {
 
@@ -166,7 +166,7 @@ IUIDynamicEffectController* UIDynamicEffectController::SetParentToCanvas() {
         LogManager::LogError("Invalid database");
         return nullptr;
     }
-    engine::Canvas* canvas = UIEffectSeams::Canvas(row->SortingLayerType());
+    engine::Canvas* canvas = UIModel::Instance()->GetCanvas(row->SortingLayerType());
     if (!canvas) {
         LogManager::LogError("Invalid parent");
         return nullptr;

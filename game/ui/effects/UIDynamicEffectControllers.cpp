@@ -4,7 +4,7 @@
 #include "engine/SceneObject.h"
 #include "game/core/RectTransformHelper.h"
 #include "game/frame/log/LogManager.h"
-#include "game/ui/effects/UIEffectSeams.h"
+#include "game/ui/screens/UIModel.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void UIDynamicEffectControllerBetweenTwo::GetTwo(engine::Transform*& from, engin
 
 engine::Vector3 UIDynamicEffectControllerMoveBetweenTwo::PointOf(engine::Transform* end, bool is2D, float z) const {
     auto* parent = dynamic_cast<engine::RectTransform*>(View()->GetTransform()->Parent());
-    engine::Camera* camera = is2D ? UIEffectSeams::UI2DCameraOrNone() : UIEffectSeams::UI3DCameraOrNone();
+    engine::Camera* camera = is2D ? UIModel::Instance()->UI2DCamera.Get() : UIModel::Instance()->UI3DCamera.Get();
     engine::Vector2 p = RectTransformHelper::GetPointInRectangle(parent, end->Position(), camera);
     return {p.x, p.y, z};
 }

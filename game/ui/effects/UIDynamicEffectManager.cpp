@@ -12,7 +12,7 @@
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/log/LogManager.h"
 #include "game/ui/effects/LifeTimeHelper.h"
-#include "game/ui/effects/UIEffectSeams.h"
+#include "game/ui/screens/UIModel.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ std::shared_ptr<UIDynamicEffectController> UIDynamicEffectManager::Create(UIDyna
     }
     if (row->Id() != name) LogManager::LogError("Invalid ui dynamic effect data ", NameText(name));
     if (!engine::IsLive(parent))
-        if (engine::Canvas* canvas = UIEffectSeams::Canvas(row->SortingLayerType())) parent = canvas->GetTransform();
+        if (engine::Canvas* canvas = UIModel::Instance()->GetCanvas(row->SortingLayerType())) parent = canvas->GetTransform();
     if (!engine::IsLive(parent)) {
         LogManager::LogError("Invalid parent");
         return nullptr;

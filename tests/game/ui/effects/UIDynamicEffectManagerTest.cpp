@@ -9,8 +9,8 @@
 #include "game/frame/ManagerMediator.h"
 #include "game/ui/effects/LifeTimeHelper.h"
 #include "game/ui/effects/UIDynamicEffectControllers.h"
-#include "game/ui/effects/UIEffectSeams.h"
-#include "game/ui/screens/ShowPromptCommand.h"
+#include "game/ui/screens/UIContext.h"
+#include "game/ui/screens/UIModel.h"
 #include "game/ui/text/LinkImageText.h"
 #include "tests/game/assets/scenes/SceneTestSupport.h"
 #include "tests/support/MathNear.h"
@@ -24,9 +24,8 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         canvas = engine::SceneObject::Create("UIForegroundPlus2")->AddComponent<engine::Canvas>();
-        UIEffectSeams::GetCanvas = [this](SortingLayerType) { return canvas.Get(); };
-        auto* camera3D = engine::SceneObject::Create("UI3DCamera")->AddComponent<engine::Camera>();
-        UIEffectSeams::UI3DCamera = [camera3D] { return camera3D; };
+        for (const char* layer : {"UIForegroundPlus2", "UIForeground", "DefaultPlus6"}) UIModel::Instance()->Canvases[layer] = canvas.Get();
+        UIModel::Instance()->UI3DCamera = engine::SceneObject::Create("UI3DCamera")->AddComponent<engine::Camera>();
         effects = ManagerMediator::UIDynamicEffectManager();
         ASSERT_TRUE(effects);
         Frames(1);
@@ -77,6 +76,25 @@ TEST_F(UIDynamicEffectTest, APromptShowsItsTextAndGoesBackToItsPoolAfterItsLifet
     EXPECT_FALSE(view->GetSceneObject()->ActiveSelf());
     EXPECT_EQ(Group(UIDynamicEffectName::Prompt).PrefabPool->QueuedCount(), 1);
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+}
+
+TEST_F(UIDynamicEffectTest, TheBubbleSignalShowsItsTextAtItsTransform) {
+    auto* at = UIPoint({300, 900});
+    QiPaoCommand command;
+    command.Execute("点这里", at);
+    auto controller = Group(UIDynamicEffectName::QiPao).Controllers.front();
+    WaitLoaded(controller);
+    Frames(1);
+    engine::SceneObject* view = controller->View()->GetSceneObject();
+    EXPECT_TRUE(view->ActiveSelf());
+    EXPECT_EQ(view->GetTransform()->Parent(), at);
+    auto texts = view->GetComponentsInChildren<engine::Text>(true);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front()->text(), "点这里");
+    // The limit of one: a second bubble replaces the first.
+    QiPaoCommand().Execute("再来", at);
+    EXPECT_FALSE(controller->Active());
+    EXPECT_EQ(Group(UIDynamicEffectName::QiPao).Controllers.size(), 1u);
 }
 
 TEST_F(UIDynamicEffectTest, OpensPastThePerNameLimitDestroyTheOldest) {
@@ -182,7 +200,7 @@ TEST_F(UIDynamicEffectTest, ClearGivesEveryLiveEffectBackAndDeletesItsPool) {
 }
 
 TEST_F(UIDynamicEffectTest, FailuresAreLoggedAndGiveNone) {
-    UIEffectSeams::GetCanvas = [](SortingLayerType) -> engine::Canvas* { return nullptr; };
+    UIModel::Instance()->Canvases.clear();
     EXPECT_EQ(effects->Open(UIDynamicEffectName::Prompt), nullptr);
     EXPECT_TRUE(log.Contains("Invalid parent"));
     EXPECT_TRUE(log.Contains("Can't create ui dynamcontroller"));

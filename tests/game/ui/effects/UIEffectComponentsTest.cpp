@@ -11,6 +11,7 @@
 #include "game/core/CameraHelper.h"
 #include "game/core/ImageHelper.h"
 #include "game/core/RectTransformHelper.h"
+#include "game/assets/scenes/SceneModel.h"
 #include "game/data/ConfigManager.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/presentation/cameras/CameraGaussianBlurPostEffect.h"
@@ -19,6 +20,7 @@
 #include "game/ui/effects/SpriteFlowlightDelayAdditiveNewSeting.h"
 #include "game/ui/effects/TextureHelper.h"
 #include "game/ui/effects/UIGrayTimeHelper.h"
+#include "game/ui/screens/UIModel.h"
 #include "tests/game/assets/scenes/SceneTestSupport.h"
 
 using engine::Color32;
@@ -155,7 +157,8 @@ TEST_F(UIEffectComponentsTest, TextureOperations) {
 
 TEST_F(UIEffectComponentsTest, TheBlurredScreenshotBecomesThePopupBackground) {
     auto* camera = engine::SceneObject::Create("UI2DCamera")->AddComponent<engine::Camera>();
-    RectTransformHelper::SetUI2DCamera(camera);
+    UIModel::Instance()->UI2DCamera = camera;
+    SceneModel::Instance()->IsPreloadSceneComplete = SceneModel::Instance()->IsPreloadOtherComplete = true;
     // A picture of the screen: left half black, right half white.
     ScreenDevice* device = ManagerMediator::ScreenDevice();
     device->CurrentResolution = {8, 4};
@@ -170,12 +173,21 @@ TEST_F(UIEffectComponentsTest, TheBlurredScreenshotBecomesThePopupBackground) {
     auto* panel = engine::SceneObject::Create("Popup");
     auto* background = engine::SceneObject::Create("Blur")->AddComponent<engine::Image>();
     engine::RectTransform::Ensure(background->GetSceneObject());
+    // While the scene preloads the request waits; a newer one replaces it.
+    SceneModel::Instance()->IsPreloadOtherComplete = false;
+    auto* older = engine::SceneObject::Create("Older")->AddComponent<engine::Image>();
+    ImageHelper::SetBlurScreenShot(older, panel);
     ImageHelper::SetBlurScreenShot(background, panel);
+    Frames(2);
+    EXPECT_TRUE(panel->ActiveSelf());
+    SceneModel::Instance()->IsPreloadOtherComplete = true;
+    Frames(1);
     EXPECT_EQ(background->color, engine::Color(1, 1, 1, 0));
     EXPECT_FALSE(panel->ActiveSelf());  // hidden for the shot
     EXPECT_TRUE(camera->GetSceneObject()->GetComponent<CameraGaussianBlurPostEffect>());
     Frames(1);
     EXPECT_TRUE(panel->ActiveSelf());
+    EXPECT_FALSE(older->GetSprite());
     EXPECT_FALSE(camera->GetSceneObject()->GetComponent<CameraGaussianBlurPostEffect>()) << "on for one frame only";
     ASSERT_TRUE(background->GetSprite());
     EXPECT_EQ(background->GetSprite()->Name(), "BlurScreenShot");
