@@ -79,6 +79,22 @@ struct FieldCodec<V> {
     static V Copy(const V& v, const CloneMap&) { return v; }
 };
 
+// Four bytes written as four numbers 0 .. 255.
+template <>
+struct FieldCodec<Color32> {
+    static bool Read(const nlohmann::json& j, Color32& out, const TemplateRefs&) {
+        if (!j.is_array() || j.size() != 4) return false;
+        std::uint8_t c[4] = {};
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (!j[i].is_number_integer() || j[i].get<long long>() < 0 || j[i].get<long long>() > 255) return false;
+            c[i] = static_cast<std::uint8_t>(j[i].get<long long>());
+        }
+        out = Color32(c[0], c[1], c[2], c[3]);
+        return true;
+    }
+    static Color32 Copy(const Color32& v, const CloneMap&) { return v; }
+};
+
 template <class T>
 struct FieldCodec<Ref<T>> {
     static bool Read(const nlohmann::json& j, Ref<T>& out, const TemplateRefs& refs) {

@@ -25,9 +25,15 @@ void AddBuiltIns(ShaderRegistry& r) {
     for (const char* name : {"UI/Default", "UI/Grey", "Sprites/Default", "Standard", "Unlit/Texture", "Unlit/Color",
                              "Unlit/Transparent", "Unlit/Outline", "Particles/Standard Unlit"})
         r.byName.emplace(name, std::make_shared<Shader>(name, common));
+    r.byName.emplace("Camera/Gaussian Blur", std::make_shared<Shader>("Camera/Gaussian Blur", std::vector<std::string>{"_MainTex", "_DownSampleValue"}));
 }
 
 }  // namespace
+
+Vector2 Material::GetTextureOffset(const std::string& name) const {
+    auto it = _textureOffsets.find(name);
+    return it == _textureOffsets.end() ? Vector2{0, 0} : it->second;
+}
 
 std::shared_ptr<Shader> Shader::Find(const std::string& name) {
     ShaderRegistry& r = Shaders();
@@ -70,7 +76,7 @@ std::shared_ptr<Shader> Shader::Read(const AssetFiles& files, const std::string&
 
 Material::Material(const Material& other)
     : Asset(other.Name()), _shader(other._shader), _floats(other._floats), _colors(other._colors),
-      _textures(other._textures), _keywords(other._keywords) {}
+      _textures(other._textures), _textureOffsets(other._textureOffsets), _keywords(other._keywords) {}
 
 bool Material::HasProperty(const std::string& name) const {
     if (_floats.count(name) || _colors.count(name) || _textures.count(name)) return true;

@@ -50,6 +50,9 @@ public:
     void SetColor(const std::string& name, Color value) { _colors[name] = value; }
     std::shared_ptr<Texture> GetTexture(const std::string& name) const;
     void SetTexture(const std::string& name, std::shared_ptr<Texture> texture) { _textures[name] = std::move(texture); }
+    // The offset of a texture property's coordinates (scrolling sweeps); zero until set.
+    Vector2 GetTextureOffset(const std::string& name) const;
+    void SetTextureOffset(const std::string& name, Vector2 offset) { _textureOffsets[name] = offset; }
     void EnableKeyword(const std::string& k) { _keywords.insert(k); }
     void DisableKeyword(const std::string& k) { _keywords.erase(k); }
     bool IsKeywordEnabled(const std::string& k) const { return _keywords.count(k) != 0; }
@@ -61,6 +64,7 @@ private:
     std::map<std::string, float> _floats;
     std::map<std::string, Color> _colors;
     std::map<std::string, std::shared_ptr<Texture>> _textures;
+    std::map<std::string, Vector2> _textureOffsets;
     std::set<std::string> _keywords;
 };
 

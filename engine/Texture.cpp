@@ -2,11 +2,13 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "engine/ScreenCapture.h"
 
 namespace engine {
 namespace {
@@ -28,9 +30,11 @@ std::optional<nlohmann::json> ReadJson(const AssetFiles& files, const std::strin
 
 }  // namespace
 
-Texture2D::Texture2D(std::string name, int width, int height)
-    : Texture(std::move(name), width, height),
-      _pixels(static_cast<std::size_t>(width > 0 ? width : 0) * static_cast<std::size_t>(height > 0 ? height : 0)) {}
+Texture2D::Texture2D(std::string name, int width, int height, TextureFormat format, bool mipmaps)
+    : Texture(std::move(name), width > 0 ? width : 0, height > 0 ? height : 0),
+      _format(format),
+      _mipmaps(mipmaps),
+      _pixels(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height)) {}
 
 Color32 Texture2D::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return {};
@@ -39,7 +43,64 @@ Color32 Texture2D::GetPixel(int x, int y) const {
 
 void Texture2D::SetPixel(int x, int y, Color32 c) {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+    if (_format == TextureFormat::RGB24) c.a = 255;
     _pixels[static_cast<std::size_t>(y) * _width + x] = c;
+}
+
+bool Texture2D::SetPixels(const std::vector<Color32>& pixels) {
+    if (pixels.size() != _pixels.size()) return false;
+    _pixels = pixels;
+    if (_format == TextureFormat::RGB24)
+        for (Color32& c : _pixels) c.a = 255;
+    return true;
+}
+
+std::vector<Color32> Texture2D::GetPixels(int x, int y, int width, int height) const {
+    std::vector<Color32> block;
+    if (width <= 0 || height <= 0) return block;
+    block.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) block.push_back(GetPixel(x + column, y + row));
+    return block;
+}
+
+void Texture2D::SetPixels(int x, int y, int width, int height, const std::vector<Color32>& block) {
+    if (width <= 0 || height <= 0 || block.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return;
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            SetPixel(x + column, y + row, block[static_cast<std::size_t>(row) * width + column]);
+}
+
+Color Texture2D::GetPixelBilinear(float u, float v) const {
+    if (_width == 0 || _height == 0) return Color(0, 0, 0, 0);
+    float fx = std::clamp(u * static_cast<float>(_width) - 0.5f, 0.0f, static_cast<float>(_width - 1));
+    float fy = std::clamp(v * static_cast<float>(_height) - 0.5f, 0.0f, static_cast<float>(_height - 1));
+    int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+    int x1 = std::min(x0 + 1, _width - 1), y1 = std::min(y0 + 1, _height - 1);
+    float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
+    auto mix = [](Color a, Color b, float t) {
+        return Color(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t);
+    };
+    auto at = [&](int x, int y) { return Color(GetPixel(x, y)); };
+    return mix(mix(at(x0, y0), at(x1, y0), tx), mix(at(x0, y1), at(x1, y1), tx), ty);
+}
+
+void Texture2D::ReadPixels(Rect source, int destX, int destY) {
+    std::shared_ptr<const Texture2D> frame = ScreenCapture::Frame();
+    if (!frame) return;
+    int x0 = std::max(0, static_cast<int>(source.x)), y0 = std::max(0, static_cast<int>(source.y));
+    int x1 = std::min(frame->Width(), static_cast<int>(source.x + source.width));
+    int y1 = std::min(frame->Height(), static_cast<int>(source.y + source.height));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            SetPixel(destX + x - static_cast<int>(source.x), destY + y - static_cast<int>(source.y), frame->GetPixel(x, y));
+}
+
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Rect rect, Vector2 pivot) {
+    if (!texture || rect.width <= 0 || rect.height <= 0 || rect.x < 0 || rect.y < 0 ||
+        rect.x + rect.width > static_cast<float>(texture->Width()) || rect.y + rect.height > static_cast<float>(texture->Height()))
+        return nullptr;
+    return std::make_shared<Sprite>(texture->Name(), std::move(texture), rect, pivot);
 }
 
 std::shared_ptr<Texture2D> Texture2D::DecodePng(std::string name, const Bytes& png, std::string* error) {

@@ -28,13 +28,34 @@ protected:
     int _width, _height;
 };
 
+// RGB24 keeps no alpha: every pixel reads back opaque.
+enum class TextureFormat { RGBA32, RGB24 };
+
 class Texture2D : public Texture {
 public:
-    Texture2D(std::string name, int width, int height);
-    // Rows from the bottom up, as GetPixel counts them.
+    Texture2D(std::string name, int width, int height, TextureFormat format = TextureFormat::RGBA32,
+              bool mipmaps = false);
+    TextureFormat Format() const { return _format; }
+    bool HasMipmaps() const { return _mipmaps; }
+    // Rows from the bottom up, as GetPixel counts them. Outside the texture: opaque black, and
+    // writes are dropped.
     Color32 GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color32 c);
     const std::vector<Color32>& Pixels() const { return _pixels; }
+    // The whole texture, row after row from the bottom; a list of another size is refused.
+    bool SetPixels(const std::vector<Color32>& pixels);
+    // A block; the parts outside the texture read opaque black and are not written.
+    std::vector<Color32> GetPixels(int x, int y, int width, int height) const;
+    void SetPixels(int x, int y, int width, int height, const std::vector<Color32>& block);
+    // Bilinear between the four nearest texel centres, u and v in parts of the size (0, 0 the
+    // lower-left corner), clamped at the edges.
+    Color GetPixelBilinear(float u, float v) const;
+    // The screen's last drawn frame, from `source` (pixels of the screen), into the texture at
+    // (destX, destY); clipped to the frame and to the texture.
+    void ReadPixels(Rect source, int destX, int destY);
+    // Hands the pixels to the renderer: each Apply counts up, the window uploads on a change.
+    void Apply() { ++_version; }
+    int Version() const { return _version; }
     std::size_t MemorySize() const override { return sizeof(*this) + _pixels.size() * sizeof(Color32); }
 
     // Decodes PNG bytes; null (and the reason in `error`) for anything that is not a PNG.
@@ -44,6 +65,9 @@ public:
     static std::shared_ptr<Texture2D> Read(const AssetFiles& files, const std::string& path);
 
 private:
+    TextureFormat _format;
+    bool _mipmaps;
+    int _version = 0;
     std::vector<Color32> _pixels;
 };
 
@@ -65,6 +89,9 @@ class Sprite : public Asset {
 public:
     Sprite(std::string name, std::shared_ptr<Texture2D> texture, Rect rect, Vector2 pivot, Vector4 border = {})
         : Asset(std::move(name)), _texture(std::move(texture)), _rect(rect), _pivot(pivot), _border(border) {}
+    // A sprite of a rectangle of a texture made at run time; null for no texture or a
+    // rectangle outside it.
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, Rect rect, Vector2 pivot);
     const std::shared_ptr<Texture2D>& GetTexture() const { return _texture; }
     // In pixels of the texture.
     Rect GetRect() const { return _rect; }

@@ -7,6 +7,7 @@
 #include "engine/AudioSource.h"
 #include "engine/Log.h"
 #include "engine/RenderSettings.h"
+#include "engine/ScreenCapture.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 
@@ -58,6 +59,7 @@ void World::Reset() {
     AudioMixer::ResetForTests();
     RenderSettings::ResetForTests();
     LightmapSettings::ResetForTests();
+    ScreenCapture::ResetForTests();
     Get();
 }
 
@@ -72,6 +74,8 @@ World::World() {
     AddHook(FramePhase::Input, [] { Input::Update(); });
     // The first late hook: UI layout and clipping settle before anything draws.
     AddHook(FramePhase::Late, [] { CanvasUpdateRegistry::PerformUpdate(); });
+    // The first drawing hook: the headless frame with the cameras' image effects.
+    AddHook(FramePhase::Draw, [] { ScreenCapture::DrawFrame(); });
 }
 
 World::~World() = default;

@@ -105,6 +105,29 @@ def write_atlas(resources, atlas_path, names):
         f.write("\n")
 
 
+# The bitmap-number font: 19 symbols in glyph order, drawn from 3 x 5 patterns scaled by 4 into
+# 20 x 32 cells; the combo colour on the top row, the win-streak colour on the bottom row.
+# Fonts/BmpNumbers.fontsettings maps the glyph codes onto these cells.
+BMP_GLYPHS = [
+    "111101101101111", "010110010010111", "111001111100111", "111001111001111", "101101111001001",
+    "111100111001111", "111100111101111", "111001001001001", "111101111101111", "111101111001111",
+    "000010111010000", "000000111000000", "000101010101000", "001001010100100", "000000000000010",
+    "101110100110101", "101111111101101", "111010111011110", "101111100101111",
+]
+BMP_COLOURS = [(255, 214, 60), (120, 220, 255)]
+
+
+def bmp_number_pixel(x, y):
+    row, column = y // 32, x // 20
+    px, py = (x % 20 - 4) // 4, (y % 32 - 6) // 4
+    if x % 20 < 4 or px > 2 or y % 32 < 6 or py > 4:
+        return (0, 0, 0, 0)
+    if BMP_GLYPHS[column][py * 3 + px] != "1":
+        return (0, 0, 0, 0)
+    r, g, b = BMP_COLOURS[row]
+    return (r, g, b, 255)
+
+
 def click_samples(rate, seconds):
     n = int(rate * seconds)
     return [math.sin(2 * math.pi * 880 * i / rate) * (1 - i / n) * 0.6 for i in range(n)]
@@ -117,6 +140,7 @@ def main():
     out = sys.argv[1]
     write_png(os.path.join(out, "UI/Atlases/Common/Icons.png"), 64, 64, icon_pixel)
     write_png(os.path.join(out, "UI/Textures/TileFace.png"), 32, 40, tile_pixel)
+    write_png(os.path.join(out, "UI/Fonts/BmpNumbers.png"), 20 * len(BMP_GLYPHS), 64, bmp_number_pixel)
     write_wav(os.path.join(out, "Audios/UI/Click.wav"), 22050, click_samples(22050, 0.25))
     for atlas_path, names in sprite_atlases(SPRITE_TABLE).items():
         write_atlas(out, atlas_path, names)

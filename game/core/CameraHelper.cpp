@@ -3,6 +3,9 @@
 #include "engine/Camera.h"
 #include "engine/SceneObject.h"
 #include "game/core/SceneObjectHelper.h"
+#include "game/data/ConfigManager.h"
+#include "game/frame/ManagerMediator.h"
+#include "game/presentation/cameras/CameraGaussianBlurPostEffect.h"
 
 namespace {
 constexpr int UILayer = 5;
@@ -24,4 +27,18 @@ void CameraHelper::FormatMainCamera(engine::Camera* camera) {
 void CameraHelper::SetCullingMask(engine::Camera* camera, int layer) {
     if (!engine::IsLive(camera)) return;
     camera->cullingMask = SceneObjectHelper::CalcCullingMask({layer});
+}
+
+void CameraHelper::MakeBlur(engine::Camera* camera, bool isBlur) {
+    if (!engine::IsLive(camera)) return;
+    engine::SceneObject* go = camera->GetSceneObject();
+    if (!isBlur) {
+        SceneObjectHelper::RemoveComponent<CameraGaussianBlurPostEffect>(go);
+        return;
+    }
+    auto* blur = SceneObjectHelper::TouchComponent<CameraGaussianBlurPostEffect>(go);
+    ::ConfigManager* configs = ManagerMediator::ConfigManager();
+    if (blur && configs && configs->ClientConfig)
+        blur->SetParam(configs->ClientConfig->ScreenBlurDownSampleNum, configs->ClientConfig->ScreenBlurSpreadSize,
+                       configs->ClientConfig->ScreenBlurIterations);
 }

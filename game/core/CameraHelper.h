@@ -10,4 +10,7 @@ public:
     static void FormatMainCamera(engine::Camera* camera);
     // The mask becomes the one layer's bit.
     static void SetCullingMask(engine::Camera* camera, int layer);
+    // On: the camera's blur, added when missing, with the client config's settings. Off: the
+    // blur removed at once. Null does nothing.
+    static void MakeBlur(engine::Camera* camera, bool isBlur);
 };

@@ -26,6 +26,7 @@
 #include "game/frame/device/ScreenDevice.h"
 #include "game/frame/log/LogManager.h"
 #include "game/ui/effects/SortingLayerComponent.h"
+#include "game/ui/tween/TweenBase.h"
 
 using engine::Rect;
 using engine::RectTransform;
@@ -384,7 +385,9 @@ void RectTransformHelper::SetElementMask(engine::SceneObject* go, bool iscut) {
 
 void RectTransformHelper::MakeGrey(RectTransform* element, bool isGrey, float time) {
     if (!engine::IsLive(element)) return;
-    ForEachImage(element, [&](engine::Image* image) { ImageHelper::MakeGrey(image, isGrey, time); });
+    ForEachImageOrLabel(
+        element, [&](engine::Image* image) { ImageHelper::MakeGrey(image, isGrey, time); },
+        [&](engine::Text* label) { TextUtils::MakeGrey(label, isGrey); });
 }
 
 void RectTransformHelper::MakeAlpha(RectTransform* element, bool isAlpha, float alpha) {
@@ -402,4 +405,10 @@ void RectTransformHelper::HalfBlack(RectTransform* element, bool isBlack, float 
 void RectTransformHelper::MakeColorTranslucent(RectTransform* element, bool isChange) {
     if (!engine::IsLive(element)) return;
     ForEachImage(element, [&](engine::Image* image) { image->color = engine::Color(1, 1, 1, isChange ? 0.5f : 1.0f); });
+}
+
+void RectTransformHelper::MakeColor(RectTransform* element, float time, bool isYaHei) {
+    if (!engine::IsLive(element)) return;
+    const float v = isYaHei ? 0.5f : 1.0f;
+    ForEachImage(element, [&](engine::Image* image) { TweenBase::DoColor(image, engine::Color::white(), engine::Color(v, v, v, 1), time); });
 }

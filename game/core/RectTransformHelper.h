@@ -94,4 +94,7 @@ public:
     static void MakeAlpha(engine::RectTransform* element, bool isAlpha, float alpha);
     static void HalfBlack(engine::RectTransform* element, bool isBlack, float power);
     static void MakeColorTranslucent(engine::RectTransform* element, bool isChange);
+    // Every image's colour tweened over `time` from white to (v, v, v, 1): v 0.5 when isYaHei
+    // (pressed dark), else 1.
+    static void MakeColor(engine::RectTransform* element, float time, bool isYaHei);
 };

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Text.h"
+#include "game/ui/text/LinkImageText.h"
 
 std::string TextUtils::FormatList(const char* format, std::span<const FormatArg> args) {
     if (!format) {
@@ -24,6 +25,13 @@ std::string TextUtils::Format(const char* format, const std::vector<FormatArg>* 
         return {};
     }
     return FormatList(format, *args);
+}
+
+void TextUtils::MakeGrey(engine::Text* text, bool isGrey) {
+    auto* label = engine::IsLive(text) ? dynamic_cast<LinkImageText*>(text) : nullptr;
+    if (!label) return;
+    label->IsGrey = isGrey;
+    label->SetVerticesDirty();
 }
 
 void TextUtils::MakeAlpha(engine::Text* text, bool isAlpha, float alpha) {

@@ -18,6 +18,8 @@ public:
     // With isAlpha the text's alpha becomes 1 - alpha (red, green and blue kept); nothing for
     // no text.
     static void MakeAlpha(engine::Text* text, bool isAlpha, float alpha);
+    // Only the rich label can draw grey; other texts and no text are left alone.
+    static void MakeGrey(engine::Text* text, bool isGrey);
 
     // A null format warns "Format is invalid." on the engine log and gives empty text; a
     // malformed one throws FormatError.

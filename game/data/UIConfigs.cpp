@@ -12,8 +12,9 @@ E Parse(const std::string& text, E fallback) {
     return it == byName.end() ? fallback : it->second;
 }
 
-std::string KeyOf(UIDefine::Name name) {
-    const std::string* member = EnumTableOf<UIDefine::Name>().NameOf(name);
+template <class E>
+std::string KeyOf(E name) {
+    const std::string* member = EnumTableOf<E>().NameOf(name);
     return member ? *member : std::to_string(static_cast<std::int32_t>(name));
 }
 
@@ -61,5 +62,46 @@ void UIConfig::Check() const {
     for (const auto& [key, row] : _values) {
         if (key.empty()) LogManager::LogError("Null == Key : ", row.UIName);
         else if (key != row.UIName) LogManager::LogError("Key != Value : ", key, ", ", row.UIName);
+    }
+}
+
+UIDynamicEffectControllerType UIDynamicEffectControllerData::ControllerType() const {
+    return Parse(_controllerTypeString, static_cast<UIDynamicEffectControllerType>(-1));
+}
+
+UIDynamicEffectName UIDynamicEffectData::Id() const {
+    return Parse(UIDynamicEffectNameString, static_cast<UIDynamicEffectName>(-1));
+}
+
+SortingLayerType UIDynamicEffectData::SortingLayerType() const {
+    return Parse(SortingLayerTypeString, ::SortingLayerType::Default);
+}
+
+UIDynamicEffectData* UIDynamicEffectConfig::Find(UIDynamicEffectName name) {
+    std::string key = KeyOf(name);
+    auto it = _values.find(key);
+    if (it == _values.end()) {
+        LogManager::LogError("找不到配置", key);
+        return nullptr;
+    }
+    return &it->second;
+}
+
+void UIDynamicEffectConfig::Add(const UIDynamicEffectData& row) { _values[KeyOf(row.Id())] = row; }
+
+void UIDynamicEffectConfig::Remove(UIDynamicEffectName name) { _values.erase(KeyOf(name)); }
+
+void UIDynamicEffectConfig::Remove(const std::string& key) { _values.erase(key); }
+
+void UIDynamicEffectConfig::Foreach(const std::function<bool(const std::string& key, UIDynamicEffectData& row)>& visitor) {
+    for (auto& [key, row] : _values)
+        if (!visitor(key, row)) return;
+}
+
+void UIDynamicEffectConfig::Check() const {
+    // Rows are held by value, so a row is never missing; an empty key is the one fault left.
+    for (const auto& [key, row] : _values) {
+        if (key.empty()) LogManager::LogError("Null == Key : ", row.UIDynamicEffectNameString);
+        else if (key != row.UIDynamicEffectNameString) LogManager::LogError("Key != Value : ", key, ", ", row.UIDynamicEffectNameString);
     }
 }

@@ -13,6 +13,7 @@
 #include "game/data/JsonData.h"
 #include "game/ui/SortingLayerType.h"
 #include "game/ui/UIDefine.h"
+#include "game/ui/effects/UIDynamicEffectName.h"
 
 class UIConfig : public JsonData {
 public:
@@ -90,6 +91,9 @@ struct UIDynamicEffectControllerData {
     float DelayTime = 0;
     int SameTimeShowMaxCount = -1;
 
+    // Parsed from the text; -1 when it names no member.
+    UIDynamicEffectControllerType ControllerType() const;
+
     static auto JsonFields() {
         using C = UIDynamicEffectControllerData;
         return std::make_tuple(CONFIG_FIELD(C, _controllerTypeString), CONFIG_FIELD(C, LogicTime),
@@ -106,7 +110,12 @@ struct UIDynamicEffectData {
     std::string SortingLayerTypeString = "Default";
     std::string PrefabPath;
     bool IsPool = false;
+    // Not read: the limit in force is the controller part's.
     int SameTimeShowMaxCount = 0;
+
+    // Parsed from the texts: -1 and Default when they name no member.
+    UIDynamicEffectName Id() const;
+    ::SortingLayerType SortingLayerType() const;
 
     static auto JsonFields() {
         using C = UIDynamicEffectData;
@@ -125,6 +134,18 @@ public:
 class UIDynamicEffectConfig : public JsonData {
 public:
     UIDynamicEffectDataSerializableDictionary _values;
+
+    // The row under the effect's member name; null (and "找不到配置" + name logged) when absent.
+    UIDynamicEffectData* Find(UIDynamicEffectName name);
+    // Under the member name of the row's Id.
+    void Add(const UIDynamicEffectData& row);
+    void Remove(UIDynamicEffectName name);
+    void Remove(const std::string& key);
+    int Count() const { return static_cast<int>(_values.size()); }
+    // In key order until the visitor answers false.
+    void Foreach(const std::function<bool(const std::string& key, UIDynamicEffectData& row)>& visitor);
+    // Logs every empty key and every key that is not its row's name text.
+    void Check() const;
 
     static auto JsonFields() { return std::make_tuple(CONFIG_FIELD(UIDynamicEffectConfig, _values)); }
 };

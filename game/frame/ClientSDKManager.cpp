@@ -13,6 +13,7 @@ void ClientSDKManager::Awake() {
     PrefabPoolManager = std::make_unique<::PrefabPoolManager>(GetTransform());
     ScenePreloadedPrefabPoolManager = std::make_unique<::PrefabPoolManager>(GetTransform());
     UIModelPreloadedPrefabPoolManager = std::make_unique<::PrefabPoolManager>(GetTransform());
+    UIDynamicEffectManager = std::make_unique<::UIDynamicEffectManager>();
     GameRecord = std::make_shared<::GameRecord>();
 }
 

@@ -18,6 +18,7 @@
 #include "game/data/save/GameRecord.h"
 #include "game/frame/device/InputDevice.h"
 #include "game/frame/device/ScreenDevice.h"
+#include "game/ui/effects/UIDynamicEffectManager.h"
 
 class ClientSDKManager : public PersistentSingleton<ClientSDKManager> {
 public:
@@ -32,6 +33,7 @@ public:
     std::unique_ptr<::PrefabPoolManager> PrefabPoolManager;
     std::unique_ptr<::PrefabPoolManager> ScenePreloadedPrefabPoolManager;
     std::unique_ptr<::PrefabPoolManager> UIModelPreloadedPrefabPoolManager;
+    std::unique_ptr<::UIDynamicEffectManager> UIDynamicEffectManager;
     // Made when the hub is created; it reads the device settings from the store at once.
     std::shared_ptr<::GameRecord> GameRecord;
 

@@ -57,6 +57,10 @@ void ManagerMediator::SetSceneCamera(engine::Camera* camera) {
     ClientSDKManager* hub = ClientSDKManager::Instance();
     return hub ? hub->ScenePreloadedPrefabPoolManager.get() : nullptr;
 }
+::UIDynamicEffectManager* ManagerMediator::UIDynamicEffectManager() {
+    ClientSDKManager* hub = ClientSDKManager::Instance();
+    return hub ? hub->UIDynamicEffectManager.get() : nullptr;
+}
 ::PrefabPoolManager* ManagerMediator::UIModelPreloadedPrefabPoolManager() {
     ClientSDKManager* hub = ClientSDKManager::Instance();
     return hub ? hub->UIModelPreloadedPrefabPoolManager.get() : nullptr;

@@ -10,6 +10,7 @@ class DynamicSceneManager;
 class GameRecord;
 class PrefabPoolManager;
 class ScreenDevice;
+class UIDynamicEffectManager;
 
 class ManagerMediator {
 public:
@@ -32,6 +33,7 @@ public:
     static ::PrefabPoolManager* PrefabPoolManager();
     static ::PrefabPoolManager* ScenePreloadedPrefabPoolManager();
     static ::PrefabPoolManager* UIModelPreloadedPrefabPoolManager();
+    static ::UIDynamicEffectManager* UIDynamicEffectManager();
     static ::ScreenDevice* ScreenDevice();
     static ::GameRecord* GameRecord();
 };

@@ -39,6 +39,7 @@
 #include "game/level/board/MahjongControl.h"
 #include "game/level/board/PlayTrace.h"
 #include "game/level/models/MetaSeams.h"
+#include "game/presentation/cameras/CameraGaussianBlurPostEffect.h"
 #include "game/ui/widgets/EventTriggerListener.h"
 #include "game/ui/widgets/UIDragAndDropObject.h"
 #include "game/ui/AutoUIInject.h"
@@ -109,6 +110,7 @@ void ResetWorld() {
     MetaSeams::ResetForTests();
     PlayTrace::ResetForTests();
     MahjongControl::IsMouseDown = false;
+    CameraGaussianBlurPostEffect::ResetForTests();
     MatchModel::ResetForTests();
     UIDefine::ResetForTests();
     AutoUIInjectFactory::ResetForTests();

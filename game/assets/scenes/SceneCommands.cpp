@@ -7,6 +7,7 @@
 #include "game/assets/pools/PrefabPoolManager.h"
 #include "game/assets/scenes/DynamicSceneManager.h"
 #include "game/assets/scenes/SceneSeams.h"
+#include "game/ui/effects/UIDynamicEffectManager.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/log/LogManager.h"
@@ -70,7 +71,7 @@ engine::Routine ChangeSceneCommand::UnloadOldScene(CommandParam param) {
     if (SceneSeams::HideBattleCanvas) SceneSeams::HideBattleCanvas();
     UISignals().CloseAllUIBeforeChangeSceneSignal.Dispatch();
     if (SceneSeams::HideWaitServerResponse) SceneSeams::HideWaitServerResponse();
-    if (SceneSeams::ClearUIDynamicEffects) SceneSeams::ClearUIDynamicEffects();
+    if (UIDynamicEffectManager* effects = ManagerMediator::UIDynamicEffectManager()) effects->Clear();
     if (AudioManager* audio = ManagerMediator::AudioManager()) audio->UnPauseAudio(AudioManager::AudioSetType::Music);
     if (DynamicSceneManager* dressing = ManagerMediator::DynamicSceneManager()) dressing->Clear();
     if (SceneSeams::DestroyAllActors) SceneSeams::DestroyAllActors();

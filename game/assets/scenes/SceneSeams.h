@@ -28,8 +28,7 @@ struct SceneSeams {
     // scenes, the scene canvas in the others.
     static inline std::function<void(engine::Camera*)> SetSceneCanvasCamera;
     static inline std::function<void(engine::Camera*)> SetBattleCanvasCamera;
-    // The presentation: UI dynamic effects, actors, particle effects.
-    static inline std::function<void()> ClearUIDynamicEffects;
+    // The presentation: actors, particle effects.
     static inline std::function<void()> DestroyAllActors;
     static inline std::function<void()> ClearEffects;
 
@@ -40,6 +39,6 @@ struct SceneSeams {
         AddOpenedUINames = nullptr;
         HideBroadcastBar = HideBattleCanvas = HideWaitServerResponse = DestroyAllCachedUIViews = nullptr;
         SetSceneCanvasCamera = SetBattleCanvasCamera = nullptr;
-        ClearUIDynamicEffects = DestroyAllActors = ClearEffects = nullptr;
+        DestroyAllActors = ClearEffects = nullptr;
     }
 };

@@ -1,12 +1,18 @@
 #include "game/ui/screens/UIContext.h"
 
+#include "engine/ContentSizeFitter.h"
+#include "engine/RectTransform.h"
 #include "engine/Screen.h"
+#include "engine/Text.h"
 #include "game/assets/scenes/SceneSeams.h"
+#include "game/core/RectTransformHelper.h"
 #include "game/core/TransformHelper.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/frame/device/ScreenDevice.h"
 #include "game/frame/log/LogManager.h"
 #include "game/level/models/MatchModel.h"
+#include "game/ui/effects/UIDynamicEffectManager.h"
+#include "game/ui/text/LinkImageText.h"
 #include "game/ui/tween/TweenBase.h"
 
 namespace {
@@ -72,6 +78,7 @@ void UIStartCommand::Execute() {
             model->UI2DCamera = SetUpCamera(root, "UI2DCamera", rect);
             model->UI2DHighlightCamera = SetUpCamera(root, "UI2DHighlightCamera", rect);
             model->UI3DCamera = SetUpCamera(root, "UI3DCamera", rect);
+            RectTransformHelper::SetUI2DCamera(model->UI2DCamera.Get());
             if (model->UI3DCamera) model->UI3DCamera->GetSceneObject()->SetActive(false);
             for (auto& [name, canvas] : model->Canvases)
                 if (auto* scaler = canvas ? canvas->GetComponent<engine::CanvasScaler>() : nullptr)
@@ -110,9 +117,40 @@ void ShowHideAllUICommand::Execute(bool isShow) { UIModel::Instance()->ShowHideA
 
 void ShowPromptCommand::Execute(std::string content) {
     _textMaxWidth = engine::Screen::Width() - 400;
-    // SEAM: the floating message is the UI dynamic effect "Prompt" with its label wrapped at
-    // _textMaxWidth; it shows once the effect manager is here. Until then nothing is shown.
-    (void)content;
+    UIDynamicEffectManager* effects = ManagerMediator::UIDynamicEffectManager();
+    auto controller = effects ? effects->Open(UIDynamicEffectName::Prompt) : nullptr;
+    if (!controller) return;
+    controller->Play(
+        [content](engine::SceneObject* view) {
+            if (!view) return;
+            auto labels = view->GetComponentsInChildren<LinkImageText>(true);
+            if (labels.empty()) return;
+            LinkImageText* label = labels.front();
+            label->SetText(content);
+            auto* fitter = label->GetSceneObject()->GetComponent<engine::ContentSizeFitter>();
+            if (label->PreferredWidth() >= static_cast<float>(_textMaxWidth)) {
+                if (fitter) fitter->horizontalFit = engine::ContentSizeFitter::FitMode::Unconstrained;
+                label->GetRectTransform()->SetSizeDelta({static_cast<float>(_textMaxWidth), label->PreferredHeight()});
+            } else if (fitter) {
+                fitter->horizontalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
+            }
+        },
+        nullptr);
+}
+
+void QiPaoCommand::Execute(std::string content, engine::Transform* parent) {
+    Content = std::move(content);
+    Parent = parent;
+    UIDynamicEffectManager* effects = ManagerMediator::UIDynamicEffectManager();
+    auto controller = effects ? effects->Open(UIDynamicEffectName::QiPao, Parent) : nullptr;
+    if (!controller) return;
+    controller->Play(
+        [text = Content](engine::SceneObject* view) {
+            if (!view) return;
+            auto texts = view->GetComponentsInChildren<engine::Text>(true);
+            if (!texts.empty()) texts.front()->SetText(text);
+        },
+        nullptr);
 }
 
 void OpenMessageBoxCommand::Execute(OpenMessageBoxCommandParam param) {
@@ -134,6 +172,7 @@ void UIContext::MapBindings() {
     commands.Bind(s->CloseAllUIBeforeChangeSceneSignal).To<CloseAllUIBeforeChangeSceneCommand>();
     commands.Bind(s->ShowPromptSignal).To<ShowPromptCommand>();
     commands.Bind(s->ShowHideAllUISignal).To<ShowHideAllUICommand>();
+    commands.Bind(s->QiPaoSignal).To<QiPaoCommand>();
     commands.Bind(s->OpenMessageBoxSignal).To<OpenMessageBoxCommand>();
     BindScreens(UIScreens{});
 }

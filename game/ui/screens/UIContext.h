@@ -55,10 +55,20 @@ public:
     void Execute(bool isShow);
 };
 
+// The floating message: the "Prompt" UI effect with the text on its rich label, wrapped once it
+// would be wider than the screen less 400 pixels.
 class ShowPromptCommand : public UIBaseCommand {
 public:
     void Execute(std::string content);
     static inline int _textMaxWidth = 1000;
+};
+
+// A one-off speech bubble with a text at a transform, through the "QiPao" UI effect.
+class QiPaoCommand : public UIBaseCommand {
+public:
+    std::string Content;
+    engine::Transform* Parent = nullptr;
+    void Execute(std::string content, engine::Transform* parent);
 };
 
 class OpenMessageBoxCommand : public UIBaseCommand {
