@@ -7,6 +7,8 @@
 #include "game/frame/device/ScreenDevice.h"
 #include "game/frame/log/LogManager.h"
 #include "game/level/models/MatchModel.h"
+#include "game/ui/screens/UISceneCommands.h"
+#include "game/ui/widgets/SceneBackgroundElementView.h"
 #include "game/ui/tween/TweenBase.h"
 
 namespace {
@@ -66,6 +68,9 @@ void UIStartCommand::Execute() {
             }
             model->SceneCanvas = TransformHelper::GetComponentByName<engine::Canvas>(root, "SceneCanvas", true);
             model->BattleCanvas = TransformHelper::GetComponentByName<engine::Canvas>(root, "BattleCanvas", true);
+            if (engine::Canvas* scene = model->SceneCanvas.Get())
+                model->SceneBackgroundElementView =
+                    scene->GetSceneObject()->GetComponentInChildren<SceneBackgroundElementView>(true);
             ScreenDevice* screen = ManagerMediator::ScreenDevice();
             engine::Rect rect = screen ? screen->CameraRect : engine::Rect{0, 0, 1, 1};
             if (engine::Camera* scene = ManagerMediator::SceneCamera()) scene->rect = rect;
@@ -135,6 +140,12 @@ void UIContext::MapBindings() {
     commands.Bind(s->ShowPromptSignal).To<ShowPromptCommand>();
     commands.Bind(s->ShowHideAllUISignal).To<ShowHideAllUICommand>();
     commands.Bind(s->OpenMessageBoxSignal).To<OpenMessageBoxCommand>();
+    commands.Bind(s->ReturnToMainUISignal).To<ReturnToMainUICommand>();
+    commands.Bind(s->ShowUI3DActorSignal).To<ShowUI3DActorCommand>();
+    commands.Bind(s->HideUI3DActorSignal).To<HideUI3DActorCommand>();
+    commands.Bind(s->AddExpPromptSignal).To<AddExpPromptCommand>();
+    commands.Bind(s->ZhanLiChangePromptSignal).To<ZhanLiChangePromptCommand>();
+    commands.Bind(s->ShowOrHideSceneBackgroundSignal).To<ShowOrHideSceneBackgroundCommand>();
     BindScreens(UIScreens{});
 }
 
