@@ -20,5 +20,7 @@ public:
 
     static void Fields(FieldTable<Light>& t);
 };
+// Also registered by whoever includes this, as light templates name the type.
+ENGINE_COMPONENT(Light);
 
 }  // namespace engine

@@ -27,6 +27,7 @@
 #include "game/frame/log/LogManager.h"
 #include "game/ui/effects/SortingLayerComponent.h"
 #include "game/ui/tween/TweenBase.h"
+#include "game/ui/screens/UIModel.h"
 
 using engine::Rect;
 using engine::RectTransform;
@@ -341,6 +342,16 @@ void RectTransformHelper::TopOfModelOnUI(RectTransform* element) {
     SortingLayerType type = GetSortingLayerType(element);
     SceneObjectHelper::TouchComponent<SortingLayerComponent>(element->GetSceneObject())
         ->SetSortingLayer(true, type, 2, 0, false);
+}
+
+void RectTransformHelper::ChangeCanvas(RectTransform* element, SortingLayerType type) {
+    engine::Canvas* canvas = UIModel::Instance()->GetCanvas(type);
+    if (!canvas) {
+        const std::string* name = EnumTableOf<SortingLayerType>().NameOf(type);
+        LogManager::LogError("找不到Canvas", name ? *name : std::to_string(static_cast<int>(type)));
+        return;
+    }
+    if (engine::IsLive(element)) TransformHelper::SetParentSilent(element, canvas->GetTransform());
 }
 
 void RectTransformHelper::SetElementMask(engine::SceneObject* go, bool iscut) {

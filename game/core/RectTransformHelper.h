@@ -83,6 +83,8 @@ public:
     static void SetOrderInLayer(engine::RectTransform* element, int order);
     // Order 2 on the current layer: above a model shown at order 1.
     static void TopOfModelOnUI(engine::RectTransform* element);
+    // Moves the element under the UI canvas of the layer; logged when there is none.
+    static void ChangeCanvas(engine::RectTransform* element, SortingLayerType type);
 
     // Clips the particle effects below the object to the nearest mask above it (world corners
     // in the materials' "_MinX".."_MaxY", keyword "CUT_BOOL"); effects carrying a RuleOutHelper

@@ -1,15 +1,12 @@
 #include "game/ui/UICanvasHelper.h"
 
-#include <string>
-
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
-#include "engine/Find.h"
 #include "engine/Object.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
-#include "game/core/EnumRegistry.h"
 #include "game/ui/SortingLayerType.h"
+#include "game/ui/screens/UIModel.h"
 
 namespace {
 float ScreenWidth() { return static_cast<float>(engine::Screen::Width()); }
@@ -17,12 +14,8 @@ float ScreenHeight() { return static_cast<float>(engine::Screen::Height()); }
 }  // namespace
 
 engine::CanvasScaler* UICanvasHelper::FindDefaultScaler() const {
-    const std::string layer = *EnumTableOf<SortingLayerType>().NameOf(SortingLayerType::Default);
-    for (engine::Canvas* canvas : engine::FindObjectsOfType<engine::Canvas>(true)) {
-        if (!canvas->IsRootCanvas() || canvas->sortingLayerName != layer) continue;
-        if (auto* scaler = canvas->GetSceneObject()->GetComponent<engine::CanvasScaler>()) return scaler;
-    }
-    return nullptr;
+    engine::Canvas* canvas = UIModel::Instance()->GetCanvas(SortingLayerType::Default);
+    return canvas ? canvas->GetSceneObject()->GetComponent<engine::CanvasScaler>() : nullptr;
 }
 
 engine::CanvasScaler* UICanvasHelper::UICanvasScaler() {

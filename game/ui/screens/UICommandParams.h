@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/core/EnumRegistry.h"
+#include "game/core/EnumRegistry.h"
 #include "game/data/tables/TableSeams.h"
 
 class UILoadState;
@@ -23,6 +25,8 @@ enum class MessageBoxDictType : std::int32_t {
     DataLoadingError = 7, GoodLuckBoxBuy = 8, BeginnerSkip = 9, FangChenMi1 = 10, FangChenMi2 = 11,
     ForceUpdate = 12, MessageBox3 = 13, ExitTishi = 14,
 };
+GAME_ENUM(MessageBoxDictType, LoginError, Reconnect, SeverClose, SeverClosing, FunctionUnavailable, LogOut,
+          DataLoadingError, GoodLuckBoxBuy, BeginnerSkip, FangChenMi1, FangChenMi2, ForceUpdate, MessageBox3, ExitTishi)
 
 // What a message box shows and does; the message-box views read it as their show parameter 0.
 struct OpenMessageBoxCommandParam {

@@ -13,6 +13,8 @@
 #include "game/level/models/MatchModel.h"
 #include "game/ui/effects/UIDynamicEffectManager.h"
 #include "game/ui/text/LinkImageText.h"
+#include "game/ui/screens/UISceneCommands.h"
+#include "game/ui/widgets/SceneBackgroundElementView.h"
 #include "game/ui/tween/TweenBase.h"
 
 namespace {
@@ -72,6 +74,9 @@ void UIStartCommand::Execute() {
             }
             model->SceneCanvas = TransformHelper::GetComponentByName<engine::Canvas>(root, "SceneCanvas", true);
             model->BattleCanvas = TransformHelper::GetComponentByName<engine::Canvas>(root, "BattleCanvas", true);
+            if (engine::Canvas* scene = model->SceneCanvas.Get())
+                model->SceneBackgroundElementView =
+                    scene->GetSceneObject()->GetComponentInChildren<SceneBackgroundElementView>(true);
             ScreenDevice* screen = ManagerMediator::ScreenDevice();
             engine::Rect rect = screen ? screen->CameraRect : engine::Rect{0, 0, 1, 1};
             if (engine::Camera* scene = ManagerMediator::SceneCamera()) scene->rect = rect;
@@ -174,6 +179,12 @@ void UIContext::MapBindings() {
     commands.Bind(s->ShowHideAllUISignal).To<ShowHideAllUICommand>();
     commands.Bind(s->QiPaoSignal).To<QiPaoCommand>();
     commands.Bind(s->OpenMessageBoxSignal).To<OpenMessageBoxCommand>();
+    commands.Bind(s->ReturnToMainUISignal).To<ReturnToMainUICommand>();
+    commands.Bind(s->ShowUI3DActorSignal).To<ShowUI3DActorCommand>();
+    commands.Bind(s->HideUI3DActorSignal).To<HideUI3DActorCommand>();
+    commands.Bind(s->AddExpPromptSignal).To<AddExpPromptCommand>();
+    commands.Bind(s->ZhanLiChangePromptSignal).To<ZhanLiChangePromptCommand>();
+    commands.Bind(s->ShowOrHideSceneBackgroundSignal).To<ShowOrHideSceneBackgroundCommand>();
     BindScreens(UIScreens{});
 }
 

@@ -7,6 +7,12 @@
 #include "game/frame/context/CommandBase.h"
 #include "game/frame/context/ContextRoot.h"
 #include "game/frame/context/SignalMVCSContext.h"
+#include "game/ui/screens/MessageBox1UIView.h"
+#include "game/ui/screens/MessageBox2UIView.h"
+#include "game/ui/screens/MessageBoxBuyUIView.h"
+#include "game/ui/screens/MessageBoxConnectionUIView.h"
+#include "game/ui/screens/MessageBoxUIView.h"
+#include "game/ui/screens/MessageTextBoxUIView.h"
 #include "game/ui/screens/UIModel.h"
 #include "game/ui/screens/UISignalManager.h"
 #include "platform/context/Signal.h"
@@ -82,8 +88,13 @@ public:
     void Execute() {}
 };
 
-// The message-box screens join this list, and only this list, as they are built.
-using UIScreens = ScreenBindings<>;
+// The framework's own screens, the message boxes (MessageBox3 has no screen name and stays out).
+using UIScreens = ScreenBindings<ScreenBinding<MessageBoxUIView, MessageBoxUIMediator>,
+                                 ScreenBinding<MessageBox1UIView, MessageBox1UIMediator>,
+                                 ScreenBinding<MessageBox2UIView, MessageBox2UIMediator>,
+                                 ScreenBinding<MessageTextBoxUIView, MessageTextBoxUIMediator>,
+                                 ScreenBinding<MessageBoxBuyUIView, MessageBoxBuyUIMediator>,
+                                 ScreenBinding<MessageBoxConnectionUIView, MessageBoxConnectionUIMediator>>;
 
 class UIContext : public SignalMVCSContext<UIStartSignal> {
 public:

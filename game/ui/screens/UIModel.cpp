@@ -3,11 +3,15 @@
 #include <algorithm>
 
 #include "engine/Button.h"
+#include "engine/Light.h"  // the screens' light templates name it
 #include "engine/RectTransform.h"
-#include "game/core/SceneObjectHelper.h"
+#include "engine/Texture.h"
 #include "game/assets/loaders/RFontLoader.h"
 #include "game/assets/loaders/RInstancePrefabLoader.h"
+#include "game/assets/loaders/RSimpleResourceLoader.h"
 #include "game/assets/loaders/RSpriteLoader.h"
+#include "game/core/PathUtils.h"
+#include "game/core/SceneObjectHelper.h"
 #include "game/data/ConfigManager.h"
 #include "game/data/Configs.h"
 #include "game/frame/ManagerMediator.h"
@@ -554,4 +558,62 @@ void UIModel::AddOpenedUINames(const Names& names, const PopupNames& popups) {
         if (std::find(FullScreenUINames.begin(), FullScreenUINames.end(), n) == FullScreenUINames.end())
             FullScreenUINames.push_back(n);
     for (const auto& [n, list] : popups) PopupUINames[n] = list;
+}
+
+engine::Camera* UIModel::GetUI3DActorCamera(UIDefine::Name name) {
+    UIConfig* config = Config();
+    UIConfig::UIData* row = config ? config->Find(name) : nullptr;
+    if (!row) {
+        LogManager::LogError("没有配置", UINameText(name));
+        return nullptr;
+    }
+    if (auto it = UI3DActorCameras.find(name); it != UI3DActorCameras.end() && it->second) return it->second.Get();
+    engine::Camera* source = UI3DCamera.Get();
+    engine::Camera* camera = nullptr;
+    if (source) {
+        engine::Transform* from = source->GetTransform();
+        const engine::Vector3 position =
+            from->Position() + engine::Vector3::up() * (static_cast<float>(name) * UI3DActorCameraDistance);
+        engine::SceneObject* copy = engine::SceneObject::Instantiate(source->GetSceneObject(), position, from->Rotation());
+        camera = copy ? copy->GetComponent<engine::Camera>() : nullptr;
+        if (copy && !camera) engine::Object::DestroyImmediate(copy);
+    }
+    if (!camera) {
+        LogManager::LogError("不能创建UI3DActor的摄像机", UINameText(name));
+        return nullptr;
+    }
+    engine::SceneObject* go = camera->GetSceneObject();
+    go->SetName(go->Name() + UINameText(name));
+    UI3DActorCameras[name] = camera;
+    camera->fieldOfView = static_cast<float>(row->UI3DCameraFieldOfView());
+    go->SetActive(true);
+    const std::string path = PathUtils::UI3DActorRenderTextureResourcePath();
+    engine::Ref<engine::Camera> target(camera);
+    RRenderTextureLoader::Load(path, [this, name, path, target](bool isOk, std::shared_ptr<engine::RenderTexture> texture) {
+        if (!isOk || !texture) {
+            LogManager::LogError("无法加载", path);
+            return;
+        }
+        engine::Camera* drawing = target.Get();
+        if (!drawing) return;
+        // A texture of its own, so that two screens never draw into one.
+        drawing->targetTexture =
+            std::make_shared<engine::RenderTexture>(texture->Name(), texture->Width(), texture->Height(), texture->Depth());
+        if (UIView* view = GetActiveUI(name)) {
+            RInstancePrefabLoader::Load(view->GetLightPath(), true, drawing->GetTransform(), nullptr, false);
+        } else {
+            LogManager::Log(UINameText(name), " don`t actiove!");
+        }
+    });
+    return camera;
+}
+
+void UIModel::RemoveUI3DActorCamera(UIDefine::Name name) {
+    auto it = UI3DActorCameras.find(name);
+    if (it == UI3DActorCameras.end()) return;
+    if (engine::Camera* camera = it->second.Get()) {
+        camera->targetTexture = nullptr;
+        SceneObjectHelper::Destroy(camera->GetSceneObject());
+    }
+    UI3DActorCameras.erase(it);
 }

@@ -69,6 +69,16 @@ public:
     UIView* GetTopActiveUI() const;
     UIDefine::OpenType GetUIType(UIDefine::Name name) const;
     engine::Canvas* GetCanvas(SortingLayerType layer) const;
+
+    // Each screen that shows a 3D actor gets a copy of the UI 3D camera of its own, placed
+    // UI3DActorCameraDistance units up per screen number, drawing into a copy of the
+    // "UI3DActor" render texture, with the screen's light under it.
+    std::map<UIDefine::Name, engine::Ref<engine::Camera>> UI3DActorCameras;
+    // The screen's camera, made on first use; null (logged) without a config row or a camera to
+    // copy.
+    engine::Camera* GetUI3DActorCamera(UIDefine::Name name);
+    // Destroys the screen's camera and its texture.
+    void RemoveUI3DActorCamera(UIDefine::Name name);
     UIView::ShowParam& GetStateKeepParam(UIDefine::Name name) { return _stateKeepParams[name]; }
 
     // Produces the screen's load state: from the cache within the call, else built from its

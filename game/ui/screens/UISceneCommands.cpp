@@ -14,7 +14,9 @@
 #include "game/frame/log/LogManager.h"
 #include "game/frame/time/TaskQueueManager.h"
 #include "game/presentation/IUI3DActorController.h"
+#include "game/ui/screens/UIModel.h"
 #include "game/ui/screens/UISignalManager.h"
+#include "game/ui/widgets/SceneBackgroundElementView.h"
 
 namespace {
 
@@ -31,6 +33,16 @@ engine::Text* TextUnder(engine::Transform* parent, const char* name) {
 }
 
 }  // namespace
+
+void ShowOrHideSceneBackgroundCommand::Execute(bool showOrHide, SpriteId sceneBackSpriteId) {
+    ::UIModel* model = ::UIModel::Instance();
+    engine::Canvas* canvas = model->SceneCanvas.Get();
+    if (!canvas) return;
+    EngineEx::MySetActive(canvas->GetSceneObject(), showOrHide);
+    if (!showOrHide) return;
+    if (auto* view = dynamic_cast<SceneBackgroundElementView*>(model->SceneBackgroundElementView.Get()))
+        view->SetBackground(sceneBackSpriteId);
+}
 
 void ShowUI3DActorCommand::Execute(IUI3DActorController* controller) {
     if (!controller) return;

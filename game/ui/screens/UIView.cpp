@@ -1,7 +1,10 @@
 #include "game/ui/screens/UIView.h"
 
+#include "engine/Image.h"
 #include "engine/RectTransform.h"
+#include "engine/Texture.h"
 #include "game/assets/loaders/RInstancePrefabLoader.h"
+#include "game/core/PathUtils.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/frame/log/LogManager.h"
 #include "game/frame/time/TaskQueueManager.h"
@@ -99,6 +102,7 @@ void UIView::Show(bool isPlayTween, const std::vector<std::any>* showParams, boo
                                DelayCloseGroup());
         }
     }
+    ShowUI3DActor();
     log->PrintWatch("show" + name);
     if (UIData) UIData->ExtraCacheTime += UIConfig::UIData::ExtraCacheTimePerOpen;
     UIModel::Instance()->SetIsShowWaitServerResponse(false);
@@ -177,8 +181,27 @@ void UIView::InitAfterShow() {
     }
 }
 
+void UIView::ShowUI3DActor() {
+    engine::RawImage* image = GetActorShow();
+    if (!image) return;
+    EngineEx::MySetActive(image->GetSceneObject(), true);
+    image->SetTexture(UI3DRenderTexture());
+}
+
+std::string UIView::GetLightPath() const { return PathUtils::UI3DLightResourcePath(); }
+
+std::shared_ptr<engine::RenderTexture> UIView::UI3DRenderTexture() const {
+    engine::Camera* camera = UIModel::Instance()->GetUI3DActorCamera(UIName);
+    return camera ? camera->targetTexture : nullptr;
+}
+
 void UIView::OnHide() {
-    // The 3D actor and its camera belong to the actor presentation, which is not here yet.
+    // The screen's actor goes with it, and so does the camera that showed it.
+    if (engine::RawImage* image = GetActorShow()) {
+        image->SetTexture(nullptr);
+        EngineEx::MySetActive(image->GetSceneObject(), false);
+        UIModel::Instance()->RemoveUI3DActorCamera(UIName);
+    }
     if (IsPopUp() && _isCountedAsOpenedWindow) {
         _isCountedAsOpenedWindow = false;
         int& count = UIModel::Instance()->OpenedWindowCount;

@@ -5,6 +5,7 @@
 #include <any>
 #include <array>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@
 #include "platform/context/Signal.h"
 
 class EventTriggerListener;
+
+namespace engine {
+class RawImage;
+class RenderTexture;
+}  // namespace engine
 
 // Carries the clicked widget's pointer listener from the view to its mediator.
 class ClickSignal : public context::Signal<EventTriggerListener*> {};
@@ -110,6 +116,13 @@ public:
     virtual void AfterInitAfterShow() {}
     virtual void UpdateView(float deltaSeconds) { (void)deltaSeconds; }
     virtual void OnHide();
+
+    // The raw image that shows the screen's 3D actor; screens with an actor override it.
+    virtual engine::RawImage* GetActorShow() { return nullptr; }
+    // The light put under the screen's 3D-actor camera.
+    virtual std::string GetLightPath() const;
+    // What that camera draws into; null without a camera or before its texture is loaded.
+    std::shared_ptr<engine::RenderTexture> UI3DRenderTexture() const;
     virtual bool NeedShowCurrencyTiaoInUIView() const { return true; }
 
     void Show(bool isPlayTween, const std::vector<std::any>* showParams = nullptr, bool isBackOpen = false);
@@ -132,6 +145,7 @@ protected:
     void Start() override;
 
 private:
+    void ShowUI3DActor();
     std::string DelayCloseGroup() const;
     bool IsPopUp() const;
     void CollectTweens();

@@ -3,8 +3,8 @@
 #include "engine/PolygonCollider2D.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
-#include "game/core/RectTransformHelper.h"
 #include "game/ui/UICanvasHelper.h"
+#include "game/ui/screens/UIModel.h"
 
 namespace {
 [[maybe_unused]] const bool registered = (engine::ComponentTypes::Register<PolygonClick>(), true);
@@ -29,7 +29,7 @@ void PolygonClick::OnDestroy() {
 }
 
 bool PolygonClick::IsRaycastLocationValid(engine::Vector2 screenPoint, const engine::Camera*) const {
-    engine::Camera* uiCamera = RectTransformHelper::UI2DCamera();
+    engine::Camera* uiCamera = UIModel::Instance()->UI2DCamera.Get();
     engine::RectTransform* rect = m_RectTransform.Get();
     // The raycaster has already applied the image's own rectangle test.
     if (m_Vertexs.empty() || !uiCamera || !rect) return true;

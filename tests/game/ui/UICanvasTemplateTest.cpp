@@ -13,6 +13,7 @@
 #include "game/core/FileUtils.h"
 #include "game/data/UIConfigs.h"
 #include "game/frame/context/ContextEntranceUtils.h"
+#include "game/ui/widgets/SceneBackgroundElementView.h"  // the scene canvas carries one
 #include "tests/game/data/ConfigFiles.h"
 #include "tests/support/TestWorld.h"
 

@@ -7,8 +7,8 @@
 
 #include "engine/Camera.h"
 #include "engine/PolygonCollider2D.h"
-#include "game/core/RectTransformHelper.h"
 #include "game/ui/UICanvasHelper.h"
+#include "game/ui/screens/UIModel.h"
 #include "tests/support/UIFixture.h"
 
 using engine::Vector2;
@@ -30,12 +30,9 @@ protected:
         uiCamera = cameraObject->AddComponent<engine::Camera>();
         uiCamera->orthographic = true;
         uiCamera->orthographicSize = 640;
-        RectTransformHelper::SetUI2DCamera(uiCamera);
+        UIModel::Instance()->UI2DCamera = uiCamera;
+        UIModel::Instance()->Canvases["Default"] = canvas;
         Step();  // the scaler sizes the canvas before anything is placed on it
-    }
-    void TearDown() override {
-        RectTransformHelper::SetUI2DCamera(nullptr);
-        UITest::TearDown();
     }
 
     // A 400-unit (200-pixel) square image centred on the screen point, clickable inside the
@@ -99,7 +96,7 @@ TEST_F(PolygonClickTest, WithoutAnOutlineOrAUICameraTheRectangleDecides) {
     auto* plain = rect->GetSceneObject()->AddComponent<PolygonClick>();
     PolygonClick* shaped = MakeArea({360, 640}, Triangle);
     EXPECT_TRUE(plain->IsRaycastLocationValid({440, 720}, nullptr));
-    RectTransformHelper::SetUI2DCamera(nullptr);
+    UIModel::Instance()->UI2DCamera = nullptr;
     EXPECT_TRUE(shaped->IsRaycastLocationValid({440, 720}, nullptr));
 }
 
