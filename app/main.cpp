@@ -1,5 +1,6 @@
 // tilegame: the game runner.
-//   tilegame --headless --frames N [--data DIR]
+//   tilegame --headless [--frames N] [--data DIR]
+//   tilegame --headless --autoplay N [--seed S] [--data DIR]
 // The data folder is --data, else the setting TILEGAME_DATA_DIR, else a per-user folder. The
 // content folder (the built content/, with Resources/ inside) is the setting TILEGAME_CONTENT_DIR,
 // else the build's own.
@@ -7,6 +8,10 @@
 // frame rate and quits through the quit notification; Ctrl-C, SIGTERM and SIGHUP end the run
 // through the same quit step. The client log goes to standard error. A bad argument is a
 // message and exit code 2.
+// The run starts as the app does: the first scene holds the start-up shell, which brings up the
+// game root and, through the boot, Home.
+// --autoplay plays N levels from Home on the manual clock at full speed, tapping the screen as a
+// player would, and prints one line per level; --seed fixes the random seed of the run.
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -15,29 +20,48 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "engine/Application.h"
 #include "engine/Runtime.h"
-#include "engine/SceneObject.h"
+#include "engine/Scene.h"
 #include "game/core/PathUtils.h"
-#include "game/frame/context/ContextEntranceUtils.h"
-#include "game/frame/context/GameRoot.h"
+#include "game/frame/shell/Shell.h"
 #include "game/ui/SortingLayers.h"
 #include "platform/sdk/NativeStandIns.h"
 
 namespace {
 
+constexpr const char* kFirstScene = "Shell";
+
 struct Options {
     bool headless = false;
     long frames = -1;
     std::string dataDir;
+    long autoplay = 0;  // levels to play; 0: no autoplay
+    std::optional<long> seed;
 };
 
 int Usage() {
-    std::fprintf(stderr, "usage: tilegame --headless --frames N [--data DIR]\n");
+    std::fprintf(stderr,
+                 "usage: tilegame --headless [--frames N] [--data DIR]\n"
+                 "       tilegame --headless --autoplay N [--seed S] [--data DIR]\n");
     return 2;
+}
+
+// A whole number in [low, high], the whole text; else a message naming the flag.
+bool ReadWholeNumber(const char* flag, const char* text, long low, long high, long& out) {
+    char* end = nullptr;
+    errno = 0;
+    long value = std::strtol(text, &end, 10);
+    if (!*text || !end || *end || errno == ERANGE || value < low || value > high) {
+        std::fprintf(stderr, "tilegame: %s needs a whole number from %ld to %ld, not \"%s\"\n", flag, low, high, text);
+        return false;
+    }
+    out = value;
+    return true;
 }
 
 // Set by a stop signal; the frame loop ends at its next turn and the quit step runs.
@@ -65,14 +89,13 @@ bool Parse(int argc, char** argv, Options& o) {
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames" && i + 1 < argc) {
-            const char* text = argv[++i];
-            char* end = nullptr;
-            errno = 0;
-            o.frames = std::strtol(text, &end, 10);
-            if (!*text || !end || *end || errno == ERANGE || o.frames < 0) {
-                std::fprintf(stderr, "tilegame: --frames needs a whole number from 0 to %ld, not \"%s\"\n", LONG_MAX, text);
-                return false;
-            }
+            if (!ReadWholeNumber("--frames", argv[++i], 0, LONG_MAX, o.frames)) return false;
+        } else if (a == "--autoplay" && i + 1 < argc) {
+            if (!ReadWholeNumber("--autoplay", argv[++i], 1, INT_MAX, o.autoplay)) return false;
+        } else if (a == "--seed" && i + 1 < argc) {
+            long seed = 0;
+            if (!ReadWholeNumber("--seed", argv[++i], INT_MIN, INT_MAX, seed)) return false;
+            o.seed = seed;
         } else if (a == "--data" && i + 1 < argc) {
             o.dataDir = argv[++i];
             if (o.dataDir.empty()) {
@@ -80,21 +103,25 @@ bool Parse(int argc, char** argv, Options& o) {
                 return false;
             }
         } else {
+            std::fprintf(stderr, "tilegame: unknown or incomplete argument \"%s\"\n", a.c_str());
             return false;
         }
+    }
+    if (o.seed && !o.autoplay) {
+        std::fprintf(stderr, "tilegame: --seed goes with --autoplay\n");
+        return false;
+    }
+    if (o.autoplay && o.frames >= 0) {
+        std::fprintf(stderr, "tilegame: --autoplay plays until its levels are done; leave out --frames\n");
+        return false;
     }
     return true;
 }
 
-// What the start-up shell does before it hands over: the sorting layers, the UI canvas, then
-// the game root carrying it.
-void StartLikeTheShell() {
+// The project's sorting layers, then the first scene with the start-up shell.
+bool StartAsTheAppDoes() {
     SortingLayers::Define();
-    engine::SceneObject* canvas = engine::SceneObject::Create("UICanvas");
-    canvas->SetTag(TagName(Tag::UIRoot));
-    engine::SceneObject* root = engine::SceneObject::Create("GameRoot");
-    root->AddComponent<GameRoot>();
-    canvas->GetTransform()->SetParent(root->GetTransform(), false);
+    return engine::SceneManager::LoadScene(kFirstScene) != nullptr;
 }
 
 }  // namespace
@@ -126,7 +153,10 @@ int main(int argc, char** argv) {
     runtime.SetClock(std::make_unique<engine::RealClock>());
     // The desktop has no Java side; the stand-ins answer for the classes the game names.
     sdk::NativeStandIns::RegisterAll();
-    StartLikeTheShell();
+    if (!StartAsTheAppDoes()) {
+        std::fprintf(stderr, "tilegame: the first scene \"%s\" is missing from the content folder\n", kFirstScene);
+        return 1;
+    }
 
     auto next = std::chrono::steady_clock::now();
     for (long frame = 0; (options.frames < 0 || frame < options.frames) && !engine::Application::IsQuitRequested() && !g_stopRequested.load();

@@ -381,8 +381,10 @@ void AdSdkStandIn::Run() {
         });
         const auto now = std::chrono::steady_clock::now();
         if (next->due > now) {
+            // A copy: the wait lets other threads post, which may move the task list.
+            const auto due = next->due;
             _idle.notify_all();
-            _wake.wait_until(lock, next->due);
+            _wake.wait_until(lock, due);
             continue;
         }
         auto run = std::move(next->run);
