@@ -3,10 +3,13 @@
 #include <cstdint>
 
 #include "engine/Application.h"
+#include "engine/Canvas.h"
+#include "engine/RectTransform.h"
 #include "engine/Transform.h"
 #include "game/assets/PrefabHelper.h"
 #include "game/core/StringUtils.h"
 #include "game/frame/log/LogManager.h"
+#include "game/ui/screens/UIModel.h"
 
 namespace {
 
@@ -141,13 +144,28 @@ engine::SceneObject* SceneObjectHelper::Instantiate(engine::SceneObject* prefab,
     return RecordResourcePath(prefab, engine::SceneObject::Instantiate(prefab, position, rotation, parent), resPath);
 }
 
-// The release of sprite and font loaders below a UI element joins here with the screen manager.
+namespace {
+
+bool IsUIElement(const engine::SceneObject* go) { return go->GetComponent<engine::RectTransform>() != nullptr; }
+
+// A UI object gives back the sprites and fonts its images and labels hold before it goes.
+void ReleaseUIResourceOf(engine::Object* obj) {
+    auto* go = dynamic_cast<engine::SceneObject*>(obj);
+    if (go && (IsUIElement(go) || go->GetComponent<engine::Canvas>())) UIModel::ReleaseUIResource(go->GetTransform());
+}
+
+}  // namespace
+
 void SceneObjectHelper::Destroy(engine::Object* obj) {
-    if (engine::IsLive(obj)) engine::Object::Destroy(obj);
+    if (!engine::IsLive(obj)) return;
+    ReleaseUIResourceOf(obj);
+    engine::Object::Destroy(obj);
 }
 
 void SceneObjectHelper::DestroyImmediate(engine::Object* obj) {
-    if (engine::IsLive(obj)) engine::Object::DestroyImmediate(obj);
+    if (!engine::IsLive(obj)) return;
+    ReleaseUIResourceOf(obj);
+    engine::Object::DestroyImmediate(obj);
 }
 
 engine::SceneObject* SceneObjectHelper::FindObjectWithNameAndTag(std::string_view name, std::string_view tag) {
@@ -162,7 +180,7 @@ engine::SceneObject* SceneObjectHelper::FindObjectWithNameAndTag(std::string_vie
 }
 
 void SceneObjectHelper::CheckNormalize(engine::SceneObject* go, std::string_view resPath) {
-    if (!engine::Application::IsEditor() || !engine::IsLive(go) || IsNormalized(go)) return;
+    if (!engine::Application::IsEditor() || !engine::IsLive(go) || IsNormalized(go) || IsUIElement(go)) return;
     engine::Transform* t = go->GetTransform();
     LogManager::LogError(resPath, " 预设不是标准化的 position:", t->LocalPosition(), ",rotation:", t->LocalEulerAngles(),
                          ",scale:", t->LocalScale());

@@ -6,6 +6,7 @@
 #include "engine/Transform.h"
 #include "game/core/StringUtils.h"
 #include "game/frame/log/LogManager.h"
+#include "game/ui/widgets/EventTriggerListener.h"
 
 namespace {
 
@@ -41,30 +42,48 @@ const std::vector<InjectField>* AutoUIInjectFactory::FieldsOf(std::type_index ty
     return it == Tables().end() ? nullptr : &it->second;
 }
 
-std::optional<std::type_index>& AutoUIInjectFactory::ListenerType() {
-    static std::optional<std::type_index> type;
-    return type;
+namespace {
+
+struct PointerListenerSetting {
+    std::optional<std::type_index> type;
+    std::function<void(engine::Component&, const PointerDelegate&)> chain;
+    std::function<engine::Component*(engine::SceneObject*)> of;
+};
+
+// The game's buttons and touch areas carry EventTriggerListener: the view's click handler
+// joins the listener's click delegates.
+PointerListenerSetting EventTriggerListenerSetting() {
+    PointerListenerSetting s;
+    s.type = typeid(EventTriggerListener);
+    s.chain = [](engine::Component& c, const PointerDelegate& onClick) {
+        auto& listener = static_cast<EventTriggerListener&>(c);
+        listener.OnClickDelegate.Add(EventTriggerListener::PointerDelegate::Handler::WithToken(
+            &listener, [onClick](engine::SceneObject* go, engine::PointerEventData& data) { onClick(go, &data); }));
+    };
+    s.of = [](engine::SceneObject* go) -> engine::Component* { return go->GetComponent<EventTriggerListener>(); };
+    return s;
 }
+
+PointerListenerSetting& PointerListener() {
+    static PointerListenerSetting setting = EventTriggerListenerSetting();
+    return setting;
+}
+
+}  // namespace
+
+std::optional<std::type_index>& AutoUIInjectFactory::ListenerType() { return PointerListener().type; }
 
 std::function<void(engine::Component&, const PointerDelegate&)>& AutoUIInjectFactory::ListenerChain() {
-    static std::function<void(engine::Component&, const PointerDelegate&)> chain;
-    return chain;
+    return PointerListener().chain;
 }
 
-std::function<engine::Component*(engine::SceneObject*)>& AutoUIInjectFactory::ListenerOf() {
-    static std::function<engine::Component*(engine::SceneObject*)> of;
-    return of;
-}
+std::function<engine::Component*(engine::SceneObject*)>& AutoUIInjectFactory::ListenerOf() { return PointerListener().of; }
 
 engine::Component* AutoUIInjectFactory::PointerListenerOf(engine::SceneObject* go) {
     return engine::IsLive(go) && ListenerOf() ? ListenerOf()(go) : nullptr;
 }
 
-void AutoUIInjectFactory::ResetForTests() {
-    ListenerType().reset();
-    ListenerChain() = nullptr;
-    ListenerOf() = nullptr;
-}
+void AutoUIInjectFactory::ResetForTests() { PointerListener() = EventTriggerListenerSetting(); }
 
 engine::Transform* AutoUIInjectFactory::Child(engine::Transform* transform, const std::string& path) {
     return transform ? transform->Find(path) : nullptr;

@@ -114,7 +114,8 @@ public:
     template <class T>
     static void Register();
 
-    // The pointer listener type and how the view's click handler chains onto it.
+    // The pointer listener type and how the view's click handler chains onto it;
+    // EventTriggerListener until another is set.
     template <class L>
     static void SetPointerListener(std::function<void(L& listener, const PointerDelegate& onClick)> chain) {
         ListenerType() = typeid(L);

@@ -42,6 +42,7 @@
 #include "game/ui/AutoUIInject.h"
 #include "game/ui/UIDefine.h"
 #include "game/services/native/AllSDKManager.h"
+#include "game/ui/screens/UIMediator.h"
 #include "platform/patch/PatchRuntime.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/Haptics.h"
@@ -97,7 +98,7 @@ void ResetWorld() {
     LogManager::ResetForTests();
     ImageHelper::ResetForTests();
     AudioManager::ResetForTests();
-    PrefabPoolManager::UIPrefabRoot = nullptr;
+    UIMediator::AddClick = nullptr;
     SceneSeams::ResetForTests();
     SceneRoot::ResetForTests();
     TableTemplates::ResetIndexesForTests();

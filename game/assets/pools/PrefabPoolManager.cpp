@@ -6,6 +6,7 @@
 #include "game/core/PathUtils.h"
 #include "game/core/SceneObjectHelper.h"
 #include "game/frame/log/LogManager.h"
+#include "game/ui/screens/UIModel.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ PrefabPoolManager::PrefabPoolManager(engine::Transform* root) {
     _rootTransform = found;
 }
 
-engine::Transform* PrefabPoolManager::UIRootTransform() { return UIPrefabRoot ? UIPrefabRoot() : nullptr; }
+engine::Transform* PrefabPoolManager::UIRootTransform() { return UIModel::Instance()->UIPrefabRoot.Get(); }
 
 engine::Transform* PrefabPoolManager::GetPrefabPoolDespawnRoot(const std::string& key, bool isUIPrefab) const {
     engine::Transform* parent = isUIPrefab ? UIRootTransform() : nullptr;

@@ -19,9 +19,8 @@ public:
 
     explicit PrefabPoolManager(engine::Transform* root);
 
-    // The screen manager's template root; set by the screen manager when it starts. Without it
-    // screen templates' holders stay under "PrefabPoolRoot".
-    static inline std::function<engine::Transform*()> UIPrefabRoot;
+    // The screen manager's template root (UIModel::UIPrefabRoot). Before the UI start-up found
+    // it, screen templates' holders stay under "PrefabPoolRoot".
     static engine::Transform* UIRootTransform();
 
     // The pool of the key, created with these settings when there is none (an existing pool is

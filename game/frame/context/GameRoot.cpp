@@ -20,6 +20,8 @@
 #include "game/level/models/GameModel.h"
 #include "game/services/ads/GameADManager.h"
 #include "game/services/native/AllSDKManager.h"
+#include "game/ui/screens/UIModel.h"
+#include "game/ui/screens/UISignalManager.h"
 
 void GameRoot::Awake() {
     s_Instance = this;
@@ -37,8 +39,8 @@ void GameRoot::Init() { ContextEntranceUtils::StaticStartRoutine(InitAsync(), "I
 
 engine::Routine GameRoot::InitAsync() {
     CodePatchLoader::Instance()->Inject();
-    // The UI model keeps the canvas once the UI framework lands; until then the lookup only gates.
     engine::SceneObject* canvas = engine::SceneObject::FindWithTag(TagName(Tag::UIRoot));
+    UIModel::Instance()->UICanvasGo = canvas;
     if (!canvas) {
         LogManager::LogError("无法找到UICanvasGo");
         co_return;
@@ -126,8 +128,10 @@ void GameRoot::OnApplicationPause(bool paused) {
     } else {
         if (!WhenAppActive.Empty()) WhenAppActive.Invoke();
         com::velmora::ChannelSDK::AllSDKManager::InitFB();
-        // Closing the language screen joins here with the screen manager.
-        if (ads->MrecIsClicked) ads->MrecIsClicked = false;
+        if (ads->MrecIsClicked) {
+            ads->MrecIsClicked = false;
+            UISignalManager::Instance()->CloseUISignal.Dispatch(UIDefine::Name::SelectLanguage);
+        }
     }
     _isPause = true;
 }

@@ -7,6 +7,8 @@
 
 class CommonManager;
 class ClientSDKManager;
+class UISignalManager;
+class UIModel;
 
 class IContextInjectInterface {
 public:
@@ -22,4 +24,6 @@ protected:
     // The service hub and the scene-service hub of the commands and mediators.
     static void InjectHubs(context::InjectionBinder& binder, CommonManager*& commonManager,
                            ClientSDKManager*& clientSDKManager);
+    // The UI signals and the screen manager, as the UI context binds them.
+    static void InjectUI(context::InjectionBinder& binder, UISignalManager*& signalManager, UIModel*& model);
 };

@@ -7,20 +7,25 @@
 
 class CommonManager;
 class ClientSDKManager;
+class UISignalManager;
+class UIModel;
 
 class MediatorBase : public context::Mediator, public IContextInjectInterface {
 public:
     engine::SceneObject* GetContextView() const override { return _contextView.Get(); }
     void SetContextView(engine::SceneObject* contextView) override { _contextView = contextView; }
 
-    // The two hubs, as the boot binds them; null before that. The UI signals and the screen
-    // manager join here with the UI framework.
+    // The two hubs, as the boot binds them; null before that.
     ::CommonManager* CommonManager = nullptr;
     ::ClientSDKManager* ClientSDKManager = nullptr;
+    // The UI signals and the screen manager, as the UI context binds them; null before that.
+    ::UISignalManager* UISignalManager = nullptr;
+    ::UIModel* UIModel = nullptr;
 
     void Inject(context::InjectionBinder& binder) override {
         InjectContextView(binder);
         InjectHubs(binder, CommonManager, ClientSDKManager);
+        InjectUI(binder, UISignalManager, UIModel);
     }
 
 protected:

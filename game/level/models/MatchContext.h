@@ -8,11 +8,11 @@
 #include "game/core/Singleton.h"
 #include "game/frame/context/CommandBase.h"
 #include "game/frame/context/ContextRoot.h"
-#include "game/frame/context/MediatorBase.h"
 #include "game/frame/context/SignalMVCSContext.h"
-#include "game/frame/context/ViewBase.h"
 #include "game/level/models/IGSService.h"
 #include "game/level/models/MatchModel.h"
+#include "game/ui/screens/UIMediator.h"
+#include "game/ui/screens/UIView.h"
 #include "platform/context/Signal.h"
 
 class MatchSignalManager : public Singleton<MatchSignalManager> {
@@ -53,10 +53,10 @@ public:
     std::any MessageContent;  // the message the command handles
 };
 
-class MatchBaseUIView : public ViewBase {
+class MatchBaseUIView : public UIView {
 public:
     void Inject(context::InjectionBinder& binder) override {
-        ViewBase::Inject(binder);
+        UIView::Inject(binder);
         Model = binder.GetInstance<MatchModel>().get();
         SignalManager = binder.GetInstance<MatchSignalManager>().get();
     }
@@ -65,10 +65,10 @@ public:
     MatchSignalManager* SignalManager = nullptr;
 };
 
-class MatchBaseUIMediator : public MediatorBase {
+class MatchBaseUIMediator : public UIMediator {
 public:
     void Inject(context::InjectionBinder& binder) override {
-        MediatorBase::Inject(binder);
+        UIMediator::Inject(binder);
         Model = binder.GetInstance<MatchModel>().get();
         SignalManager = binder.GetInstance<MatchSignalManager>().get();
     }

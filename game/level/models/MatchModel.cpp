@@ -8,6 +8,7 @@
 #include "game/level/leveldata/GameDataManager.h"
 #include "game/level/models/GameModel.h"
 #include "game/level/models/MetaSeams.h"
+#include "game/ui/screens/UIModel.h"
 #include "game/services/ads/GameFeaturesManager.h"
 #include "game/level/models/PlayerModel.h"
 #include "game/ui/screens/UISignalManager.h"
@@ -169,7 +170,7 @@ void MatchModel::HomeGotoNextLevel() {
 void MatchModel::CheckOpenBuyFullTool(GameItem item) {
     PlayerModel* player = PlayerModel::Instance();
     if (player->Level() < FullToolMinLevel) return;
-    if (MetaSeams::Count(MetaSeams::OpenedWindowCount) > 0) return;
+    if (UIModel::Instance()->OpenedWindowCount > 0) return;
     if (player->GetItemCnt(item) > 0) return;
     for (TableTemplateShopgift* row : TableTemplateShopgift::FullToolList) {
         if (row->ItemType != item) continue;
@@ -196,7 +197,7 @@ void MatchModel::StartAutoOpen(bool needPopup) {
 }
 
 void MatchModel::CheckOpenUI() {
-    if (!NeedPopUp || MetaSeams::Count(MetaSeams::OpenedWindowCount) > 0) return;
+    if (!NeedPopUp || UIModel::Instance()->OpenedWindowCount > 0) return;
     // The daily reward's popup calls back here when it closes.
     if (MetaSeams::Ask(MetaSeams::CheckTodayReward)) return;
     ++OpenStep;

@@ -12,7 +12,6 @@ void MetaSeams::ResetForTests() {
     IsWinStreaking = {};
     OpenTodayWinStreak = {};
     CheckTodayReward = {};
-    OpenedWindowCount = {};
     SendEvent = {};
     SetUserLevelProperty = {};
     GameReportInit = {};

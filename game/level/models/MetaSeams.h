@@ -27,8 +27,6 @@ public:
     static inline std::function<bool(bool)> OpenTodayWinStreak;
     // TodayRewardManager::CheckTodayReward: whether the daily-reward popup opened.
     static inline std::function<bool()> CheckTodayReward;
-    // UIModel::OpenedWindowCount
-    static inline std::function<int()> OpenedWindowCount;
     // The analytics events (SpriteManager): event name and properties.
     static inline std::function<void(const std::string&, const std::map<std::string, std::string>&)> SendEvent;
     // SpriteManager::SetUserLevelProperty

@@ -8,11 +8,11 @@
 #include "game/core/Singleton.h"
 #include "game/frame/context/CommandBase.h"
 #include "game/frame/context/ContextRoot.h"
-#include "game/frame/context/MediatorBase.h"
 #include "game/frame/context/SignalMVCSContext.h"
-#include "game/frame/context/ViewBase.h"
 #include "game/level/models/IGSService.h"
 #include "game/level/models/PlayerModel.h"
+#include "game/ui/screens/UIMediator.h"
+#include "game/ui/screens/UIView.h"
 #include "platform/context/Signal.h"
 
 class PlayerSignalManager : public Singleton<PlayerSignalManager> {
@@ -52,10 +52,10 @@ public:
     std::any MessageContent;  // the message the command handles
 };
 
-class PlayerBaseUIView : public ViewBase {
+class PlayerBaseUIView : public UIView {
 public:
     void Inject(context::InjectionBinder& binder) override {
-        ViewBase::Inject(binder);
+        UIView::Inject(binder);
         Model = binder.GetInstance<PlayerModel>().get();
         SignalManager = binder.GetInstance<PlayerSignalManager>().get();
     }
@@ -64,10 +64,10 @@ public:
     PlayerSignalManager* SignalManager = nullptr;
 };
 
-class PlayerBaseUIMediator : public MediatorBase {
+class PlayerBaseUIMediator : public UIMediator {
 public:
     void Inject(context::InjectionBinder& binder) override {
-        MediatorBase::Inject(binder);
+        UIMediator::Inject(binder);
         Model = binder.GetInstance<PlayerModel>().get();
         SignalManager = binder.GetInstance<PlayerSignalManager>().get();
     }

@@ -11,6 +11,8 @@
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/level/models/GameModel.h"
 #include "game/services/ads/GameADManager.h"
+#include "game/ui/screens/UIModel.h"
+#include "game/ui/screens/UISignalManager.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
@@ -44,6 +46,9 @@ TEST_F(GameRootTest, CreationTakesOverTheEntranceAndKeepsItselfAndTheCamera) {
     EXPECT_EQ(camera->GetScene()->Name(), "DontDestroyOnLoad");
     EXPECT_EQ(engine::Application::TargetFrameRate(), 60);
     EXPECT_EQ(engine::Screen::GetSleepTimeout(), engine::SleepTimeout::NeverSleep);
+    // The screen manager keeps the canvas the start routine found.
+    ASSERT_TRUE(UIModel::Instance()->UICanvasGo);
+    EXPECT_EQ(UIModel::Instance()->UICanvasGo->Name(), "UICanvas");
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
 }
 
@@ -107,9 +112,15 @@ TEST_F(GameRootTest, PauseAndFocusPairingOnMobile) {
 TEST_F(GameRootTest, TwoPausesInARowOnlySetTheFocusFlagTheSecondTime) {
     engine::Application::SetPlatform(engine::RuntimePlatform::Android);
     GameRoot* root = CreateRoot();
+    std::vector<UIDefine::Name> closed;
+    int token = 0;
+    UISignalManager::Instance()->CloseUISignal.AddListener(
+        context::Signal<UIDefine::Name>::Listener::WithToken(&token, [&](UIDefine::Name n) { closed.push_back(n); }));
     com::quenn::game::GameADManager::Instance()->MrecIsClicked = true;
     Runtime().SendPause(true);
-    EXPECT_FALSE(com::quenn::game::GameADManager::Instance()->MrecIsClicked);  // cleared on the active step
+    // The active step clears the click and closes the language screen whose ad was clicked.
+    EXPECT_FALSE(com::quenn::game::GameADManager::Instance()->MrecIsClicked);
+    EXPECT_EQ(closed, std::vector<UIDefine::Name>{UIDefine::Name::SelectLanguage});
     Runtime().SendPause(false);
     EXPECT_EQ(active, 1);
     EXPECT_TRUE(root->IsPauseFlag());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/ui/screens/UIModel.h"
+
 #include <optional>
 
 #include <any>
@@ -279,10 +281,10 @@ TEST_F(MatchModelTest, TheChainWaitsForOpenPopupsTheDailyRewardAndTheWinStreak) 
     });
     MetaSeams::UserReportPayTotal = [] { return std::optional<int>(300); };
     MetaSeams::ShopIsInit = [] { return true; };
-    int windows = 1;
+    int& windows = UIModel::Instance()->OpenedWindowCount;
+    windows = 1;
     bool reward = false;
     int streakAsks = 0;
-    MetaSeams::OpenedWindowCount = [&] { return windows; };
     MetaSeams::CheckTodayReward = [&] { return reward; };
     MetaSeams::OpenTodayWinStreak = [&](bool firstOpen) {
         EXPECT_TRUE(firstOpen);
@@ -314,8 +316,8 @@ TEST_F(MatchModelTest, AnEmptyBoosterOffersItsFullPackFromLevelElevenWithNoPopup
         rows.back()->ItemType = item;
         TableTemplateShopgift::FullToolList.push_back(rows.back().get());
     }
-    int windows = 0;
-    MetaSeams::OpenedWindowCount = [&] { return windows; };
+    int& windows = UIModel::Instance()->OpenedWindowCount;
+    windows = 0;
     PlayerModel* player = PlayerModel::Instance();
     MatchModel* match = MatchModel::Instance();
     player->SetItemCnt(GameItem::Freeze, 0, true);
