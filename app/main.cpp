@@ -1,13 +1,13 @@
 // tilegame: the game runner.
-//   tilegame --headless [--frames N] [--data DIR]
-//   tilegame --headless --autoplay N [--seed S] [--data DIR]
+//   tilegame --headless [--frames N] [--data DIR] [--trace FILE]
+//   tilegame --headless --autoplay N [--seed S] [--data DIR] [--trace FILE]
 // The data folder is --data, else the setting TILEGAME_DATA_DIR, else a per-user folder. The
 // content folder (the built content/, with Resources/ inside) is the setting TILEGAME_CONTENT_DIR,
 // else the build's own.
 // Headless runs N frames (without --frames, until stopped) on the real clock at the target
 // frame rate and quits through the quit notification; Ctrl-C, SIGTERM and SIGHUP end the run
 // through the same quit step. The client log goes to standard error. A bad argument is a
-// message and exit code 2.
+// message and exit code 2. --trace appends the trace of play to FILE, one JSON object per line.
 // The run starts as the app does: the first scene holds the start-up shell, which brings up the
 // game root and, through the boot, Home.
 // --autoplay plays N levels from Home on the manual clock at full speed, tapping the screen as a
@@ -29,6 +29,7 @@
 #include "engine/Scene.h"
 #include "game/core/PathUtils.h"
 #include "game/frame/shell/Shell.h"
+#include "game/level/board/PlayTrace.h"
 #include "game/ui/SortingLayers.h"
 #include "platform/sdk/NativeStandIns.h"
 
@@ -42,12 +43,13 @@ struct Options {
     std::string dataDir;
     long autoplay = 0;  // levels to play; 0: no autoplay
     std::optional<long> seed;
+    std::string traceFile;
 };
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: tilegame --headless [--frames N] [--data DIR]\n"
-                 "       tilegame --headless --autoplay N [--seed S] [--data DIR]\n");
+                 "usage: tilegame --headless [--frames N] [--data DIR] [--trace FILE]\n"
+                 "       tilegame --headless --autoplay N [--seed S] [--data DIR] [--trace FILE]\n");
     return 2;
 }
 
@@ -102,6 +104,12 @@ bool Parse(int argc, char** argv, Options& o) {
                 std::fprintf(stderr, "tilegame: --data needs a folder, not the empty text\n");
                 return false;
             }
+        } else if (a == "--trace" && i + 1 < argc) {
+            o.traceFile = argv[++i];
+            if (o.traceFile.empty()) {
+                std::fprintf(stderr, "tilegame: --trace needs a file, not the empty text\n");
+                return false;
+            }
         } else {
             std::fprintf(stderr, "tilegame: unknown or incomplete argument \"%s\"\n", a.c_str());
             return false;
@@ -148,6 +156,10 @@ int main(int argc, char** argv) {
     engine::Application::SetDataPath(content && *content ? content : TILEGAME_CONTENT_DIR);
     engine::Application::SetTemporaryCachePath((std::filesystem::temp_directory_path() / "tilegame-cache").string());
     PathUtils::Initialize();
+    if (!options.traceFile.empty() && !PlayTrace::Open(options.traceFile)) {
+        std::fprintf(stderr, "tilegame: cannot open the trace file %s\n", options.traceFile.c_str());
+        return 1;
+    }
 
     engine::Runtime& runtime = engine::Runtime::Get();
     runtime.SetClock(std::make_unique<engine::RealClock>());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ComponentFields.h"
 #include "engine/ComponentTypes.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
@@ -10,8 +11,16 @@
 namespace engine {
 namespace {
 // Registered up front, so that templates can name them.
-[[maybe_unused]] const bool registered = (ComponentTypes::Register<BoxCollider>(), ComponentTypes::Register<SphereCollider>(), true);
+[[maybe_unused]] const bool registered = (DescribeComponent<BoxCollider>(), DescribeComponent<SphereCollider>(), true);
 }  // namespace
+
+void BoxCollider::Fields(FieldTable<BoxCollider>& t) {
+    t.Field("isTrigger", static_cast<bool BoxCollider::*>(&BoxCollider::isTrigger)).Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
+}
+
+void SphereCollider::Fields(FieldTable<SphereCollider>& t) {
+    t.Field("isTrigger", static_cast<bool SphereCollider::*>(&SphereCollider::isTrigger)).Field("center", &SphereCollider::center).Field("radius", &SphereCollider::radius);
+}
 
 bool BoxCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {
     const Transform* t = GetTransform();

@@ -19,6 +19,9 @@ struct RaycastHit {
     Collider* collider = nullptr;
 };
 
+template <class T>
+class FieldTable;
+
 class Collider : public Behaviour {
 public:
     bool isTrigger = false;
@@ -32,6 +35,7 @@ public:
     Vector3 size = Vector3::one();
     bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
     void CopyFrom(const BoxCollider& original, const class CloneMap& map);
+    static void Fields(FieldTable<BoxCollider>& t);
 };
 
 class SphereCollider : public Collider {
@@ -40,6 +44,7 @@ public:
     float radius = 0.5f;
     bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
     void CopyFrom(const SphereCollider& original, const class CloneMap& map);
+    static void Fields(FieldTable<SphereCollider>& t);
 };
 
 struct Physics {

@@ -381,9 +381,10 @@ void AdSdkStandIn::Run() {
         });
         const auto now = std::chrono::steady_clock::now();
         if (next->due > now) {
-            // A copy: the wait lets other threads post, which may move the task list.
-            const auto due = next->due;
             _idle.notify_all();
+            // A copy: the wait reads its deadline after the lock is given up, when a post may
+            // have moved the task list.
+            const auto due = next->due;
             _wake.wait_until(lock, due);
             continue;
         }

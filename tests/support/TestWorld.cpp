@@ -37,6 +37,8 @@
 #include "game/frame/time/CountDownTimeManager.h"
 #include "game/frame/time/SystemTimeManager.h"
 #include "game/level/models/MatchModel.h"
+#include "game/level/board/MahjongControl.h"
+#include "game/level/board/PlayTrace.h"
 #include "game/level/models/MetaSeams.h"
 #include "game/ui/widgets/EventTriggerListener.h"
 #include "game/ui/AutoUIInject.h"
@@ -105,6 +107,8 @@ void ResetWorld() {
     sdk::Analytics::ResetForTests();
     LanguageManager::ResetForTests();
     MetaSeams::ResetForTests();
+    PlayTrace::ResetForTests();
+    MahjongControl::IsMouseDown = false;
     MatchModel::ResetForTests();
     UIDefine::ResetForTests();
     AutoUIInjectFactory::ResetForTests();

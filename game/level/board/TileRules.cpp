@@ -146,4 +146,10 @@ HintResult FindHint(std::span<const TileRecord> tiles, std::span<const int> tray
     return hint;
 }
 
+std::optional<std::vector<int>> AdShowFlags(int playerLevel, int pairCount) {
+    if (playerLevel < 15) return std::nullopt;
+    if (playerLevel < 40) return std::vector<int>{pairCount / 2, pairCount * 9 / 10};
+    return std::vector<int>{pairCount / 5, pairCount * 3 / 5, pairCount * 9 / 10};
+}
+
 }  // namespace board

@@ -65,4 +65,8 @@ std::vector<int> MostFrequentOpenedTiles(std::span<const TileRecord> tiles);
 // as indexes into `tiles`, left to right.
 HintResult FindHint(std::span<const TileRecord> tiles, std::span<const int> tray);
 
+// The triples left at which a level tries an interstitial: none below level 15; half and nine
+// tenths of the triples below level 40; else a fifth, three fifths and nine tenths.
+std::optional<std::vector<int>> AdShowFlags(int playerLevel, int pairCount);
+
 }  // namespace board
