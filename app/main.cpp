@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <cstdio>
 #include <climits>
@@ -25,9 +26,13 @@
 #include <thread>
 
 #include "engine/Application.h"
+#include "engine/ComponentFields.h"
+#include "engine/PhysicsRaycaster.h"
+#include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "game/core/PathUtils.h"
+#include "game/debug/AutoPlayer.h"
 #include "game/frame/shell/Shell.h"
 #include "game/level/board/PlayTrace.h"
 #include "game/ui/SortingLayers.h"
@@ -128,8 +133,32 @@ bool Parse(int argc, char** argv, Options& o) {
 
 // The project's sorting layers, then the first scene with the start-up shell.
 bool StartAsTheAppDoes() {
+    // The board scene names the 3D ray caster, which no code of the runner touches otherwise.
+    engine::DescribeComponent<engine::PhysicsRaycaster>();
     SortingLayers::Define();
     return engine::SceneManager::LoadScene(kFirstScene) != nullptr;
+}
+
+// The autoplayer's run: frames on the manual clock as fast as they go, one line per level on
+// standard output. Non-zero when a level could not be played to its end.
+int Autoplay(const Options& options) {
+    constexpr float kFrame = 1.0f / 60;
+    engine::Runtime& runtime = engine::Runtime::Get();
+    AutoPlayer player(static_cast<int>(options.autoplay), [](const AutoPlayer::LevelResult& r) {
+        std::printf("level=%d result=%s seconds=%.2f stars=%d taps=%d\n", r.Level, r.Result.c_str(), r.Seconds, r.Stars, r.Taps);
+        std::fflush(stdout);
+    });
+    while (player.BeforeFrame() && !engine::Application::IsQuitRequested() && !g_stopRequested.load()) runtime.Step(kFrame);
+    runtime.Quit();
+    if (!player.Done()) {
+        std::fprintf(stderr, "tilegame: the autoplay was stopped after %zu levels\n", player.Results().size());
+        return 1;
+    }
+    if (!player.AllPlayable()) {
+        std::fprintf(stderr, "tilegame: a level could not be played to its end: %s\n", player.Results().back().Result.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -162,13 +191,21 @@ int main(int argc, char** argv) {
     }
 
     engine::Runtime& runtime = engine::Runtime::Get();
-    runtime.SetClock(std::make_unique<engine::RealClock>());
+    if (options.autoplay > 0) {
+        runtime.SetClock(std::make_unique<engine::ManualClock>());
+    } else {
+        runtime.SetClock(std::make_unique<engine::RealClock>());
+    }
     // The desktop has no Java side; the stand-ins answer for the classes the game names.
     sdk::NativeStandIns::RegisterAll();
     if (!StartAsTheAppDoes()) {
         std::fprintf(stderr, "tilegame: the first scene \"%s\" is missing from the content folder\n", kFirstScene);
         return 1;
     }
+    // The start seeded the random generator with the clock; a seeded run starts over from the seed.
+    if (options.seed) engine::Random::InitState(static_cast<std::int32_t>(*options.seed));
+
+    if (options.autoplay > 0) return Autoplay(options);
 
     auto next = std::chrono::steady_clock::now();
     for (long frame = 0; (options.frames < 0 || frame < options.frames) && !engine::Application::IsQuitRequested() && !g_stopRequested.load();

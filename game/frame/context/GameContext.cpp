@@ -22,6 +22,8 @@
 #include "game/level/models/MatchContext.h"
 #include "game/level/models/PlayerContext.h"
 #include "game/services/native/AllSDKManager.h"
+#include "game/ui/screens/UIContext.h"
+#include "game/ui/screens/UIModel.h"
 #include "game/ui/screens/UISignalManager.h"
 #include "toolkit/Message.h"
 #include "toolkit/MsgType.h"
@@ -86,6 +88,8 @@ engine::Routine GameStartCommand::InitContextAsync(context::InjectionBinder* bin
     });
     GameRoot* root = GameRoot::Instance();
     engine::Transform* view = root ? root->GetTransform() : nullptr;
+    // The UI module stands at the scene's top level.
+    Guarded([] { ContextUtils::StartContext<UIRoot>(nullptr, nullptr); });
     Guarded([view] { ContextUtils::StartContext<MatchRoot>(view, MatchModel::Instance()); });
     Guarded([view] { ContextUtils::StartContext<PlayerRoot>(view, PlayerModel::Instance()); });
     Guarded([view] { ContextUtils::StartContext<SceneRoot>(view, SceneModel::Instance()); });
@@ -99,7 +103,10 @@ engine::Routine GameStartCommand::InitContextAsync(context::InjectionBinder* bin
             LogManager::LogException(e);
         }
     }
-    if (root) root->UpdateEvent += engine::Event<float>::Handler(&ContextUtils::TickModel);
+    if (root) {
+        root->UpdateEvent += engine::Event<float>::Handler::Bind(UIModel::Instance(), &UIModel::Tick);
+        root->UpdateEvent += engine::Event<float>::Handler(&ContextUtils::TickModel);
+    }
     // The log upload of this build sends nothing.
     co_await InitLoginAsync();
 }

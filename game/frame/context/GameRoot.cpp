@@ -18,6 +18,7 @@
 #include "game/frame/device/PlatformDevice.h"
 #include "game/frame/log/LogManager.h"
 #include "game/level/models/GameModel.h"
+#include "game/ui/screens/UIModel.h"
 #include "game/services/ads/GameADManager.h"
 #include "game/services/native/AllSDKManager.h"
 #include "game/ui/screens/UIModel.h"

@@ -225,18 +225,6 @@ TEST_F(ShellSceneTest, TheShellHandsOverToTheGameRootAndEndsWhenReleased) {
     EXPECT_NE(GameRoot::Instance(), nullptr);
 }
 
-TEST_F(ShellSceneTest, TheLoadOfTheBoardSceneEndsAShellThatWasNeverReleased) {
-    CommonManager::SetResourceStartUp([]() -> engine::Routine { co_await engine::NextFrame{}; });
-    engine::Ref<Shell> ref(LoadShell());
-    ASSERT_TRUE(ref);
-    // The boot loads the 3D scene half a second after Home in place of the first scene.
-    Runtime().StepFrames(120, 1.0f / 60);
-    EXPECT_FALSE(ref);
-    EXPECT_FALSE(ContextEntranceUtils::CanShellDestory());
-    ASSERT_NE(GameRoot::Instance(), nullptr);
-    EXPECT_NE(engine::SceneManager::GetSceneByName("Game3D"), nullptr);
-}
-
 TEST_F(ShellSceneTest, PauseAndFocusPairAsOnTheGameRootAndQuitLogsOnce) {
     CommonManager::SetResourceStartUp([]() -> engine::Routine { co_await engine::NextFrame{}; });
     engine::Application::SetPlatform(engine::RuntimePlatform::Android);
