@@ -7,29 +7,39 @@
 // through the quit notification; closing the window, Ctrl-C, SIGTERM and SIGHUP end the run
 // through the same quit step. The client log goes to standard error. A bad argument is a
 // message and exit code 2. --trace appends the trace of play to FILE, one JSON object per line.
+// The run starts as the app does: the first scene holds the start-up shell, which brings up the
+// game root and, through the boot, Home.
+// --autoplay plays N levels from Home on the manual clock at full speed, tapping the screen as a
+// player would, and prints one line per level; --seed fixes the random seed of the run.
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <cstdio>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "engine/Application.h"
+#include "engine/ComponentFields.h"
 #include "engine/Log.h"
+#include "engine/PhysicsRaycaster.h"
+#include "engine/Random.h"
 #include "engine/Runtime.h"
+#include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Texture.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/window/AudioDevice.h"
 #include "engine/window/WindowHost.h"
 #include "game/core/PathUtils.h"
-#include "game/frame/context/ContextEntranceUtils.h"
-#include "game/frame/context/GameRoot.h"
+#include "game/debug/AutoPlayer.h"
+#include "game/frame/shell/Shell.h"
 #include "game/level/board/PlayTrace.h"
 #include "game/ui/SortingLayers.h"
 #include "platform/sdk/NativeStandIns.h"
@@ -38,10 +48,14 @@ namespace {
 
 enum class Mode { Auto, Window, Headless };
 
+constexpr const char* kFirstScene = "Shell";
+
 struct Options {
     Mode mode = Mode::Auto;
     long frames = -1;
     std::string dataDir;
+    long autoplay = 0;  // levels to play; 0: no autoplay
+    std::optional<long> seed;
     std::string traceFile;
     std::string screenshot;
     bool help = false, version = false;
@@ -49,11 +63,15 @@ struct Options {
 
 constexpr const char* HelpText =
     "usage: tilegame [--window | --headless] [--frames N] [--data DIR] [--trace FILE] [--screenshot FILE]\n"
+    "       tilegame --headless --autoplay N [--seed S] [--data DIR] [--trace FILE]\n"
     "  --window           open the game in a window (the default when a display is there)\n"
     "  --headless         run without a window, sound or display\n"
     "  --frames N         quit after N frames\n"
     "  --data DIR         the folder the game keeps its data in\n"
     "  --trace FILE       append the trace of play to FILE, one JSON object per line\n"
+    "  --autoplay N       play N levels from Home on the manual clock, tapping as a player would,\n"
+    "                     and print one line per level\n"
+    "  --seed S           the random seed of an autoplay run\n"
     "  --screenshot FILE  write the frame drawn after N frames (--frames, else 30) as PNG, then quit;\n"
     "                     opens the window\n"
     "  --help             print this text\n"
@@ -63,6 +81,19 @@ constexpr const char* HelpText =
 int Usage() {
     std::fputs(HelpText, stderr);
     return 2;
+}
+
+// A whole number in [low, high], the whole text; else a message naming the flag.
+bool ReadWholeNumber(const char* flag, const char* text, long low, long high, long& out) {
+    char* end = nullptr;
+    errno = 0;
+    long value = std::strtol(text, &end, 10);
+    if (!*text || !end || *end || errno == ERANGE || value < low || value > high) {
+        std::fprintf(stderr, "tilegame: %s needs a whole number from %ld to %ld, not \"%s\"\n", flag, low, high, text);
+        return false;
+    }
+    out = value;
+    return true;
 }
 
 // Set by a stop signal; the frame loop ends at its next turn and the quit step runs.
@@ -98,14 +129,13 @@ bool Parse(int argc, char** argv, Options& o) {
         } else if (a == "--screenshot" && i + 1 < argc) {
             o.screenshot = argv[++i];
         } else if (a == "--frames" && i + 1 < argc) {
-            const char* text = argv[++i];
-            char* end = nullptr;
-            errno = 0;
-            o.frames = std::strtol(text, &end, 10);
-            if (!*text || !end || *end || errno == ERANGE || o.frames < 0) {
-                std::fprintf(stderr, "tilegame: --frames needs a whole number from 0 to %ld, not \"%s\"\n", LONG_MAX, text);
-                return false;
-            }
+            if (!ReadWholeNumber("--frames", argv[++i], 0, LONG_MAX, o.frames)) return false;
+        } else if (a == "--autoplay" && i + 1 < argc) {
+            if (!ReadWholeNumber("--autoplay", argv[++i], 1, INT_MAX, o.autoplay)) return false;
+        } else if (a == "--seed" && i + 1 < argc) {
+            long seed = 0;
+            if (!ReadWholeNumber("--seed", argv[++i], INT_MIN, INT_MAX, seed)) return false;
+            o.seed = seed;
         } else if (a == "--data" && i + 1 < argc) {
             o.dataDir = argv[++i];
             if (o.dataDir.empty()) {
@@ -119,6 +149,7 @@ bool Parse(int argc, char** argv, Options& o) {
                 return false;
             }
         } else {
+            std::fprintf(stderr, "tilegame: unknown or incomplete argument \"%s\"\n", a.c_str());
             return false;
         }
     }
@@ -128,6 +159,16 @@ bool Parse(int argc, char** argv, Options& o) {
         if (o.frames < 0) o.frames = 30;
         if (o.frames == 0) o.frames = 1;
     }
+    if (o.seed && !o.autoplay) {
+        std::fprintf(stderr, "tilegame: --seed goes with --autoplay\n");
+        return false;
+    }
+    if (o.autoplay && o.frames >= 0) {
+        std::fprintf(stderr, "tilegame: --autoplay plays until its levels are done; leave out --frames\n");
+        return false;
+    }
+    // An autoplay runs on the manual clock at full speed: headless unless a window is asked for.
+    if (o.autoplay && o.mode == Mode::Auto) o.mode = Mode::Headless;
     return true;
 }
 
@@ -174,15 +215,34 @@ private:
     std::chrono::steady_clock::time_point _next = std::chrono::steady_clock::now();
 };
 
-// What the start-up shell does before it hands over: the sorting layers, the UI canvas, then
-// the game root carrying it.
-void StartLikeTheShell() {
+// The project's sorting layers, then the first scene with the start-up shell.
+bool StartAsTheAppDoes() {
+    // The board scene names the 3D ray caster, which no code of the runner touches otherwise.
+    engine::DescribeComponent<engine::PhysicsRaycaster>();
     SortingLayers::Define();
-    engine::SceneObject* canvas = engine::SceneObject::Create("UICanvas");
-    canvas->SetTag(TagName(Tag::UIRoot));
-    engine::SceneObject* root = engine::SceneObject::Create("GameRoot");
-    root->AddComponent<GameRoot>();
-    canvas->GetTransform()->SetParent(root->GetTransform(), false);
+    return engine::SceneManager::LoadScene(kFirstScene) != nullptr;
+}
+
+// The autoplayer's run: frames on the manual clock as fast as they go, one line per level on
+// standard output. Non-zero when a level could not be played to its end.
+int Autoplay(const Options& options) {
+    constexpr float kFrame = 1.0f / 60;
+    engine::Runtime& runtime = engine::Runtime::Get();
+    AutoPlayer player(static_cast<int>(options.autoplay), [](const AutoPlayer::LevelResult& r) {
+        std::printf("level=%d result=%s seconds=%.2f stars=%d taps=%d\n", r.Level, r.Result.c_str(), r.Seconds, r.Stars, r.Taps);
+        std::fflush(stdout);
+    });
+    while (player.BeforeFrame() && !engine::Application::IsQuitRequested() && !g_stopRequested.load()) runtime.Step(kFrame);
+    runtime.Quit();
+    if (!player.Done()) {
+        std::fprintf(stderr, "tilegame: the autoplay was stopped after %zu levels\n", player.Results().size());
+        return 1;
+    }
+    if (!player.AllPlayable()) {
+        std::fprintf(stderr, "tilegame: a level could not be played to its end: %s\n", player.Results().back().Result.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -238,10 +298,21 @@ int main(int argc, char** argv) {
     if (windowed) audio.Open();
 
     engine::Runtime& runtime = engine::Runtime::Get();
-    runtime.SetClock(std::make_unique<engine::RealClock>());
+    if (options.autoplay > 0) {
+        runtime.SetClock(std::make_unique<engine::ManualClock>());
+    } else {
+        runtime.SetClock(std::make_unique<engine::RealClock>());
+    }
     // The desktop has no Java side; the stand-ins answer for the classes the game names.
     sdk::NativeStandIns::RegisterAll();
-    StartLikeTheShell();
+    if (!StartAsTheAppDoes()) {
+        std::fprintf(stderr, "tilegame: the first scene \"%s\" is missing from the content folder\n", kFirstScene);
+        return 1;
+    }
+    // The start seeded the random generator with the clock; a seeded run starts over from the seed.
+    if (options.seed) engine::Random::InitState(static_cast<std::int32_t>(*options.seed));
+
+    if (options.autoplay > 0) return Autoplay(options);
 
     Pacer pacer;
     int status = 0;

@@ -1,5 +1,5 @@
-# The runner's start-up as the log tells it: the service hub's steps in order, then the
-# scene-service hub with the per-frame hooks, then the ad layer, each on its own frame.
+# The runner's start-up as the log tells it: the shell's UI, the service hub's steps in order,
+# then the scene-service hub with the per-frame hooks, the ad layer, and the boot's start-up data point.
 file(REMOVE_RECURSE "${WORK}")
 
 execute_process(COMMAND "${RUNNER}" --headless --frames 20 --data "${WORK}/data"
@@ -9,12 +9,14 @@ if(NOT rc EQUAL 0)
 endif()
 
 set(expected
+  "UI Start Command"
   "CommonManager.InitAsync: resource manager ready"
   "CommonManager.InitAsync: GUID generator ready"
   "CommonManager.InitAsync: tables and configs loaded"
   "ClientSDKManager.Init: screen device loaded"
   "GameRoot.InitAsync: per-frame hooks added"
-  "GameRoot.InitAsync: ad layer started")
+  "GameRoot.InitAsync: ad layer started"
+  "|InitAfterHotUpdate_1|")
 set(from 0)
 foreach(line IN LISTS expected)
   string(SUBSTRING "${err}" ${from} -1 rest)

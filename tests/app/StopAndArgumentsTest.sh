@@ -1,5 +1,5 @@
 #!/bin/sh
-# The runner's arguments and its stop signals: a bad --data, --frames or --trace is a message and exit
+# The runner's arguments and its stop signals: a bad or unknown flag is a message and exit
 # code 2 (and no data folder is touched); Ctrl-C, SIGTERM and SIGHUP end an endless run through
 # the quit step, so the quit line is written and the exit code is 0.
 # usage: StopAndArgumentsTest.sh TILEGAME
@@ -23,6 +23,14 @@ refused --headless --frames ""
 refused --headless --frames -1
 refused --headless --frames 12x
 refused --headless --frames 99999999999999999999999
+refused --headless --autoplay 0
+refused --headless --autoplay ten
+refused --headless --autoplay
+refused --headless --autoplay 3 --seed 1.5
+refused --headless --autoplay 3 --seed 99999999999
+refused --headless --seed 4
+refused --headless --autoplay 3 --frames 10
+refused --headless --bogus
 refused --headless --frames 1 --trace ""
 
 # The trace file is opened for appending before the first frame; one that cannot be is an error.

@@ -33,6 +33,7 @@
 #include "game/frame/context/GameRoot.h"
 #include "game/frame/log/LogManager.h"
 #include "game/frame/shell/DownloadManager.h"
+#include "game/frame/shell/Shell.h"
 #include "game/frame/time/CountDownTimeManager.h"
 #include "game/frame/time/SystemTimeManager.h"
 #include "game/level/models/MatchModel.h"
@@ -86,6 +87,7 @@ void ResetWorld() {
     Halvex::IntPreferences::ResetForTests();
     ContextEntranceUtils::ResetForTests();
     GameRoot::ResetForTests();
+    Shell::ResetForTests();
     PathUtils::ResetForTests();
     EncryptUtil::ResetForTests();
     ConfigSettings::ResetForTests();

@@ -1,10 +1,9 @@
 #pragma once
 // The root module context and its boot command. Its start runs the boot once: the two hubs
-// become injectable, the models are brought up and ticked, the start-up data point is written
-// and the remote configuration starts.
-//
-// The UI, Match, Player and Scene modules, Home, the 3D scene, the log upload and the native
-// SDKs join the boot as their subsystems land.
+// become injectable, the UI, Match, Player and Scene modules start, the models are brought up
+// and ticked, then Home opens, the 3D scene loads, the remote configuration and the native
+// SDKs start. A step that throws is logged and the boot goes on with the next one, so Home
+// still opens and the shell can end.
 #include "engine/Routine.h"
 #include "game/frame/context/CommandBase.h"
 #include "game/frame/context/SignalMVCSContext.h"
@@ -22,9 +21,15 @@ protected:
 
 class GameStartCommand : public CommandBase {
 public:
+    // The scene the delayed load of the boot brings in, and after how long.
+    static constexpr const char* Game3DSceneName = "Game3D";
+    static constexpr float Game3DLoadDelaySeconds = 0.5f;
+
     // Starts the boot routine and returns at once.
     void Execute();
 
+    // Opens Home and schedules the 3D scene.
+    static void GotoLogin();
     // The end of the remote configuration at start.
     static void GotoMain();
 

@@ -18,21 +18,11 @@
 #include "game/frame/device/PlatformDevice.h"
 #include "game/frame/log/LogManager.h"
 #include "game/level/models/GameModel.h"
+#include "game/ui/screens/UIModel.h"
 #include "game/services/ads/GameADManager.h"
 #include "game/services/native/AllSDKManager.h"
 #include "game/ui/screens/UIModel.h"
 #include "game/ui/screens/UISignalManager.h"
-
-namespace {
-
-// The current UTC time in 100-nanosecond ticks since 0001-01-01.
-std::int64_t UtcTicks() {
-    constexpr std::int64_t kUnixEpochTicks = 621355968000000000LL;
-    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(engine::WallClock::Now().time_since_epoch()).count();
-    return kUnixEpochTicks + ns / 100;
-}
-
-}  // namespace
 
 void GameRoot::Awake() {
     s_Instance = this;
@@ -58,7 +48,7 @@ engine::Routine GameRoot::InitAsync() {
     }
     LogManager* log = LogManager::Instance();
     log->StartWatch();
-    engine::Random::InitState(static_cast<std::int32_t>(static_cast<std::uint32_t>(UtcTicks() & 0xFFFFFFFF)));
+    SeedRandomFromUtcTime();
     log->PrintWatch("GameRoot:Init");
 
     CommonManager* hub = CommonManager::Instance();
@@ -92,9 +82,15 @@ engine::Routine GameRoot::InitAsync() {
     co_await engine::NextFrame{};
 
     GameModel::Instance()->InitAd();
-    // Until the boot command lands, the native SDKs start here; later calls do nothing.
-    com::velmora::ChannelSDK::AllSDKManager::InitSDK();
     LogManager::LogInfo("GameRoot.InitAsync: ad layer started");
+}
+
+void GameRoot::SeedRandomFromUtcTime() {
+    // The current UTC time in 100-nanosecond ticks since 0001-01-01; its low 32 bits.
+    constexpr std::int64_t kUnixEpochTicks = 621355968000000000LL;
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(engine::WallClock::Now().time_since_epoch()).count();
+    std::int64_t ticks = kUnixEpochTicks + ns / 100;
+    engine::Random::InitState(static_cast<std::int32_t>(static_cast<std::uint32_t>(ticks & 0xFFFFFFFF)));
 }
 
 void GameRoot::OnClickEscape() {

@@ -25,6 +25,9 @@ public:
     void Init();
     engine::Routine InitAsync();
     void OnClickEscape();
+    // Seeds the engine's random generator with the low 32 bits of the UTC time in 100 ns ticks
+    // since 0001-01-01; the shell seeds the same way.
+    static void SeedRandomFromUtcTime();
 
     bool IsPauseFlag() const { return _isPause; }
     bool IsFocusFlag() const { return _isFocus; }

@@ -4,3 +4,6 @@ class IGSService {
 public:
     virtual ~IGSService() = default;
 };
+
+// The one service the modules are given.
+class GSService : public IGSService {};

@@ -77,10 +77,6 @@ public:
     MatchSignalManager* SignalManager = nullptr;
 };
 
-// The game screens and their mediators, in binding order. A screen joins this list, and only
-// this list, when it is built: ScreenBinding<HomeUIView, HomeUIMediator>, ...
-using MatchScreens = ScreenBindings<>;
-
 class MatchContext : public SignalMVCSContext<MatchStartSignal> {
 public:
     using SignalMVCSContext::SignalMVCSContext;

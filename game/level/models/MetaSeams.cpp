@@ -2,6 +2,7 @@
 
 void MetaSeams::ResetForTests() {
     IsBuyRemoveAD = {};
+    OpenBuyRemoveADS = {};
     CheckSpecial = {};
     ShopIsInit = {};
     ShopGiftID1 = {};

@@ -19,6 +19,8 @@ public:
     static inline std::function<int()> ShopGiftID2;
     static inline std::function<bool()> HaveBuyGift1;
     static inline std::function<bool()> HaveBuyGift2;
+    // ShopManager::OpenBuyRemoveADS(source): the ad-removal offer.
+    static inline std::function<void(const std::string&)> OpenBuyRemoveADS;
     // BlockManager::UserTagInfo->payTotal: none until the user report has answered.
     static inline std::function<std::optional<int>()> UserReportPayTotal;
     // WinStreakManager::IsWinStreaking, WinStreakManager::OpenTodayWinStreak(first-open check):

@@ -209,8 +209,8 @@ TEST_F(GameRootStartUpTest, TheBootBindsTheHubsWritesTheDataPointAndStartsTheRem
     EXPECT_EQ(binder.GetInstance<ClientSDKManager>().get(), ClientSDKManager::Instance());
     EXPECT_EQ(root->UpdateEvent.Count(), 2u);
     Runtime().Step(0.05f);
-    // The models tick after both hubs; the data point reads the channel row.
-    EXPECT_EQ(root->UpdateEvent.Count(), 3u);
+    // The screens and the models tick after both hubs; the data point reads the channel row.
+    EXPECT_EQ(root->UpdateEvent.Count(), 4u);
     std::vector<std::string> points;
     for (const std::string& m : log.Messages())
         if (m.rfind("[DataLog]", 0) == 0) points.push_back(m);
