@@ -210,7 +210,11 @@ bool AutoPlayer::BeforeFrame() {
                 _done = true;
                 return false;
             }
-            if (ui->IsUIActive(UIDefine::Name::Home)) PressButton(UIDefine::Name::Home, "Bottom/playBtn");
+            // The board scene loads behind Home; a player reaches for play once it stands.
+            if (_boardSeenAt < 0 && engine::FindObjectOfType<Game3DControl>()) _boardSeenAt = engine::Time::Seconds();
+            if (_boardSeenAt >= 0 && engine::Time::Seconds() - _boardSeenAt > BoardSettleSeconds &&
+                ui->IsUIActive(UIDefine::Name::Home))
+                PressButton(UIDefine::Name::Home, "Bottom/playBtn");
             // A level that never starts from Home ends the run instead of holding it.
             if (engine::Time::Seconds() - _endTime > StuckSeconds) {
                 _current = LevelResult{};

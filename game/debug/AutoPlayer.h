@@ -47,6 +47,7 @@ public:
 
     // Game seconds a level may take before it counts as stuck.
     static constexpr float StuckSeconds = 900;
+    static constexpr float BoardSettleSeconds = 1;
     // Frames to wait after a tap before the next look: longer than the shortest click interval.
     static constexpr int FramesAfterTap = 15;
 
@@ -67,6 +68,7 @@ private:
     LevelResult _current;
     float _startTime = 0;
     float _endTime = 0;
+    float _boardSeenAt = -1;  // when the board scene was first found, -1 before
     bool _touching = false;
     int _wait = 0;
     int _picks = 0;
