@@ -46,6 +46,7 @@
 #include "game/ui/AutoUIInject.h"
 #include "game/ui/UIDefine.h"
 #include "game/services/native/AllSDKManager.h"
+#include "game/services/analytics/ThinkSDK.h"
 #include "game/ui/screens/UIMediator.h"
 #include "platform/patch/PatchRuntime.h"
 #include "platform/sdk/Analytics.h"
@@ -108,6 +109,7 @@ void ResetWorld() {
     SceneRoot::ResetForTests();
     TableTemplates::ResetIndexesForTests();
     sdk::Analytics::ResetForTests();
+    ThinkSDK::ResetForTests();
     LanguageManager::ResetForTests();
     MetaSeams::ResetForTests();
     PlayTrace::ResetForTests();

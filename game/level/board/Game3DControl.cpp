@@ -19,6 +19,7 @@
 #include "game/level/models/GameModel.h"
 #include "game/level/models/MatchModel.h"
 #include "game/level/models/MetaSeams.h"
+#include "game/services/analytics/SpriteManager.h"
 #include "game/level/models/PlayerModel.h"
 #include "game/services/ads/GameFeaturesManager.h"
 #include "game/ui/screens/UISignalManager.h"
@@ -556,11 +557,7 @@ void Game3DControl::OpenBuyProps(GameItem item, engine::Transform* button) {
 
 void Game3DControl::SendSpend(GameItem item, const char* tool, const char* source) {
     PlayerModel* player = PlayerModel::Instance();
-    MetaSeams::Event("Spend_Tool", {{"vl_level", std::to_string(player->Level())},
-                                    {"vl_count", "1"},
-                                    {"tool", tool},
-                                    {"vl_total", std::to_string(player->GetItemCnt(item))},
-                                    {"source", source}});
+    SpriteManager::GetSingleton()->SendSpendToolEvent(1, player->GetItemCnt(item), tool, source);
 }
 
 void Game3DControl::GameHint(engine::Transform* button) {

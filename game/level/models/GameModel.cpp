@@ -12,6 +12,7 @@
 #include "game/level/leveldata/GameDataManager.h"
 #include "game/services/userreport/HalvexUtils.h"
 #include "game/level/models/MetaSeams.h"
+#include "game/services/report/GameReportManager.h"
 #include "game/level/models/PlayerModel.h"
 #include "game/services/ads/GameADManager.h"
 #include "game/services/ads/GameFeaturesManager.h"
@@ -288,6 +289,7 @@ void GameModel::InitGameReport() {
     isFirstOpen = false;
     PlayerModel* player = PlayerModel::Instance();
     const bool firstInstall = player->GameRecordRole()->isFirstInstall && player->Level() < 2;
+    GameReportManager::Instance()->Init();
     if (MetaSeams::GameReportInit) MetaSeams::GameReportInit(firstInstall);
 }
 

@@ -8,6 +8,7 @@
 #include "game/level/leveldata/GameDataManager.h"
 #include "game/level/models/GameModel.h"
 #include "game/level/models/MetaSeams.h"
+#include "game/services/analytics/SpriteManager.h"
 #include "game/ui/screens/UIModel.h"
 #include "game/services/ads/GameFeaturesManager.h"
 #include "game/level/models/PlayerModel.h"
@@ -155,7 +156,7 @@ void MatchModel::HomeGotoNextLevel() {
     }
     PlayerModel* player = PlayerModel::Instance();
     GameModel* game = GameModel::Instance();
-    MetaSeams::Event("Level_Select", {{"level", std::to_string(player->Level())}});
+    SpriteManager::GetSingleton()->SendLevelSelectEvent();
     UISignalManager::Instance()->CloseUISignal.Dispatch(UIDefine::Name::Home);
     game->IsRestart = 0;
     if (!game->CurrentLevelData) player->SetLevel(player->Level());

@@ -29,10 +29,8 @@ public:
     static inline std::function<bool(bool)> OpenTodayWinStreak;
     // TodayRewardManager::CheckTodayReward: whether the daily-reward popup opened.
     static inline std::function<bool()> CheckTodayReward;
-    // The analytics events (SpriteManager): event name and properties.
+    // The ad layer's events: unset, they go to the analytics builder as text properties.
     static inline std::function<void(const std::string&, const std::map<std::string, std::string>&)> SendEvent;
-    // SpriteManager::SetUserLevelProperty
-    static inline std::function<void(int)> SetUserLevelProperty;
     // GameReportManager::Init(first install)
     static inline std::function<void(bool)> GameReportInit;
     // ZorrelDefine::SetServerUrl, BlockManager::Init
@@ -46,9 +44,7 @@ public:
     // The hook's answer, or the neutral value when unset.
     static bool Ask(const std::function<bool()>& hook) { return hook && hook(); }
     static int Count(const std::function<int()>& hook) { return hook ? hook() : 0; }
-    static void Event(const std::string& name, const std::map<std::string, std::string>& properties = {}) {
-        if (SendEvent) SendEvent(name, properties);
-    }
+    static void Event(const std::string& name, const std::map<std::string, std::string>& properties = {});
 
     static void ResetForTests();
 };

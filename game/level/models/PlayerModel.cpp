@@ -16,6 +16,7 @@
 #include "game/level/leveldata/LevelKeys.h"
 #include "game/level/models/GameModel.h"
 #include "game/level/models/MetaSeams.h"
+#include "game/services/analytics/SpriteManager.h"
 #include "game/ui/screens/UISignalManager.h"
 #include "toolkit/Message.h"
 #include "toolkit/MsgType.h"
@@ -273,7 +274,7 @@ void PlayerModel::SetLevel(int value) {
     auto& rows = TableTemplateLevelIntegral::LevelDatas;
     auto it = rows.find(LevelKeys::LevelRowId(value));
     GameModel::Instance()->CurrentLevelData = it == rows.end() ? nullptr : it->second;
-    if (MetaSeams::SetUserLevelProperty) MetaSeams::SetUserLevelProperty(value);
+    SpriteManager::GetSingleton()->SetUserLevelProperty();
 }
 
 // --- items ---
@@ -408,7 +409,7 @@ void PlayerModel::GuideFinish(GuideID theid) {
     }
     GameRecordRole()->GuideInfo = text;
     SaveRole();
-    MetaSeams::Event("Guide_Pass", {{"id", std::to_string(static_cast<int>(theid))}});
+    SpriteManager::GetSingleton()->SendGuideEvent("Guide_Pass", theid);
     UISignalManager::Instance()->CloseUISignal.Dispatch(UIDefine::Name::Guide);
 }
 
@@ -422,14 +423,9 @@ void PlayerModel::GetRewardList(const std::vector<ItemReward>& rewards, const st
     for (const ItemReward& line : rewards) {
         ChangeItemCnt(line.gameItem, line.value, false);
         if (line.gameItem == GameItem::Coin) {
-            MetaSeams::Event("Get_Coin", {{"value", std::to_string(line.value)},
-                                          {"count", std::to_string(GetItemCnt(GameItem::Coin))},
-                                          {"source", source}});
+            SpriteManager::GetSingleton()->SendGetCoinEvent(line.value, GetItemCnt(GameItem::Coin), source);
         } else if (const char* tool = ToolName(line.gameItem)) {
-            MetaSeams::Event("Get_Tool", {{"value", std::to_string(line.value)},
-                                          {"count", std::to_string(GetItemCnt(line.gameItem))},
-                                          {"tool", tool},
-                                          {"source", source}});
+            SpriteManager::GetSingleton()->SendGetToolEvent(line.value, GetItemCnt(line.gameItem), tool, source);
         }
     }
 }
@@ -442,9 +438,7 @@ void PlayerModel::GetOpenChestRewards(const std::vector<ItemReward>& rewards, Ch
         role->HaveGotLevelChest += constants.LevelChestValue;
     } else {
         role->Star = std::max(role->Star - constants.StarChestValue, 0);
-        MetaSeams::Event("Spend_Star", {{"value", std::to_string(constants.StarChestValue)},
-                                        {"count", std::to_string(role->Star)},
-                                        {"source", "starChest"}});
+        SpriteManager::GetSingleton()->SendSpendStarEvent(constants.StarChestValue, role->Star, "starChest");
     }
     SaveRole();
     GameSignalManager::Instance()->CommandSignalManager.ChestTypeSignal.Dispatch(chestType);

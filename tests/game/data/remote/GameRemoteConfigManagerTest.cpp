@@ -15,6 +15,7 @@
 #include "game/core/GuidGenerator.h"
 #include "game/data/remote/RemoteMessageManager.h"
 #include "game/frame/context/GameContext.h"
+#include "game/services/analytics/ThinkSDK.h"
 #include "game/services/report/GameReportManager.h"
 #include "platform/sdk/Analytics.h"
 #include "tests/support/TempFolder.h"
@@ -44,6 +45,7 @@ protected:
         RemoteConfig::SetAnswerDelay(std::chrono::milliseconds(0));
         DownloadManager::SetAlertPresenter([this](const RenewInstallAlert&) { ++updateAlerts; });
         GameReportManager::Instance()->usertoken = "player-1";
+        ThinkSDK::Instance()->Init();
         auto onFinish = [this](const std::any&) { ++finishMessages; };
         Message::AddListener(MsgType::LoadRemoteConfigFinish,
                              engine::Delegate<void(const std::any&)>::WithToken(this, onFinish));
@@ -83,7 +85,7 @@ protected:
     static std::vector<std::string> Events() {
         std::vector<std::string> sources;
         for (const sdk::AnalyticsEvent& e : sdk::Analytics::Sent())
-            if (e.name == "RemoteConfgFailed") sources.push_back(e.properties.at("source"));
+            if (e.name == "RemoteConfgFailed") sources.push_back(e.properties.at("source").get<std::string>());
         return sources;
     }
     int updateAlerts = 0;

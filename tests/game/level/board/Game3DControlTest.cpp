@@ -7,6 +7,8 @@
 #include <tuple>
 
 #include "game/level/models/MetaSeams.h"
+#include "game/services/analytics/ThinkSDK.h"
+#include "platform/sdk/Analytics.h"
 #include "platform/sdk/Haptics.h"
 #include "tests/game/level/board/BoardFixture.h"
 
@@ -263,20 +265,25 @@ TEST_F(Game3DControlTest, UndoSendsTheRightmostTileHome) {
     Pick(q);
     EXPECT_EQ(Tray(), (std::vector<int>{1, 2, 2, 3}));
     MahjongControl* r = board->MahjongPutList.back().Get();
-    std::vector<std::map<std::string, std::string>> spent;
-    MetaSeams::SendEvent = [&spent](const std::string& name, const std::map<std::string, std::string>& p) {
-        if (name == "Spend_Tool") spent.push_back(p);
-    };
+    ThinkSDK::Instance()->Init();
     Signals().GameUndoSignal.Dispatch(nullptr);
     Signals().GameUndoSignal.Dispatch(nullptr);  // refused while the first runs
     EXPECT_EQ(Tray(), (std::vector<int>{1, 2, 2}));
     EXPECT_EQ(PlayerModel::Instance()->GetItemCnt(GameItem::Undo), before - 1);
+    std::vector<sdk::AnalyticsTable> spent;
+    for (const sdk::AnalyticsEvent& e : sdk::Analytics::Sent())
+        if (e.name == "Spend_Tool") spent.push_back(e.properties);
     ASSERT_EQ(spent.size(), 1u);
-    EXPECT_EQ(spent[0], (std::map<std::string, std::string>{{"vl_level", "2"},
-                                                            {"vl_count", "1"},
-                                                            {"tool", "undo"},
-                                                            {"vl_total", std::to_string(before - 1)},
-                                                            {"source", "useUndo"}}));
+    // The event's own properties in their order, then the user token and the super properties.
+    sdk::AnalyticsTable expected = sdk::AnalyticsTable::object();
+    expected["vl_level"] = 2;
+    expected["vl_count"] = 1;
+    expected["tool"] = "undo";
+    expected["vl_total"] = before - 1;
+    expected["source"] = "useUndo";
+    expected["user_token"] = "";
+    spent[0].erase("appcode");
+    EXPECT_EQ(spent[0].dump(), expected.dump());
     Wait(3);
     EXPECT_FALSE(r->IsPicked());
     EXPECT_TRUE(r->CanPicked());

@@ -10,6 +10,8 @@
 #include "game/data/tables/TableTemplates.h"
 #include "game/level/models/GameModel.h"
 #include "game/level/models/MetaSeams.h"
+#include "game/services/analytics/ThinkSDK.h"
+#include "platform/sdk/Analytics.h"
 #include "game/ui/screens/UISignalManager.h"
 #include "tests/game/frame/time/ClockFixture.h"
 #include "toolkit/Message.h"
@@ -163,14 +165,16 @@ TEST_F(PlayerModelTest, FinishingAGuideStepSavesItEvenWhenNothingAskedBefore) {
     std::vector<UIDefine::Name> closed;
     UISignalManager::Instance()->CloseUISignal.AddListener(
         context::Signal<UIDefine::Name>::Listener::WithToken(this, [&](UIDefine::Name n) { closed.push_back(n); }));
-    std::vector<std::string> events;
-    MetaSeams::SendEvent = [&](const std::string& name, const auto&) { events.push_back(name); };
+    ThinkSDK::Instance()->Init();
 
     PlayerModel* player = PlayerModel::Instance();
     player->GuideFinish(GuideID::ClickHintTool);
     EXPECT_EQ(Stored()->GuideInfo, "1,3,6");
     EXPECT_EQ(closed, (std::vector<UIDefine::Name>{UIDefine::Name::Guide}));
-    EXPECT_EQ(events, (std::vector<std::string>{"Guide_Pass"}));
+    std::vector<std::string> guides;
+    for (const sdk::AnalyticsEvent& e : sdk::Analytics::Sent())
+        if (e.name == "Guide_Pass") guides.push_back(e.properties.at("guide").get<std::string>());
+    EXPECT_EQ(guides, (std::vector<std::string>{"ClickHintTool"}));
 
     player->GuideFinish(GuideID::ClickPlayButton);  // finished before: nothing
     EXPECT_EQ(Stored()->GuideInfo, "1,3,6");
