@@ -6,6 +6,7 @@
 #include "game/assets/loaders/AbstractResourceLoader.h"
 #include "game/assets/pools/PrefabPoolManager.h"
 #include "game/assets/scenes/DynamicSceneManager.h"
+#include "game/assets/scenes/SceneLoadingUIView.h"
 #include "game/assets/scenes/SceneSeams.h"
 #include "game/ui/effects/UIDynamicEffectManager.h"
 #include "game/frame/ManagerMediator.h"
@@ -235,4 +236,5 @@ void SceneContext::MapBindings() {
     GetCommandBinder().Bind(signals.LoadSceneSignal).To<LoadSceneCommand>();
     GetCommandBinder().Bind(signals.PreloadSceneSignal).To<PreloadSceneCommand>();
     GetCommandBinder().Bind(signals.ShowOrHideSceneLoadingSignal).To<ShowOrHideSceneLoadingCommand>();
+    BindScreens(ScreenBindings<ScreenBinding<SceneLoadingUIView, SceneLoadingUIMediator>>{});
 }
