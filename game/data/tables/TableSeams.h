@@ -1,7 +1,6 @@
 #pragma once
-// SEAM: types of the screens, sound and localisation code that the tables name but that have
-// not landed yet. Each goes to its owner's header when that code is merged; the members and
-// values here are the ones the tables rely on.
+// Types of the screens, sound and localisation code that the tables name, kept in one header the
+// data layer can include; the members and values here are the ones the tables rely on.
 #include <cstdint>
 #include <string>
 
