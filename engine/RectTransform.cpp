@@ -78,6 +78,18 @@ void RectTransform::ChildrenFollow(Rect oldRect, Rect newRect) {
         if (auto* r = dynamic_cast<RectTransform*>(child)) r->ParentRectChanged(oldRect, newRect);
 }
 
+void RectTransform::BeforeParentChange() {
+    _anchoredBeforeReparent = AnchoredPosition();
+    _rectBeforeReparent = GetRect();
+}
+
+// Kept in place, a rectangle keeps its world pose; moved as it is, it keeps its anchored
+// position. Either way its size follows the new parent's and its children follow it.
+void RectTransform::AfterParentChange(bool worldPositionStays) {
+    if (!worldPositionStays) SetLocalXY(_anchoredBeforeReparent + AnchorReference(ParentRect()));
+    ChildrenFollow(_rectBeforeReparent, GetRect());
+}
+
 void RectTransform::SetAnchorMin(Vector2 v) { Change([&](Vector2&) { _anchorMin = v; }); }
 void RectTransform::SetAnchorMax(Vector2 v) { Change([&](Vector2&) { _anchorMax = v; }); }
 void RectTransform::SetPivot(Vector2 v) { Change([&](Vector2&) { _pivot = v; }); }
@@ -134,6 +146,11 @@ void RectTransform::CopyFrom(const RectTransform& original, const CloneMap&) {
     _anchorMax = original._anchorMax;
     _pivot = original._pivot;
     _sizeDelta = original._sizeDelta;
+}
+
+void RectTransform::SettleCopyOf(const RectTransform& original, bool keepAnchored) {
+    if (keepAnchored) SetLocalXY(original.AnchoredPosition() + AnchorReference(ParentRect()));
+    ChildrenFollow(original.GetRect(), GetRect());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -53,6 +53,13 @@ public:
 
     // Copy hook for Instantiate: the layout fields (the pose comes with the transform).
     void CopyFrom(const RectTransform& original, const class CloneMap& map);
+    // A copy placed under its parent: placed by its local pose it keeps the original's anchored
+    // position there; either way its children follow its size there.
+    void SettleCopyOf(const RectTransform& original, bool keepAnchored);
+
+protected:
+    void BeforeParentChange() override;
+    void AfterParentChange(bool worldPositionStays) override;
 
 private:
     // The parent's rectangle, or an empty one at the origin when the parent is no rectangle.
@@ -70,6 +77,9 @@ private:
     Vector2 _anchorMax{0.5f, 0.5f};
     Vector2 _pivot{0.5f, 0.5f};
     Vector2 _sizeDelta{100, 100};
+    // The anchored position and rectangle from before a change of parent.
+    Vector2 _anchoredBeforeReparent;
+    Rect _rectBeforeReparent;
 };
 
 // Conversions between screen points and rectangles. The camera is null for overlay canvases:

@@ -18,13 +18,17 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 pos = Position();
     Quaternion rot = Rotation();
     Vector3 scale = LossyScale();
+    BeforeParentChange();
     World::Get().Reparent(this, parent);
-    if (!worldPositionStays || !IsAlive()) return;
-    SetPosition(pos);
-    SetRotation(rot);
-    Vector3 parentScale = _parent ? _parent->LossyScale() : Vector3::one();
-    auto div = [](float a, float b) { return b != 0 ? a / b : a; };
-    _localScale = {div(scale.x, parentScale.x), div(scale.y, parentScale.y), div(scale.z, parentScale.z)};
+    if (!IsAlive()) return;
+    if (worldPositionStays) {
+        SetPosition(pos);
+        SetRotation(rot);
+        Vector3 parentScale = _parent ? _parent->LossyScale() : Vector3::one();
+        auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+        _localScale = {div(scale.x, parentScale.x), div(scale.y, parentScale.y), div(scale.z, parentScale.z)};
+    }
+    AfterParentChange(worldPositionStays);
 }
 
 Transform* Transform::Root() {

@@ -63,6 +63,11 @@ public:
     void Rotate(Vector3 eulerDegrees, Space relativeTo = Space::Self);
     void LookAt(Vector3 worldPoint, Vector3 up = Vector3::up());
 
+protected:
+    // Called around a change of parent; a rectangle keeps its place among its new parent's anchors.
+    virtual void BeforeParentChange() {}
+    virtual void AfterParentChange(bool /*worldPositionStays*/) {}
+
 private:
     friend class World;
     friend class SceneObject;

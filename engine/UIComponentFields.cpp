@@ -12,8 +12,11 @@
 #include "engine/GraphicRaycaster.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
+#include "engine/Resources.h"
 #include "engine/Shadow.h"
 #include "engine/Text.h"
+#include "engine/Texture.h"
+#include "engine/Font.h"
 
 namespace engine {
 namespace {
@@ -33,11 +36,41 @@ ComponentField RectField(std::string name, void (RectTransform::*set)(Vector2)) 
     return f;
 }
 
+// An asset field given by resource path, set through the component's setter; copies share the
+// asset through the type's own copy.
+template <class C, class A>
+ComponentField AssetField(std::string name, void (C::*set)(std::shared_ptr<A>),
+                          std::shared_ptr<A> (*load)(const std::string& path)) {
+    ComponentField f;
+    f.name = std::move(name);
+    f.read = [set, load](Component& c, const nlohmann::json& j, const TemplateRefs&) {
+        if (!j.is_string()) return false;
+        std::shared_ptr<A> asset = load(j.get<std::string>());
+        if (!asset) return false;
+        (static_cast<C&>(c).*set)(std::move(asset));
+        return true;
+    };
+    f.copy = [](const Component&, Component&, const CloneMap&) {};
+    return f;
+}
+
+std::shared_ptr<Font> LoadFont(const std::string& path) { return Resources::Load<Font>(path); }
+
+// "Atlas/Path#name" names a sprite of an atlas; a plain path the first sprite at that path.
+std::shared_ptr<Sprite> LoadSprite(const std::string& path) {
+    std::size_t hash = path.find('#');
+    if (hash == std::string::npos) return Resources::Load<Sprite>(path);
+    auto atlas = Resources::Load<SpriteAtlas>(path.substr(0, hash));
+    return atlas ? atlas->GetSprite(path.substr(hash + 1)) : nullptr;
+}
+
 }  // namespace
 
 bool DescribeUIComponents() {
-    DescribeComponent<Image>();
-    DescribeComponent<Text>();
+    ComponentType& image = DescribeComponent<Image>();
+    if (!image.FindField("sprite")) image.fields.push_back(AssetField("sprite", &Image::SetSprite, &LoadSprite));
+    ComponentType& text = DescribeComponent<Text>();
+    if (!text.FindField("font")) text.fields.push_back(AssetField("font", &Text::SetFont, &LoadFont));
     ComponentTypes::Register<RawImage>();
     ComponentTypes::Register<Shadow>();
     ComponentTypes::Register<Outline>();

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/RenderSettings.h"
 #include "engine/ScreenCapture.h"
+#include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 
@@ -146,6 +147,9 @@ SceneObject* World::Instantiate(const SceneObject* original, Vector3 position, Q
         t->_localPosition = position;
         t->_localRotation = rotation.normalized();
     }
+    if (auto* rect = dynamic_cast<RectTransform*>(t))
+        if (const auto* from = dynamic_cast<const RectTransform*>(original->_transform))
+            rect->SettleCopyOf(*from, !worldPose);
     root->_activeSelf = original->_activeSelf;
     UpdateActiveInHierarchy(root, parent ? parent->GetSceneObject()->_activeInHierarchy : true);
     return self.Get();

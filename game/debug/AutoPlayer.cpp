@@ -244,6 +244,12 @@ bool AutoPlayer::BeforeFrame() {
                 _done = true;
                 return false;
             }
+            // A guide holds the level until its booster is pressed, as the hand shows.
+            if (PlayerModel* player = PlayerModel::Instance(); player->IsGuiding()) {
+                PressButton(UIDefine::Name::MainGame,
+                            player->HaveGuide(GuideID::ClickHintTool) ? "Tools/FrozenButton" : "Tools/HintButton");
+                return true;
+            }
             if (_picks == _lastPicks && _current.Taps > 0) ++_missedTaps;
             _lastPicks = _picks;
             PlayOneTile();

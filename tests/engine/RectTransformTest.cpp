@@ -154,4 +154,34 @@ TEST_F(RectTransformTest, ACopyKeepsTheLayout) {
     EXPECT_TRUE(Near(c->AnchoredPosition(), {5, -5}));
 }
 
+// A screen built away from its canvas (a template, a free object) and then placed under it:
+// its anchors hold in the canvas, bottom bars at the bottom, stretched panels full size.
+TEST_F(RectTransformTest, AScreenPlacedUnderItsCanvasKeepsItsAnchorsThere) {
+    auto screen = [] {
+        RectTransform* root = SceneObject::Create("Screen")->AddComponent<RectTransform>();
+        root->SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        RectTransform* bar = SceneObject::Create("Bottom")->AddComponent<RectTransform>();
+        bar->SetParent(root, false);
+        bar->SetLayout({0, 0}, {1, 0}, {0.5f, 0}, {0, 100}, {0, 20});
+        return root;
+    };
+    // The panel spans x 800..1200, y 350..650.
+    auto expectPlaced = [](RectTransform* root) {
+        auto* bar = dynamic_cast<RectTransform*>(root->GetChild(0));
+        ASSERT_NE(bar, nullptr);
+        const auto corners = bar->GetWorldCorners();
+        EXPECT_TRUE(Near(corners[0], {800, 370, 0})) << corners[0].x << ", " << corners[0].y;
+        EXPECT_TRUE(Near(corners[2], {1200, 470, 0})) << corners[2].x << ", " << corners[2].y;
+        EXPECT_TRUE(Near(bar->AnchoredPosition(), {0, 20}));
+    };
+    RectTransform* panel = Panel();
+    RectTransform* moved = screen();
+    moved->SetParent(panel, false);
+    expectPlaced(moved);
+
+    RectTransform* original = screen();
+    SceneObject* copy = SceneObject::Instantiate(original->GetSceneObject(), panel);
+    expectPlaced(dynamic_cast<RectTransform*>(copy->GetTransform()));
+}
+
 }  // namespace

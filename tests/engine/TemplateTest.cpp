@@ -4,7 +4,11 @@
 
 #include <string>
 
+#include "engine/Application.h"
 #include "engine/ComponentFields.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+#include "engine/Texture.h"
 #include "engine/Find.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
@@ -158,4 +162,23 @@ TEST_F(TemplateTest, BadTreesAreRefusedAndBadPartsLeftOut) {
     deep += "{}";
     for (int i = 0; i < 100; ++i) deep += "]}";
     EXPECT_FALSE(engine::Template::Parse("Deep", B(R"({"root": )" + deep + "}")));
+}
+
+// Labels and images name their font and sprite by resource path; copies share them.
+TEST_F(TemplateTest, LabelsAndImagesNameTheirFontAndSpriteByPath) {
+    engine::Application::SetDataPath(TILEGAME_CONTENT_DIR);
+    auto t = engine::Template::Parse("T", B(R"({"root": {"id": 1, "components": [
+        {"type": "Image", "fields": {"sprite": "UI/Atlases/Common/Icons#Icon_140_Heart"}}], "children": [
+        {"id": 2, "name": "Label", "components": [{"type": "Text", "fields": {"font": "Fonts/DejaVuSans", "text": "12"}}]},
+        {"id": 3, "name": "Broken", "components": [{"type": "Text", "fields": {"font": "Fonts/NoSuchFont"}}]}]}})"));
+    ASSERT_TRUE(t);
+    EXPECT_EQ(log.Count(engine::LogType::Error, "Broken.Text.font does not fit"), 1);
+    SceneObject* copy = SceneObject::Instantiate(t->Root());
+    const auto& sprite = copy->GetComponent<engine::Image>()->GetSprite();
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->Name(), "Icon_140_Heart");
+    auto* label = copy->GetTransform()->Find("Label")->GetSceneObject()->GetComponent<engine::Text>();
+    ASSERT_TRUE(label->GetFont());
+    EXPECT_GT(label->PreferredWidth(), 0);
+    EXPECT_FALSE(copy->GetTransform()->Find("Broken")->GetSceneObject()->GetComponent<engine::Text>()->GetFont());
 }

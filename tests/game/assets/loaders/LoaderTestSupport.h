@@ -28,12 +28,15 @@ protected:
         std::filesystem::create_directories(std::filesystem::path(R(resourcePath)).parent_path());
         std::ofstream(R(resourcePath), std::ios::binary) << text;
     }
-    // Copies a file of the build's content into the test's.
+    // Copies a file of the build's content into the test's; a template brings the game's font,
+    // which its labels name.
     void CopyContent(const std::string& resourcePath) const {
         std::filesystem::create_directories(std::filesystem::path(R(resourcePath)).parent_path());
         std::filesystem::copy_file(std::string(TILEGAME_CONTENT_DIR) + "/Resources/" + resourcePath, R(resourcePath),
                                    std::filesystem::copy_options::overwrite_existing);
+        if (resourcePath.ends_with(".prefab") && !std::filesystem::exists(R(kGameFont))) CopyContent(kGameFont);
     }
+    static constexpr const char* kGameFont = "Fonts/DejaVuSans.ttf";
 
     TempFolder folder;
 };

@@ -8,6 +8,7 @@
 #include "engine/Shadow.h"
 #include "engine/Template.h"
 #include "engine/Camera.h"
+#include "engine/Application.h"
 #include "game/core/FileUtils.h"
 #include "game/frame/device/InputDevice.h"
 #include "game/ui/widgets/UIMenu.h"
@@ -144,6 +145,8 @@ class UIMenuTapTest : public UITest {
 protected:
     void SetUp() override {
         UITest::SetUp();
+        // The shipped template's labels load the game's font from the built content.
+        engine::Application::SetDataPath(TILEGAME_CONTENT_DIR);
         InputDevice::Instance();
         auto* camera = engine::SceneObject::Create("Main Camera");
         camera->SetTag("MainCamera");
