@@ -10,7 +10,8 @@
 // The run starts as the app does: the first scene holds the start-up shell, which brings up the
 // game root and, through the boot, Home.
 // --autoplay plays N levels from Home on the manual clock at full speed, tapping the screen as a
-// player would, and prints one line per level; --seed fixes the random seed of the run.
+// player would, and prints one line per level; --seed fixes the random seed of the run. In the
+// window it draws every frame, and --screenshot-dir keeps one PNG per screen reached.
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -33,12 +34,14 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "engine/ScreenCapture.h"
 #include "engine/Texture.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/window/AudioDevice.h"
 #include "engine/window/WindowHost.h"
 #include "game/core/PathUtils.h"
 #include "game/debug/AutoPlayer.h"
+#include "game/debug/ScreenWatch.h"
 #include "game/frame/shell/Shell.h"
 #include "game/level/board/PlayTrace.h"
 #include "game/ui/SortingLayers.h"
@@ -58,12 +61,14 @@ struct Options {
     std::optional<long> seed;
     std::string traceFile;
     std::string screenshot;
+    std::string screenshotDir;
     bool help = false, version = false;
 };
 
 constexpr const char* HelpText =
     "usage: tilegame [--window | --headless] [--frames N] [--data DIR] [--trace FILE] [--screenshot FILE]\n"
-    "       tilegame --headless --autoplay N [--seed S] [--data DIR] [--trace FILE]\n"
+    "       tilegame [--window | --headless] --autoplay N [--seed S] [--data DIR] [--trace FILE]\n"
+    "       tilegame --autoplay N --screenshot-dir DIR [--seed S] [--data DIR]\n"
     "  --window           open the game in a window (the default when a display is there)\n"
     "  --headless         run without a window, sound or display\n"
     "  --frames N         quit after N frames\n"
@@ -74,6 +79,8 @@ constexpr const char* HelpText =
     "  --seed S           the random seed of an autoplay run\n"
     "  --screenshot FILE  write the frame drawn after N frames (--frames, else 30) as PNG, then quit;\n"
     "                     opens the window\n"
+    "  --screenshot-dir DIR  with --autoplay: write one PNG per screen reached into DIR\n"
+    "                     (NN-Screen.png, in the order reached); opens the window\n"
     "  --help             print this text\n"
     "  --version          print the version\n"
     "settings: TILEGAME_DATA_DIR (the data folder), TILEGAME_CONTENT_DIR (the built content)\n";
@@ -128,6 +135,12 @@ bool Parse(int argc, char** argv, Options& o) {
             o.version = true;
         } else if (a == "--screenshot" && i + 1 < argc) {
             o.screenshot = argv[++i];
+        } else if (a == "--screenshot-dir" && i + 1 < argc) {
+            o.screenshotDir = argv[++i];
+            if (o.screenshotDir.empty()) {
+                std::fprintf(stderr, "tilegame: --screenshot-dir needs a folder, not the empty text\n");
+                return false;
+            }
         } else if (a == "--frames" && i + 1 < argc) {
             if (!ReadWholeNumber("--frames", argv[++i], 0, LONG_MAX, o.frames)) return false;
         } else if (a == "--autoplay" && i + 1 < argc) {
@@ -158,6 +171,13 @@ bool Parse(int argc, char** argv, Options& o) {
         o.mode = Mode::Window;
         if (o.frames < 0) o.frames = 30;
         if (o.frames == 0) o.frames = 1;
+    }
+    if (!o.screenshotDir.empty()) {
+        if (!o.autoplay || o.mode == Mode::Headless || !o.screenshot.empty()) {
+            std::fprintf(stderr, "tilegame: --screenshot-dir goes with --autoplay in the window, without --screenshot\n");
+            return false;
+        }
+        o.mode = Mode::Window;
     }
     if (o.seed && !o.autoplay) {
         std::fprintf(stderr, "tilegame: --seed goes with --autoplay\n");
@@ -225,15 +245,34 @@ bool StartAsTheAppDoes() {
 
 // The autoplayer's run: frames on the manual clock as fast as they go, one line per level on
 // standard output. Non-zero when a level could not be played to its end.
-int Autoplay(const Options& options) {
+// In the window every frame is drawn; with a screenshot folder each screen reached is kept.
+int Autoplay(const Options& options, engine::WindowHost* window, engine::GlRenderer* renderer) {
     constexpr float kFrame = 1.0f / 60;
     engine::Runtime& runtime = engine::Runtime::Get();
+    ScreenWatch watch;
+    int shots = 0;
+    bool written = true;
     AutoPlayer player(static_cast<int>(options.autoplay), [](const AutoPlayer::LevelResult& r) {
         std::printf("level=%d result=%s seconds=%.2f stars=%d taps=%d\n", r.Level, r.Result.c_str(), r.Seconds, r.Stars, r.Taps);
         std::fflush(stdout);
     });
-    while (player.BeforeFrame() && !engine::Application::IsQuitRequested() && !g_stopRequested.load()) runtime.Step(kFrame);
+    while (written && player.BeforeFrame() && !engine::Application::IsQuitRequested() && !g_stopRequested.load()) {
+        if (window) window->PumpEvents();
+        runtime.Step(kFrame);
+        if (!window) continue;
+        renderer->Render(window->DrawableWidth(), window->DrawableHeight(), window->GameArea());
+        if (std::string screen = watch.AfterFrame(); !screen.empty() && !options.screenshotDir.empty()) {
+            char number[16];
+            std::snprintf(number, sizeof number, "%02d-", ++shots);
+            const std::string path = (std::filesystem::path(options.screenshotDir) / (number + screen + ".png")).string();
+            written = WritePng(*renderer->ReadPixels(window->DrawableWidth(), window->DrawableHeight()), path);
+            if (written) engine::Log::Info("tilegame: wrote " + path);
+            else engine::Log::Error("tilegame: cannot write the screenshot " + path);
+        }
+        window->Present();
+    }
     runtime.Quit();
+    if (!written) return 1;
     if (!player.Done()) {
         std::fprintf(stderr, "tilegame: the autoplay was stopped after %zu levels\n", player.Results().size());
         return 1;
@@ -294,6 +333,18 @@ int main(int argc, char** argv) {
     }
     auto renderer = std::make_unique<engine::GlRenderer>();
     if (windowed && !renderer->Initialize()) return 1;
+    // A frame the game reads (the blur behind popups) is drawn at once and read from the game area.
+    if (windowed)
+        engine::ScreenCapture::SetFrameReader([&] {
+            return renderer->CaptureFrame(window.DrawableWidth(), window.DrawableHeight(), window.GameArea());
+        });
+    if (!options.screenshotDir.empty()) {
+        std::filesystem::create_directories(options.screenshotDir, ec);
+        if (ec) {
+            std::fprintf(stderr, "tilegame: cannot create the folder %s: %s\n", options.screenshotDir.c_str(), ec.message().c_str());
+            return 1;
+        }
+    }
     engine::AudioDevice audio;
     if (windowed) audio.Open();
 
@@ -312,7 +363,14 @@ int main(int argc, char** argv) {
     // The start seeded the random generator with the clock; a seeded run starts over from the seed.
     if (options.seed) engine::Random::InitState(static_cast<std::int32_t>(*options.seed));
 
-    if (options.autoplay > 0) return Autoplay(options);
+    if (options.autoplay > 0) {
+        int result = Autoplay(options, windowed ? &window : nullptr, renderer.get());
+        engine::ScreenCapture::SetFrameReader(nullptr);
+        audio.Close();
+        renderer.reset();
+        window.Close();
+        return result;
+    }
 
     Pacer pacer;
     int status = 0;
@@ -335,6 +393,7 @@ int main(int argc, char** argv) {
         window.Present();
     }
     runtime.Quit();
+    engine::ScreenCapture::SetFrameReader(nullptr);
     audio.Close();
     renderer.reset();  // while its context is still there
     window.Close();

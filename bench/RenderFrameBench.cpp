@@ -3,6 +3,7 @@
 // Needs a display: run it as  xvfb-run -a -s "-screen 0 1280x1400x24" build/release/bench/RenderFrameBench
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/Camera.h"
@@ -30,8 +31,8 @@ std::shared_ptr<engine::Material> Made(const char* shader, engine::Color c, std:
     return m;
 }
 
-// A level in play: 150 tiles on three layers, each a body, a face plate (42 faces of 128 x 160)
-// and, on the lower layers, the blocked cover; a top bar, a tray and a booster row of images
+// A level in play: 150 tiles on three layers, each a body, its shadow, a face plate (42 faces of
+// 128 x 160) and, on the lower layers, the blocked cover; a top bar, a tray and a booster row of images
 // with their labels.
 void BuildLevelLikeScene(std::shared_ptr<engine::Font> font) {
     auto* cameraObject = engine::SceneObject::Create("Camera");
@@ -50,6 +51,14 @@ void BuildLevelLikeScene(std::shared_ptr<engine::Font> font) {
     }
     auto body = Made("Standard", {0.247f, 0.627f, 0.478f, 1});
     auto cover = Made("Unlit/Color", {0, 0, 0, 0.45f});
+    // The soft shadow under each tile: black at a quarter, fading at its rim.
+    auto shade = std::make_shared<engine::Texture2D>("Shadow", 50, 62);
+    for (int y = 0; y < 62; ++y)
+        for (int x = 0; x < 50; ++x) {
+            int edge = std::min(std::min(x, 49 - x), std::min(y, 61 - y));
+            shade->SetPixel(x, y, {0, 0, 0, static_cast<std::uint8_t>(std::min(64, edge * 8))});
+        }
+    auto shadow = Made("Unlit/Transparent", engine::Color::white(), shade);
     for (int i = 0; i < 150; ++i) {
         auto* tile = engine::SceneObject::Create("Tile");
         int layer = i / 50, cell = i % 50;
@@ -63,6 +72,7 @@ void BuildLevelLikeScene(std::shared_ptr<engine::Font> font) {
             o->AddComponent<engine::Renderer>()->SetSharedMaterial(std::move(m));
         };
         part({0, 0, 0}, {0.76f, 0.52f, 1}, body);
+        part({0.16f, -0.25f, -0.16f}, {1, 0.02f, 1.24f}, shadow);
         part({0, 0.27f, 0}, {0.68f, 0.02f, 0.92f}, faces[static_cast<std::size_t>(i) % faces.size()]);
         if (layer < 2) part({0, 0.29f, 0}, {0.76f, 0.02f, 1}, cover);
     }

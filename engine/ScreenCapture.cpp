@@ -48,7 +48,11 @@ void ScreenCapture::SetFrameReader(std::function<std::shared_ptr<const Texture2D
 void ScreenCapture::DrawFrame() {
     State& s = Get();
     if (s.reader) return;
-    std::shared_ptr<const Texture2D> current = Source();
+    s.frame = ThroughEffects(Source());
+}
+
+std::shared_ptr<const Texture2D> ScreenCapture::ThroughEffects(std::shared_ptr<const Texture2D> current) {
+    if (!current) return current;
     for (Camera* camera : Camera::AllCameras())
         for (ImageEffect* effect : camera->GetSceneObject()->GetComponents<ImageEffect>()) {
             if (!effect->IsActiveAndEnabled()) continue;
@@ -56,7 +60,7 @@ void ScreenCapture::DrawFrame() {
             effect->OnRenderImage(*current, *out);
             current = std::move(out);
         }
-    s.frame = std::move(current);
+    return current;
 }
 
 void ScreenCapture::ResetForTests() { Get() = State{}; }

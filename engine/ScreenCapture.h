@@ -21,6 +21,8 @@ public:
     static void SetFrameReader(std::function<std::shared_ptr<const Texture2D>()> reader);
     // The drawing step of the headless host.
     static void DrawFrame();
+    // The frame passed through the enabled image effects of the cameras, lowest depth first.
+    static std::shared_ptr<const Texture2D> ThroughEffects(std::shared_ptr<const Texture2D> frame);
     static void ResetForTests();
 };
 

@@ -115,7 +115,9 @@ bool DescribeUIComponents() {
             .Field("orthographicSize", &Camera::orthographicSize)
             .Field("fieldOfView", &Camera::fieldOfView)
             .Field("depth", &Camera::depth)
-            .Field("cullingMask", &Camera::cullingMask);
+            .Field("cullingMask", &Camera::cullingMask)
+            .Field("clearFlags", &Camera::clearFlags)
+            .Field("backgroundColor", &Camera::backgroundColor);
     }
     return true;
 }

@@ -26,6 +26,7 @@
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
 #include "engine/Screen.h"
+#include "engine/ScreenCapture.h"
 #include "engine/SortingLayer.h"
 #include "engine/Texture.h"
 #include "engine/Transform.h"
@@ -136,7 +137,7 @@ const std::shared_ptr<Mesh>& UnitBevelledBox() {
 
 }  // namespace
 
-Matrix ViewProjectionOf(const Camera& camera) {
+Matrix ViewProjectionOf(const Camera& camera, float aspect) {
     const Transform* t = camera.GetTransform();
     Vector3 right = t->Right(), up = t->Up(), forward = t->Forward(), pos = t->Position();
     Matrix view{right.x, up.x, forward.x, 0, right.y, up.y, forward.y, 0, right.z, up.z, forward.z, 0,
@@ -144,7 +145,7 @@ Matrix ViewProjectionOf(const Camera& camera) {
     float n = camera.nearClipPlane, f = camera.farClipPlane;
     float halfHeight = camera.orthographic ? camera.orthographicSize
                                            : std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad);
-    float halfWidth = halfHeight * camera.Aspect();
+    float halfWidth = halfHeight * (aspect > 0 ? aspect : camera.Aspect());
     Matrix projection{};
     if (halfWidth <= 0 || halfHeight <= 0 || f <= n) return projection;
     projection[0] = 1 / halfWidth;
@@ -163,6 +164,11 @@ Matrix ViewProjectionOf(const Camera& camera) {
 }
 
 GlRenderer::~GlRenderer() {
+    for (auto& [_, target] : _targets) {
+        glDeleteFramebuffers(1, &target.framebuffer);
+        glDeleteTextures(1, &target.color);
+        glDeleteRenderbuffers(1, &target.depth);
+    }
     for (auto& [_, cached] : _textures)
         if (cached.own) glDeleteTextures(1, &cached.ref.id);
     for (Page& page : _pages) glDeleteTextures(1, &page.id);
@@ -301,6 +307,56 @@ void GlRenderer::ForgetDeadTextures() {
     }
 }
 
+const GlRenderer::Target* GlRenderer::TargetOf(const std::shared_ptr<RenderTexture>& texture) {
+    if (!texture || texture->Width() <= 0 || texture->Height() <= 0) return nullptr;
+    auto it = _targets.find(texture.get());
+    if (it != _targets.end() && it->second.owner.lock() == texture) return &it->second;
+    if (it != _targets.end()) {
+        glDeleteFramebuffers(1, &it->second.framebuffer);
+        glDeleteTextures(1, &it->second.color);
+        glDeleteRenderbuffers(1, &it->second.depth);
+        _targets.erase(it);
+    }
+    Target t{texture, 0, 0, 0, texture->Width(), texture->Height()};
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t.width, t.height);
+    glGenFramebuffers(1, &t.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        Log::Error("render: no framebuffer for the render texture " + texture->Name());
+        glDeleteFramebuffers(1, &t.framebuffer);
+        glDeleteTextures(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
+        t.framebuffer = t.color = t.depth = 0;
+    }
+    return &(_targets[texture.get()] = t);
+}
+
+void GlRenderer::ForgetDeadTargets() {
+    for (auto it = _targets.begin(); it != _targets.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteFramebuffers(1, &it->second.framebuffer);
+            glDeleteTextures(1, &it->second.color);
+            glDeleteRenderbuffers(1, &it->second.depth);
+            it = _targets.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void GlRenderer::Flush() {
     if (_vertices.empty()) return;
     glBindTexture(GL_TEXTURE_2D, _key.texture);
@@ -338,6 +394,7 @@ void GlRenderer::Render(int drawableWidth, int drawableHeight, Rect area) {
     _frame = {};
     ForgetDeadTextures();
     ForgetDeadFonts();
+    ForgetDeadTargets();
     glUseProgram(_program);
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
@@ -347,6 +404,18 @@ void GlRenderer::Render(int drawableWidth, int drawableHeight, Rect area) {
     glDisable(GL_CULL_FACE);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_SCISSOR_TEST);
+    // Cameras with a target texture first, so that what shows their texture finds it drawn.
+    const std::vector<Camera*> cameras = Camera::AllCameras();
+    for (Camera* camera : cameras) {
+        const Target* target = TargetOf(camera->targetTexture);
+        if (!target || !target->framebuffer) continue;
+        glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
+        const auto w = static_cast<float>(target->width), h = static_cast<float>(target->height);
+        const Rect r = camera->rect;
+        DrawCamera(*camera, {r.x * w, r.y * h, r.width * w, r.height * h}, r.height > 0 ? r.width * w / (r.height * h) : 0);
+        Flush();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     // The bars: everything outside the design aspect stays black.
     glViewport(0, 0, drawableWidth, drawableHeight);
     glScissor(0, 0, drawableWidth, drawableHeight);
@@ -355,7 +424,11 @@ void GlRenderer::Render(int drawableWidth, int drawableHeight, Rect area) {
     glClearDepth(1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
-    for (Camera* camera : Camera::AllCameras()) DrawCamera(*camera, area);
+    for (Camera* camera : cameras) {
+        if (camera->targetTexture) continue;
+        Rect p = camera->PixelRect();
+        DrawCamera(*camera, {area.x + p.x, area.y + p.y, p.width, p.height}, 0);
+    }
 
     std::vector<Canvas*> canvases;
     World::Get().ForEachObject([&](SceneObject* o) {
@@ -370,13 +443,12 @@ void GlRenderer::Render(int drawableWidth, int drawableHeight, Rect area) {
     _last = _frame;
 }
 
-void GlRenderer::DrawCamera(const Camera& camera, Rect area) {
-    Rect p = camera.PixelRect();
+void GlRenderer::DrawCamera(const Camera& camera, Rect p, float aspect) {
     BatchKey key;
     key.depth = true;
     key.scissored = true;
-    key.sx = static_cast<int>(std::lround(area.x + p.x));
-    key.sy = static_cast<int>(std::lround(area.y + p.y));
+    key.sx = static_cast<int>(std::lround(p.x));
+    key.sy = static_cast<int>(std::lround(p.y));
     key.sw = static_cast<int>(std::lround(p.width));
     key.sh = static_cast<int>(std::lround(p.height));
     if (key.sw <= 0 || key.sh <= 0) return;
@@ -392,7 +464,7 @@ void GlRenderer::DrawCamera(const Camera& camera, Rect area) {
     if (camera.clearFlags != CameraClearFlags::Nothing) clear |= GL_DEPTH_BUFFER_BIT;
     glDepthMask(GL_TRUE);
     if (clear) glClear(clear);
-    SetViewProjection(ViewProjectionOf(camera));
+    SetViewProjection(ViewProjectionOf(camera, aspect));
 
     // What the camera sees, as the scene holds it: mesh renderers with their meshes, and plain
     // renderers as the engine's bevelled unit box shaped by their transform. A renderer without
@@ -505,12 +577,16 @@ void GlRenderer::DrawUiTree(const SceneObject* object, const Canvas& canvas, con
         Color tint = graphic->stateTint;
         tint.a *= CanvasGroup::AlphaOf(object);
         std::shared_ptr<Texture2D> texture;
+        const Target* target = nullptr;
         if (auto* image = dynamic_cast<const Image*>(graphic); image && image->GetSprite())
             texture = image->GetSprite()->GetTexture();
-        else if (auto* raw = dynamic_cast<const RawImage*>(graphic))
+        else if (auto* raw = dynamic_cast<const RawImage*>(graphic)) {
             texture = std::dynamic_pointer_cast<Texture2D>(raw->GetTexture());
+            target = TargetOf(std::dynamic_pointer_cast<RenderTexture>(raw->GetTexture()));
+        }
         BatchKey key;
-        const TextureRef packed = TextureOf(texture);
+        // A render texture is shown as its camera drew it, rows bottom-up as the mesh's uv.
+        const TextureRef packed = target && target->color ? TextureRef{target->color, {0, 0}, {1, 1}} : TextureOf(texture);
         key.texture = packed.id;
         key.scissored = true;
         float x0 = viewport.x, y0 = viewport.y, x1 = viewport.xMax(), y1 = viewport.yMax();
@@ -645,12 +721,24 @@ void GlRenderer::DrawText(Text& text, const RectTransform& rect, BatchKey key, C
     }
 }
 
+std::shared_ptr<const Texture2D> GlRenderer::CaptureFrame(int drawableWidth, int drawableHeight, Rect gameArea) {
+    Render(drawableWidth, drawableHeight, gameArea);
+    return ScreenCapture::ThroughEffects(ReadPixels(gameArea));
+}
+
 std::shared_ptr<Texture2D> GlRenderer::ReadPixels(int width, int height) const {
+    return ReadPixels(Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
+}
+
+std::shared_ptr<Texture2D> GlRenderer::ReadPixels(Rect area) const {
+    const int x0 = static_cast<int>(std::lround(area.x)), y0 = static_cast<int>(std::lround(area.y));
+    const int width = std::max(0, static_cast<int>(std::lround(area.width)));
+    const int height = std::max(0, static_cast<int>(std::lround(area.height)));
     auto image = std::make_shared<Texture2D>("Screenshot", width, height);
     std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(x0, y0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const unsigned char* p = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +

@@ -11,6 +11,8 @@
 // UI: each graphic's mesh (images simple, sliced, tiled or filled) in its vertex colours times
 // the state tint and the canvas groups' alpha, clipped by masks as a scissor; texts draw their
 // glyphs, drawn by FreeType onto the shared pages (bitmap fonts from their texture).
+// A camera with a target texture draws into that render texture first (its rect over the
+// texture), and raw images showing the texture sample what it drew.
 // Vertices are transformed on the CPU and gathered into batches, one draw call per run of the
 // same texture, depth mode and scissor; textures up to 256 pixels and glyphs share atlas pages,
 // so that a board of tiles with different faces is one run and labels batch with their buttons. Needs a current OpenGL 3.3 core context.
@@ -35,6 +37,7 @@ class RectTransform;
 class Text;
 struct TextGlyph;
 class Texture2D;
+class RenderTexture;
 
 class GlRenderer {
 public:
@@ -56,6 +59,11 @@ public:
     FrameStats LastFrame() const { return _last; }
     // The drawable's pixels as drawn (rows bottom-up), before it is presented.
     std::shared_ptr<Texture2D> ReadPixels(int width, int height) const;
+    // A rectangle of them (the game area, say), in pixels from the lower-left corner.
+    std::shared_ptr<Texture2D> ReadPixels(Rect area) const;
+    // The scene drawn now and the game area read back through the cameras' image effects: the
+    // frame the game asks for (ScreenCapture's reader in the window).
+    std::shared_ptr<const Texture2D> CaptureFrame(int drawableWidth, int drawableHeight, Rect gameArea);
 
     using Matrix = std::array<float, 16>;  // column-major
 
@@ -90,7 +98,17 @@ private:
     // Textures up to this size share pages, so the faces and small sprites batch together.
     static constexpr int PageSize = 2048, PackedLimit = 256, PackPadding = 2;
 
-    void DrawCamera(const Camera& camera, Rect gameArea);
+    // A render texture's framebuffer, made at its size on first use.
+    struct Target {
+        std::weak_ptr<RenderTexture> owner;
+        unsigned framebuffer = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+
+    // `pixels`: the camera's viewport in pixels of what is drawn into.
+    void DrawCamera(const Camera& camera, Rect pixels, float aspect);
+    const Target* TargetOf(const std::shared_ptr<RenderTexture>& texture);
+    void ForgetDeadTargets();
     void DrawCanvas(const Canvas& canvas, Rect gameArea);
     void DrawUiTree(const SceneObject* object, const Canvas& canvas, const Matrix& viewProjection, Rect viewport,
                     bool top);
@@ -112,6 +130,7 @@ private:
     BatchKey _key;
     FrameStats _frame, _last;
     std::map<const Texture2D*, CachedTexture> _textures;
+    std::map<const RenderTexture*, Target> _targets;
     // The outline fonts' glyphs, drawn by FreeType onto the shared pages as texts ask for them
     // (nullopt: nothing to draw).
     using GlyphKey = std::tuple<const Font*, char32_t, int, bool>;
@@ -119,7 +138,7 @@ private:
     std::map<const Font*, std::weak_ptr<Font>> _fonts;
 };
 
-// The camera's world-to-clip matrix for its viewport.
-GlRenderer::Matrix ViewProjectionOf(const Camera& camera);
+// The camera's world-to-clip matrix for its viewport (for a viewport of that aspect, when given).
+GlRenderer::Matrix ViewProjectionOf(const Camera& camera, float aspect = 0);
 
 }  // namespace engine

@@ -51,9 +51,10 @@ TEST_F(ContentTest, AtlasSpritesComeOutByNameAndInOrder) {
     EXPECT_EQ(heart->GetRect(), engine::Rect(32, 32, 32, 32));
     EXPECT_EQ(atlas->GetSprite("Icon_140_Shuffle")->Pivot(), engine::Vector2(0.5f, 0));
     EXPECT_EQ(atlas->GetSprite("NoSuchIcon"), nullptr);
-    // The heart is the red disc of the top-right cell; rows count from the bottom.
+    // The heart is the red shape of the top-right cell; rows count from the bottom.
     engine::Color32 centre = heart->GetTexture()->GetPixel(48, 48);
-    EXPECT_EQ(centre.r, 220);
+    EXPECT_EQ(centre.r, 255);
+    EXPECT_EQ(centre.g, 77);
     EXPECT_EQ(centre.a, 255);
     EXPECT_EQ(heart->GetTexture()->GetPixel(32, 63).a, 0);
     // One texture under the atlas, its sprites and a plain texture load.

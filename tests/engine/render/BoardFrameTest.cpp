@@ -115,4 +115,30 @@ TEST_F(BoardFrameTest, FreeTilesShowTheirFacePlatesBlockedOnesAreDarkerAndAPress
     EXPECT_LT(ring.b, 120);
 }
 
+TEST_F(BoardFrameTest, TilesCastASoftShadowDownAndToTheRight) {
+    WriteLevels({{1, 1, 1}}, {{1, Layout({Row(3, 1)})}}, 1);
+    TableTemplateMahjong::MahjongTemplates[0]->MahjongImage = "Mahjong_Wan_1";
+    MakeBoard();
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = {0.09f, 0.25f, 0.36f, 1};
+    Play(1);
+    auto image = Draw();
+    auto byX = [](MahjongControl* a, MahjongControl* b) { return a->GetTransform()->Position().x < b->GetTransform()->Position().x; };
+    std::vector<MahjongControl*> tiles = Tiles();
+    ASSERT_EQ(tiles.size(), 3u);
+    MahjongControl* left = *std::min_element(tiles.begin(), tiles.end(), byX);
+    MahjongControl* right = *std::max_element(tiles.begin(), tiles.end(), byX);
+    // Just past the body's edge, at the height of its base, in the tile's own units.
+    auto drawn = [&](MahjongControl* tile, float x) {
+        Vector3 s = camera->WorldToScreenPoint(tile->GetTransform()->TransformPoint({x, -0.012f, -0.008f}));
+        engine::Rect area = window.GameArea();
+        return image->GetPixel(static_cast<int>(area.x + s.x), static_cast<int>(area.y + s.y));
+    };
+    const int backdrop = Brightness(drawn(left, -0.023f));
+    const int shadow = Brightness(drawn(right, 0.023f));
+    EXPECT_NEAR(backdrop, Brightness({23, 64, 92, 255}), 6) << "something beside the tile's left side";
+    // Black at a quarter over the backdrop.
+    EXPECT_NEAR(shadow, 0.75 * backdrop, 0.08 * backdrop);
+}
+
 }  // namespace

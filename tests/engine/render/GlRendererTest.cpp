@@ -4,6 +4,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Font.h"
+#include "engine/Image.h"
 #include "engine/Quaternion.h"
 #include "engine/Renderer.h"
 #include "engine/Text.h"
@@ -334,6 +335,28 @@ TEST_F(GlRendererTest, TextsDrawTheirGlyphsInTheirColoursAndRichTextTags) {
     text->stateTint = {0.5f, 0.5f, 0.5f, 1};
     image = Draw();
     EXPECT_TRUE(Near(At(*image, {160 - half, 300}), {128, 128, 128}, 8));
+}
+
+TEST_F(GlRendererTest, ACameraWithATargetTextureDrawsIntoItAndARawImageShowsWhatItDrew) {
+    MakeCamera({0, 0, -10}, 0, {0, 0, 1})->cullingMask = ~(1 << 8);
+    engine::Camera* actor = MakeCamera({0, 0, -10}, 1, {0, 1, 0});
+    actor->cullingMask = 1 << 8;
+    actor->targetTexture = std::make_shared<engine::RenderTexture>("Actor", 128, 128, 24);
+    MakeBox({0, 0, 0}, Solid({1, 0, 0}), 8);
+    const float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
+    auto* shown = MakeRect("Shown", {w / 2, h / 2}, {200, 200})->GetSceneObject()->AddComponent<engine::RawImage>();
+    shown->SetTexture(actor->targetTexture);
+    auto image = Draw();
+    Keep(*image, "GlRendererRenderTexture");
+    // The box in the texture's middle on its camera's green; the screen's camera, blue, never drew it.
+    EXPECT_TRUE(Near(At(*image, {w / 2, h / 2}), {255, 0, 0}));
+    EXPECT_TRUE(Near(At(*image, {w / 2 - 90, h / 2 - 90}), {0, 255, 0}));
+    EXPECT_TRUE(Near(At(*image, {w / 2 + 90, h / 2 + 90}), {0, 255, 0}));
+    EXPECT_TRUE(Near(At(*image, {w / 2, h / 2 + 130}), {0, 0, 255}));
+    // The texture's camera moved aside: the box leaves the shown square.
+    actor->GetTransform()->SetPosition({3, 0, -10});
+    image = Draw();
+    EXPECT_TRUE(Near(At(*image, {w / 2, h / 2}), {0, 255, 0}));
 }
 
 }  // namespace
