@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <iterator>
 
 #include "engine/Application.h"
@@ -189,22 +190,38 @@ TEST_F(GameScreensTest, HomeAndALevelInPlayAreDrawnAsTheSceneHoldsThem) {
     };
     visit(home->GetSceneObject()->GetTransform());
     ASSERT_TRUE(face) << "Home shows no button";
-    // The middle of its sprite (white without one) in the image's colour.
-    Color32 texel{255, 255, 255, 255};
-    if (const auto& sprite = face->GetSprite(); sprite && sprite->GetTexture()) {
-        const engine::Rect sr = sprite->GetRect();
-        texel = sprite->GetTexture()->GetPixel(static_cast<int>(sr.x + sr.width / 2), static_cast<int>(sr.y + sr.height / 2));
-    }
-    const engine::Color tint = face->color;
-    const Color32 expected{static_cast<std::uint8_t>(texel.r * tint.r), static_cast<std::uint8_t>(texel.g * tint.g),
+    // Each sample in the colour of the front-most opaque image of the button there (its base,
+    // a face over it), the middle of that image's sprite (white without one) times its tint.
+    std::vector<const engine::Image*> layers;
+    std::function<void(const engine::Transform*)> collect = [&](const engine::Transform* t) {
+        auto* img = t->GetSceneObject()->GetComponent<engine::Image>();
+        if (img && img->IsActiveAndEnabled() && t->GetSceneObject()->ActiveInHierarchy() && img->color.a >= 1)
+            layers.push_back(img);
+        for (const engine::Transform* child : t->Children()) collect(child);
+    };
+    collect(face->GetTransform());
+    auto expectedAt = [&](Vector2 p) -> std::optional<Color32> {
+        for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+            engine::Rect r = ScreenRectOf(dynamic_cast<const engine::RectTransform*>((*it)->GetTransform()));
+            if (p.x < r.x || p.y < r.y || p.x > r.xMax() || p.y > r.yMax()) continue;
+            Color32 texel{255, 255, 255, 255};
+            if (const auto& sprite = (*it)->GetSprite(); sprite && sprite->GetTexture()) {
+                const engine::Rect sr = sprite->GetRect();
+                texel = sprite->GetTexture()->GetPixel(static_cast<int>(sr.x + sr.width / 2), static_cast<int>(sr.y + sr.height / 2));
+            }
+            const engine::Color tint = (*it)->color;
+            return Color32{static_cast<std::uint8_t>(texel.r * tint.r), static_cast<std::uint8_t>(texel.g * tint.g),
                            static_cast<std::uint8_t>(texel.b * tint.b), 255};
+        }
+        return std::nullopt;
+    };
     int matching = 0, samples = 0;
     for (int i = 0; i < 7; ++i)
-        for (int j = 0; j < 5; ++j, ++samples)
-            if (Near(At({faceRect.x + faceRect.width * (0.15f + 0.7f * static_cast<float>(i) / 6),
-                         faceRect.y + faceRect.height * (0.15f + 0.7f * static_cast<float>(j) / 4)}),
-                     expected, 20))
-                ++matching;
+        for (int j = 0; j < 5; ++j, ++samples) {
+            Vector2 p{faceRect.x + faceRect.width * (0.15f + 0.7f * static_cast<float>(i) / 6),
+                      faceRect.y + faceRect.height * (0.15f + 0.7f * static_cast<float>(j) / 4)};
+            if (std::optional<Color32> expected = expectedAt(p); expected && Near(At(p), *expected, 20)) ++matching;
+        }
     EXPECT_GE(matching * 4, samples) << "the button " << face->GetSceneObject()->Name() << " at " << faceRect.x << ", "
                                      << faceRect.y << " is not drawn in its sprite's colour";
 
