@@ -41,6 +41,7 @@
 #include "game/level/board/MahjongControl.h"
 #include "game/level/board/PlayTrace.h"
 #include "game/level/models/MetaSeams.h"
+#include "game/meta/HomeUIView.h"
 #include "game/presentation/cameras/CameraGaussianBlurPostEffect.h"
 #include "game/ui/widgets/EventTriggerListener.h"
 #include "game/ui/widgets/UIDragAndDropObject.h"
@@ -118,6 +119,7 @@ void ResetWorld() {
     MahjongControl::IsMouseDown = false;
     CameraGaussianBlurPostEffect::ResetForTests();
     MatchModel::ResetForTests();
+    HomeUIView::ResetForTests();
     UIDefine::ResetForTests();
     AutoUIInjectFactory::ResetForTests();
     com::velmora::ChannelSDK::AllSDKManager::ResetForTests();
