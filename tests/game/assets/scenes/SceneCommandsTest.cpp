@@ -8,6 +8,7 @@
 #include "game/assets/pools/PrefabPoolManager.h"
 #include "game/assets/scenes/SceneSeams.h"
 #include "game/frame/ManagerMediator.h"
+#include "game/presentation/actors/ActorObjectManager.h"
 #include "game/ui/screens/UISignalManager.h"
 #include "tests/game/assets/scenes/SceneTestSupport.h"
 
@@ -87,9 +88,10 @@ TEST_F(SceneSwitchTest, ASceneSwitchesBehindTheLoadingScreenClosingAndReopeningI
     EXPECT_TRUE(Saw("close SceneLoading"));
 
     // Forward to the board: the loading screen opens first, the old screens close, the general
-    // pools go and the scene pools stay.
+    // pools and the actors go and the scene pools stay.
     auto* general = ManagerMediator::PrefabPoolManager();
     general->NewPrefabPool("Prefabs/Scenes/Hall/Backdrop.prefab", nullptr, nullptr, nullptr, false, -1, PrefabPriority::Medium);
+    auto actor = ManagerMediator::ActorObjectManager()->CreateUI3DActor("Prefabs/Models/Stand", nullptr, {});
     screens.clear();
     const int start = frame;
     Switch(4, Name::MainGame);
@@ -99,6 +101,8 @@ TEST_F(SceneSwitchTest, ASceneSwitchesBehindTheLoadingScreenClosingAndReopeningI
     EXPECT_TRUE(Saw("close all"));
     EXPECT_TRUE(Saw("open MainGame"));
     EXPECT_TRUE(general->Prefabs().empty());
+    EXPECT_FALSE(actor->Active());
+    EXPECT_TRUE(ManagerMediator::ActorObjectManager()->GetAllAliveObjects().empty());
     EXPECT_NE(ManagerMediator::ScenePreloadedPrefabPoolManager()->GetPrefabPool("Prefabs/Scenes/Hall/Backdrop.prefab"), nullptr);
     EXPECT_GE(frame - start, 30);  // the load queue's bar fills in no fewer than 30 ticks
     const auto& opened = SceneModel::Instance()->OpenedScenes;

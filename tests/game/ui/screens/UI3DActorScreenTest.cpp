@@ -203,6 +203,10 @@ TEST_F(UI3DActorScreenTest, AScreenWithoutARawImageShowsNoActor) {
     EXPECT_TRUE(log.Contains("没有找到RawImage"));
     EXPECT_FALSE(view->ActorController);
     EXPECT_TRUE(ManagerMediator::ActorObjectManager()->GetAllAliveObjects().empty());
+    // A screen that holds an actor must say where it shows it.
+    view->ActorController = ManagerMediator::ActorObjectManager()->CreateUI3DActor("Prefabs/Models/Test/Cube", nullptr, {});
+    EXPECT_EQ(view->GetActorShow(), nullptr);
+    EXPECT_TRUE(log.Contains("需要重写RawImage GetActorShow()"));
 }
 
 }  // namespace
