@@ -16,6 +16,7 @@
 #include "game/assets/loaders/RAssetBundleLoader.h"
 #include "game/assets/loaders/RDebuggerObjectTool.h"
 #include "game/assets/loaders/RFontLoader.h"
+#include "game/assets/loaders/RSkeletonDataAssetLoader.h"
 #include "game/assets/loaders/RSpriteLoader.h"
 #include "game/core/EncryptUtil.h"
 #include "game/core/ImageHelper.h"
@@ -71,6 +72,7 @@ void ResetWorld() {
     UIDragAndDropObject::ResetForTests();
     AbstractResourceLoader::ResetForTests();
     RFontLoader::ResetForTests();
+    RSkeletonDataAssetLoader::ResetForTests();
     RDebuggerObjectTool::ResetForTests();
     RAssetBundleLoader::NewAssetBundleLoaderEvent.Clear();
     RAssetBundleLoader::AssetBundlerLoaderErrorEvent.Clear();
