@@ -64,7 +64,6 @@ void MainGameUIMediator::OnRegister() {
         view->FrozenGame();
     };
     actions.erase(nullptr);
-    MatchBaseUIMediator::OnRegister();
 
     auto& s = Signals();
     s.DeleteOnePairSignal.AddListener(decltype(s.DeleteOnePairSignal)::Listener::Bind(view, &MainGameUIView::DeleteModelHandler));
@@ -79,6 +78,7 @@ void MainGameUIMediator::OnRegister() {
     for (GameItem item : kCountedItems)
         Message::AddListener(item, Halvex::MessageListener::Bind(this, &MainGameUIMediator::OnItemChanged));
     Message::AddListener(MsgType::BuyCompleted, Halvex::MessageListener::Bind(this, &MainGameUIMediator::OnBuyCompletedMessage));
+    MatchBaseUIMediator::OnRegister();
     _registered = true;
 }
 

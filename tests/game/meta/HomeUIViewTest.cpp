@@ -16,6 +16,7 @@
 #include "game/data/tables/TableTemplates.h"
 #include "game/frame/ClientSDKManager.h"
 #include "game/frame/context/GameSignalManager.h"
+#include "game/frame/time/CountDownTimeManager.h"
 #include "game/level/models/GameModel.h"
 #include "game/level/models/MatchModel.h"
 #include "game/level/models/MetaSeams.h"
@@ -242,6 +243,58 @@ TEST_F(HomeUIViewTest, TheHeartBarShowsTheTimeTheInfiniteIconOrFull) {
         EXPECT_EQ(Shown(home->HeartIcon8), c.infiniteIcon);
         EXPECT_EQ(Shown(home->HeartAddButton), c.addButton);
     }
+}
+
+TEST_F(HomeUIViewTest, TheShopsEntriesWaitForTheShopAndAppearWithTheirScreens) {
+    for (Name name : {Name::BuyPack, Name::SpecialOffer}) Build(name);
+    PlayerModel* player = PlayerModel::Instance();
+    player->SetLevel(15);
+    player->SetPiggyCoin(300);
+    bool owned = false;
+    int nextPeriods = 0;
+    MetaSeams::IsBuyRemoveAD = [&] { return owned; };
+    MetaSeams::OpenBuyRemoveADS = [](const std::string&) {};
+    MetaSeams::HaveBuyGift1 = [] { return true; };
+    MetaSeams::SpecialTime = [] { return 3; };
+    MetaSeams::CheckSpecial = [&] { ++nextPeriods; };
+    bool shopUp = false;
+    MetaSeams::ShopIsInit = [&] { return shopUp; };
+
+    // Before the shop is up the entries keep their template state: hidden.
+    HomeUIView* home = Open({false});
+    ASSERT_NE(home, nullptr);
+    for (const auto& entry : {home->removeAdBtn, home->giftRemoveAD, home->specialBtn1, home->specialBtn2})
+        EXPECT_FALSE(Shown(entry));
+    EXPECT_FALSE(Shown(home->piggyBankMask));
+
+    shopUp = true;
+    Signals().ResetHomeUI.Dispatch(false);
+    EXPECT_TRUE(Shown(home->removeAdBtn));
+    EXPECT_TRUE(Shown(home->rmADIcon1));
+    EXPECT_FALSE(Shown(home->rmADIcon2));
+    EXPECT_TRUE(Shown(home->giftRemoveAD));
+    EXPECT_FALSE(Shown(home->specialBtn1));  // bought this period
+    EXPECT_TRUE(Shown(home->specialBtn2));
+    EXPECT_EQ(home->specialTxt2->text(), "00:00:03");
+    EXPECT_TRUE(Shown(home->piggyBankMask));
+
+    // Ad removal bought: the owned icon, no offer.
+    owned = true;
+    Message::Send(MsgType::BuyCompleted);
+    EXPECT_FALSE(Shown(home->rmADIcon1));
+    EXPECT_TRUE(Shown(home->rmADIcon2));
+    EXPECT_FALSE(Shown(home->giftRemoveAD));
+
+    // The period runs out: the packs go, and the shop is asked for the next period 5 s later, once.
+    for (int i = 0; i < 40; ++i) {
+        Frame();
+        CountDownTimeManager::Instance()->Tick(0.1f);
+    }
+    EXPECT_EQ(home->specialTxt1->text(), "00:00:00");
+    EXPECT_FALSE(Shown(home->specialBtn2));
+    EXPECT_EQ(nextPeriods, 0);
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_EQ(nextPeriods, 1);
 }
 
 TEST_F(HomeUIViewTest, TheShowStartsThePopupChainOnlyPastTheGuideAndWhenAllowed) {
