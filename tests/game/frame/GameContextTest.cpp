@@ -4,9 +4,11 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/SceneObject.h"
 #include "game/assets/scenes/SceneCommands.h"
+#include "game/debug/ClientDebug.h"
 #include "game/frame/CommonManager.h"
 #include "game/frame/context/ContextUtils.h"
 #include "game/frame/context/GameRoot.h"
@@ -14,7 +16,11 @@
 #include "game/level/models/IGSService.h"
 #include "game/level/models/MatchContext.h"
 #include "game/level/models/PlayerContext.h"
+#include "game/level/models/PlayerModel.h"
+#include "game/services/native/GameGPManager.h"
 #include "game/ui/screens/UISignalManager.h"
+#include "platform/sdk/Analytics.h"
+#include "platform/sdk/GamesService.h"
 #include "platform/sdk/RemoteConfig.h"
 #include "tests/game/frame/DemoModule.h"
 #include "tests/support/TempFolder.h"
@@ -75,6 +81,25 @@ TEST_F(GameContextTest, TheBootStartsTheModulesUnderTheRootAndOpensHome) {
     EXPECT_EQ(root->UpdateEvent.Count(), ticks);
     EXPECT_EQ(homeOpens, 1);
     EXPECT_EQ(log.Count(engine::LogType::Log, "InitLoginAsync::UploadLogFiles end"), 1);
+    // Home is this boot's first screen: the analytics start with it, their start events first.
+    ASSERT_TRUE(sdk::Analytics::Started());
+    std::vector<sdk::AnalyticsEvent> sent = sdk::Analytics::Sent();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[0].name, "APP_Open");
+    EXPECT_EQ(sent[1].name, "APP_Active");
+    EXPECT_NE(root->GetSceneObject()->GetComponent<ClientDebug>(), nullptr);
+}
+
+TEST_F(GameContextTest, APlayerWhoSignedInBeforeIsSignedInAgainHalfASecondAfterHome) {
+    PlayerModel::Instance()->SetHadLogin(true);
+    sdk::GamesService::SetAnswerDelay(std::chrono::milliseconds(0));
+    Start();
+    ASSERT_TRUE(RunBoot());
+    Runtime().StepFrames(12, 0.05f);
+    sdk::GamesService::Drain();
+    Runtime().Step(0.05f);
+    EXPECT_EQ(sdk::GamesService::Activations(), 1);
+    EXPECT_TRUE(com::velmora::ChannelSDK::GameGPManager::Instance()->LoginSuccess);
 }
 
 TEST_F(GameContextTest, AStepThatThrowsIsLoggedAndTheBootGoesOn) {
