@@ -15,6 +15,7 @@ void ClientSDKManager::Awake() {
     UIModelPreloadedPrefabPoolManager = std::make_unique<::PrefabPoolManager>(GetTransform());
     UIDynamicEffectManager = std::make_unique<::UIDynamicEffectManager>();
     GameRecord = std::make_shared<::GameRecord>();
+    ActorObjectManager = std::make_unique<::ActorObjectManager>(GetTransform());
 }
 
 void ClientSDKManager::Init() {
@@ -33,9 +34,11 @@ void ClientSDKManager::Init() {
 
 void ClientSDKManager::Tick(float deltaSeconds) {
     if (AudioManager) AudioManager->Tick(deltaSeconds);
+    if (ActorObjectManager) ActorObjectManager->Tick(deltaSeconds);
 }
 
 // Sound fades step on fixed steps.
 void ClientSDKManager::FixedTick(float deltaSeconds) {
     if (AudioManager) AudioManager->FixedTick(deltaSeconds);
+    if (ActorObjectManager) ActorObjectManager->FixedTick(deltaSeconds);
 }

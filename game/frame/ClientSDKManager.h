@@ -6,7 +6,7 @@
 // The screen device and the local save record are its own; the input device is the
 // process-wide singleton and steps itself each frame. It owns the sound manager (ticked every
 // frame, its fades every fixed step), the scene dressing and the three pool managers; effects
-// and actors join with their subsystems.
+// join with their subsystem; the actor registry is ticked every frame and fixed step.
 #include <memory>
 
 #include "engine/Camera.h"
@@ -18,6 +18,7 @@
 #include "game/data/save/GameRecord.h"
 #include "game/frame/device/InputDevice.h"
 #include "game/frame/device/ScreenDevice.h"
+#include "game/presentation/actors/ActorObjectManager.h"
 #include "game/ui/effects/UIDynamicEffectManager.h"
 
 class ClientSDKManager : public PersistentSingleton<ClientSDKManager> {
@@ -34,6 +35,8 @@ public:
     std::unique_ptr<::PrefabPoolManager> ScenePreloadedPrefabPoolManager;
     std::unique_ptr<::PrefabPoolManager> UIModelPreloadedPrefabPoolManager;
     std::unique_ptr<::UIDynamicEffectManager> UIDynamicEffectManager;
+    // The last one made.
+    std::unique_ptr<::ActorObjectManager> ActorObjectManager;
     // Made when the hub is created; it reads the device settings from the store at once.
     std::shared_ptr<::GameRecord> GameRecord;
 

@@ -61,6 +61,10 @@ void ManagerMediator::SetSceneCamera(engine::Camera* camera) {
     ClientSDKManager* hub = ClientSDKManager::Instance();
     return hub ? hub->UIDynamicEffectManager.get() : nullptr;
 }
+::ActorObjectManager* ManagerMediator::ActorObjectManager() {
+    ClientSDKManager* hub = ClientSDKManager::Instance();
+    return hub ? hub->ActorObjectManager.get() : nullptr;
+}
 ::PrefabPoolManager* ManagerMediator::UIModelPreloadedPrefabPoolManager() {
     ClientSDKManager* hub = ClientSDKManager::Instance();
     return hub ? hub->UIModelPreloadedPrefabPoolManager.get() : nullptr;

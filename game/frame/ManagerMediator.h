@@ -5,6 +5,7 @@
 #include "game/data/DataManager.h"
 #include "game/frame/CommonManager.h"
 
+class ActorObjectManager;
 class AudioManager;
 class DynamicSceneManager;
 class GameRecord;
@@ -34,6 +35,7 @@ public:
     static ::PrefabPoolManager* ScenePreloadedPrefabPoolManager();
     static ::PrefabPoolManager* UIModelPreloadedPrefabPoolManager();
     static ::UIDynamicEffectManager* UIDynamicEffectManager();
+    static ::ActorObjectManager* ActorObjectManager();
     static ::ScreenDevice* ScreenDevice();
     static ::GameRecord* GameRecord();
 };

@@ -48,6 +48,12 @@ std::map<UIDefine::Name, UIDefine::ViewDefine>& UIDefine::NameDefineDict() {
     return State().names;
 }
 
+bool UIDefine::IsBuilt(Name name) {
+    const auto& names = NameDefineDict();
+    auto it = names.find(name);
+    return it != names.end() && it->second.ViewType() && it->second.Context();
+}
+
 const std::map<std::string, UIDefine::Name>& UIDefine::TypeNameDict() {
     Tables& t = State();
     Build(t);

@@ -68,6 +68,8 @@ public:
     static std::optional<Name> NameOfView() {
         return NameOfView(engine::SimpleTypeName<TView>());
     }
+    // Whether the screen can be opened: its view class is linked in and a live context bound it.
+    static bool IsBuilt(Name name);
     // The view class named after a screen ("Home" -> "HomeUIView").
     static std::string ViewClassOf(Name name);
 

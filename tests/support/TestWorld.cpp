@@ -16,6 +16,7 @@
 #include "game/assets/loaders/RAssetBundleLoader.h"
 #include "game/assets/loaders/RDebuggerObjectTool.h"
 #include "game/assets/loaders/RFontLoader.h"
+#include "game/assets/loaders/RSkeletonDataAssetLoader.h"
 #include "game/assets/loaders/RSpriteLoader.h"
 #include "game/core/EncryptUtil.h"
 #include "game/core/ImageHelper.h"
@@ -40,6 +41,7 @@
 #include "game/level/board/MahjongControl.h"
 #include "game/level/board/PlayTrace.h"
 #include "game/level/models/MetaSeams.h"
+#include "game/meta/HomeUIView.h"
 #include "game/presentation/cameras/CameraGaussianBlurPostEffect.h"
 #include "game/ui/widgets/EventTriggerListener.h"
 #include "game/ui/widgets/UIDragAndDropObject.h"
@@ -72,6 +74,7 @@ void ResetWorld() {
     UIDragAndDropObject::ResetForTests();
     AbstractResourceLoader::ResetForTests();
     RFontLoader::ResetForTests();
+    RSkeletonDataAssetLoader::ResetForTests();
     RDebuggerObjectTool::ResetForTests();
     RAssetBundleLoader::NewAssetBundleLoaderEvent.Clear();
     RAssetBundleLoader::AssetBundlerLoaderErrorEvent.Clear();
@@ -118,6 +121,7 @@ void ResetWorld() {
     MahjongControl::IsMouseDown = false;
     CameraGaussianBlurPostEffect::ResetForTests();
     MatchModel::ResetForTests();
+    HomeUIView::ResetForTests();
     UIDefine::ResetForTests();
     AutoUIInjectFactory::ResetForTests();
     com::velmora::ChannelSDK::AllSDKManager::ResetForTests();

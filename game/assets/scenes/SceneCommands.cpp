@@ -8,6 +8,7 @@
 #include "game/assets/scenes/DynamicSceneManager.h"
 #include "game/assets/scenes/SceneLoadingUIView.h"
 #include "game/assets/scenes/SceneSeams.h"
+#include "game/presentation/actors/ActorObjectManager.h"
 #include "game/ui/effects/UIDynamicEffectManager.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/frame/context/ContextEntranceUtils.h"
@@ -75,7 +76,7 @@ engine::Routine ChangeSceneCommand::UnloadOldScene(CommandParam param) {
     if (UIDynamicEffectManager* effects = ManagerMediator::UIDynamicEffectManager()) effects->Clear();
     if (AudioManager* audio = ManagerMediator::AudioManager()) audio->UnPauseAudio(AudioManager::AudioSetType::Music);
     if (DynamicSceneManager* dressing = ManagerMediator::DynamicSceneManager()) dressing->Clear();
-    if (SceneSeams::DestroyAllActors) SceneSeams::DestroyAllActors();
+    if (ActorObjectManager* actors = ManagerMediator::ActorObjectManager()) actors->Destroy();
     if (SceneSeams::ClearEffects) SceneSeams::ClearEffects();
     if (PrefabPoolManager* pools = ManagerMediator::PrefabPoolManager()) pools->DeleteAllPrefabPools();
     co_await engine::NextFrame{};

@@ -28,8 +28,7 @@ struct SceneSeams {
     // scenes, the scene canvas in the others.
     static inline std::function<void(engine::Camera*)> SetSceneCanvasCamera;
     static inline std::function<void(engine::Camera*)> SetBattleCanvasCamera;
-    // The presentation: actors, particle effects.
-    static inline std::function<void()> DestroyAllActors;
+    // The presentation's particle effects.
     static inline std::function<void()> ClearEffects;
 
     static void ResetForTests() {
@@ -39,6 +38,6 @@ struct SceneSeams {
         AddOpenedUINames = nullptr;
         HideBroadcastBar = HideBattleCanvas = HideWaitServerResponse = DestroyAllCachedUIViews = nullptr;
         SetSceneCanvasCamera = SetBattleCanvasCamera = nullptr;
-        DestroyAllActors = ClearEffects = nullptr;
+        ClearEffects = nullptr;
     }
 };

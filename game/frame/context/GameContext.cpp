@@ -76,9 +76,6 @@ void GameStartCommand::GotoLogin() {
         param.UIName = UIDefine::Name::Home;
         UISignalManager::Instance()->OpenUISignal.Dispatch(param);
     });
-    // Home is the first screen of this boot, so the install report and the analytics start
-    // here; events sent before it are lost.
-    Guarded([] { GameModel::Instance()->InitGameReport(); });
     if (TaskQueueManager* timers = ManagerMediator::TaskQueueManager()) {
         timers->DelayAction(
             [] {

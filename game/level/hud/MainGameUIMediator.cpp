@@ -96,6 +96,7 @@ void MainGameUIMediator::OnBuyCompleted() {
 void MainGameUIMediator::OnRemove() {
     if (!_registered) return;
     _registered = false;
+    MatchBaseUIMediator::OnRemove();
     MainGameUIView* view = View();
     if (view) {
         auto& s = Signals();
@@ -112,5 +113,4 @@ void MainGameUIMediator::OnRemove() {
     }
     for (GameItem item : kCountedItems) Message::RemoveListener(item, Halvex::MessageListener::Bind(this, &MainGameUIMediator::OnItemChanged));
     Message::RemoveListener(MsgType::BuyCompleted, Halvex::MessageListener::Bind(this, &MainGameUIMediator::OnBuyCompletedMessage));
-    MatchBaseUIMediator::OnRemove();
 }

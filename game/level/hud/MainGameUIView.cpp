@@ -9,6 +9,7 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "game/assets/audio/AudioManager.h"
+#include "game/assets/loaders/RSkeletonDataAssetLoader.h"
 #include "game/data/language/LanguageManager.h"
 #include "game/core/TextForm.h"
 #include "game/data/tables/TableTemplates.h"
@@ -25,6 +26,7 @@
 #include "game/ui/screens/UIModel.h"
 #include "game/ui/screens/UISignalManager.h"
 #include "game/ui/tween/TweenBase.h"
+#include "platform/skeleton/SkeletonGraphic.h"
 #include "platform/tween/Tween.h"
 
 namespace {
@@ -224,6 +226,12 @@ void MainGameUIView::ShowHardLevelEffect() {
 engine::Routine MainGameUIView::HardLevelRoutine() {
     SetShown(HardLevel, true);
     SetShown(HardLevelAnim, true);
+    if (HardLevelAnim)
+        if (auto* anim = HardLevelAnim->GetComponent<skeleton::SkeletonGraphic>()) {
+            anim->startingAnimation = "animation";
+            if (!anim->IsValid()) RSkeletonDataAssetLoader::SetSkeletonDataAsset(anim, HardLevelSkeletonPath, nullptr);
+            anim->Initialize(true);
+        }
     PlaySound(AudioId::HardLevel);
     co_await engine::WaitForSeconds{0.2f};
     SetShown(HardLevelText, true);

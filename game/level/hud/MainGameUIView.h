@@ -28,6 +28,8 @@ public:
     static constexpr const char* CountDownKey = "GameCountDown";
     static constexpr const char* FreezeKey = "GameFreeze";
     static constexpr int FreezeDurationSeconds = 10;
+    // The hard-level banner's skeleton animation.
+    static constexpr const char* HardLevelSkeletonPath = "UI/Skeletons/HardLevelBanner";
 
     // Buttons.
     engine::Ref<EventTriggerListener> Pause, NoADButton, HintButton, UndoButton, FrozenButton, ShuffleButton;

@@ -21,9 +21,11 @@ void MetaSeams::ResetForTests() {
     ShopGiftID2 = {};
     HaveBuyGift1 = {};
     HaveBuyGift2 = {};
+    SpecialTime = {};
     UserReportPayTotal = {};
     IsWinStreaking = {};
     OpenTodayWinStreak = {};
+    CheckWinStreakReset = {};
     CheckTodayReward = {};
     SendEvent = {};
     GameReportInit = {};

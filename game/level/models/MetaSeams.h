@@ -19,6 +19,8 @@ public:
     static inline std::function<int()> ShopGiftID2;
     static inline std::function<bool()> HaveBuyGift1;
     static inline std::function<bool()> HaveBuyGift2;
+    // ShopManager::GetSpecialTime: seconds left of the special-offer period.
+    static inline std::function<int()> SpecialTime;
     // ShopManager::OpenBuyRemoveADS(source): the ad-removal offer.
     static inline std::function<void(const std::string&)> OpenBuyRemoveADS;
     // BlockManager::UserTagInfo->payTotal: none until the user report has answered.
@@ -27,6 +29,8 @@ public:
     // whether the event or its trailer popup opened.
     static inline std::function<bool()> IsWinStreaking;
     static inline std::function<bool(bool)> OpenTodayWinStreak;
+    // WinStreakManager::CheckWinStreakReset: ends a streak whose day has passed.
+    static inline std::function<void()> CheckWinStreakReset;
     // TodayRewardManager::CheckTodayReward: whether the daily-reward popup opened.
     static inline std::function<bool()> CheckTodayReward;
     // The ad layer's events: unset, they go to the analytics builder as text properties.

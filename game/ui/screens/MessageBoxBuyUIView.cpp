@@ -1,5 +1,6 @@
 #include "game/ui/screens/MessageBoxBuyUIView.h"
 
+#include "game/core/ImageHelper.h"
 #include "game/ui/screens/UICommandParams.h"
 
 void MessageBoxBuyUIView::InitAfterShow() {
@@ -10,6 +11,9 @@ void MessageBoxBuyUIView::InitAfterShow() {
     ReplaceClick(LeftButton, param.CancelAction);
     SetLabel(Title, param.TitleString);
     SetLabel(SureCost1, param.ContentString1);
+    // The box's own canvas stays out of the picture behind it.
+    if (EventTriggerListener* quit = Quit.Get())
+        ImageHelper::SetBlurScreenShot(quit->GetComponent<engine::Image>(), Canvas() ? Canvas()->GetSceneObject() : nullptr);
 }
 
 bool MessageBoxBuyUIMediator::BuildActions(Actions& actions) {

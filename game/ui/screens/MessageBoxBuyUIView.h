@@ -1,7 +1,7 @@
 #pragma once
 // The purchase confirmation: title and price line from a message-box parameter; the right
 // button confirms and the left one cancels (the parameter's actions only, no click sound); the
-// quit area closes the box through the mediator.
+// quit area closes the box through the mediator and shows the blurred screen behind the box.
 #include "engine/Image.h"
 #include "game/ui/screens/UIBaseUIView.h"
 

@@ -1,9 +1,11 @@
 #include "game/ui/screens/MessageBoxConnectionUIView.h"
 
+#include "game/core/ImageHelper.h"
 #include "game/ui/screens/UICommandParams.h"
 
 void MessageBoxConnectionUIView::InitAfterShow() {
     UIBaseUIView::InitAfterShow();
+    ImageHelper::SetBlurScreenShot(Quit.Get(), GetSceneObject());
     if (!ShowParams.IsTargetType<OpenMessageBoxCommandParam>(0)) return;
     const auto param = ShowParams.GetParam<OpenMessageBoxCommandParam>(0, {});
     SetLabel(ConfirmContent, param.ConfirmString);

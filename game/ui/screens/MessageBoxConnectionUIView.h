@@ -1,6 +1,7 @@
 #pragma once
 // The connection notice: one confirm button (the parameter's action only) and one of two
-// contents, the login form of it while the login screen is open without the character screen.
+// contents, the login form of it while the login screen is open without the character screen;
+// behind it the quit image shows the blurred screen.
 #include "engine/Image.h"
 #include "game/ui/screens/UIBaseUIView.h"
 

@@ -31,7 +31,8 @@ void UIMediator::OnRemove() {
     if (UIView* view = _listenedView.Get())
         view->OnClickSignal.RemoveListener(ClickSignal::Listener::Bind(this, &UIMediator::OnClick));
     _listenedView = nullptr;
-    if (ViewEventTriggerActions) ViewEventTriggerActions->clear();
+    ViewEventTriggerActions.reset();
+    ArrayViewEventTriggerActions.reset();
 }
 
 UIView* UIMediator::GetUIView() const { return dynamic_cast<UIView*>(GetView()); }

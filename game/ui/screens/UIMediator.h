@@ -4,8 +4,8 @@
 //
 // A screen mediator, in OnRegister: subscribes OnClick to its view's OnClickSignal (ListenView),
 // creates ViewEventTriggerActions (and ArrayViewEventTriggerActions when buttons come in rows),
-// fills them, and calls UIMediator::OnRegister last. In OnRemove it calls UIMediator::OnRemove,
-// which unsubscribes and clears the tables.
+// fills them, and calls UIMediator::OnRegister last. In OnRemove it calls UIMediator::OnRemove first,
+// which unsubscribes and drops the tables.
 #include <functional>
 #include <map>
 #include <optional>

@@ -9,6 +9,7 @@
 #include "game/assets/loaders/RFontLoader.h"
 #include "game/assets/loaders/RInstancePrefabLoader.h"
 #include "game/assets/loaders/RSimpleResourceLoader.h"
+#include "game/assets/loaders/RSkeletonDataAssetLoader.h"
 #include "game/assets/loaders/RSpriteLoader.h"
 #include "game/core/PathUtils.h"
 #include "game/core/SceneObjectHelper.h"
@@ -276,6 +277,7 @@ void UIModel::ReleaseUIResource(engine::Transform* transform) {
     if (!transform) return;
     RSpriteLoader::ReleaseAllSprites(transform);
     RFontLoader::ReleaseAllFonts(transform);
+    RSkeletonDataAssetLoader::ReleaseAllSkeletons(transform);
 }
 
 void UIModel::LayerPopup(UIView& view) {

@@ -8,6 +8,7 @@
 #include "game/frame/ManagerMediator.h"
 #include "game/frame/log/LogManager.h"
 #include "game/frame/time/TaskQueueManager.h"
+#include "game/presentation/actors/ActorObjectManager.h"
 #include "game/ui/screens/UIModel.h"
 #include "game/ui/screens/UISignalManager.h"
 #include "game/ui/widgets/EventTriggerListener.h"
@@ -188,6 +189,42 @@ void UIView::ShowUI3DActor() {
     image->SetTexture(UI3DRenderTexture());
 }
 
+engine::RawImage* UIView::GetActorShow() {
+    if (ActorController) LogManager::LogError("需要重写RawImage GetActorShow()");
+    return nullptr;
+}
+
+void UIView::DestroyUI3DActor() {
+    if (!ActorController) return;
+    std::shared_ptr<UI3DActorController> actor = std::move(ActorController);
+    ActorController = nullptr;
+    if (::ActorObjectManager* actors = ManagerMediator::ActorObjectManager()) {
+        actors->DestroyObjectImmediately(actor);
+    } else {
+        actor->Destroy();
+    }
+}
+
+engine::Routine UIView::ShowUI3DActorAsync(TransformHelper::TransformData transformData, std::string prefabResourcePath) {
+    DestroyUI3DActor();
+    if (!GetActorShow()) {
+        LogManager::LogError("没有找到RawImage");
+        co_return;
+    }
+    ::ActorObjectManager* actors = ManagerMediator::ActorObjectManager();
+    if (!actors) co_return;
+    std::shared_ptr<UI3DActorController> actor =
+        actors->CreateUI3DActor(prefabResourcePath, UIModel::Instance()->GetUI3DActorCamera(UIName), transformData);
+    ActorController = actor;
+    co_await actor->InstantiateAsync(true, ManagerMediator::UIModelPreloadedPrefabPoolManager(), PrefabPriority::High);
+    // Replaced or hidden meanwhile: the newer request or the hide has the image.
+    if (ActorController != actor || !actor->Active()) co_return;
+    if (engine::RawImage* image = GetActorShow()) {
+        image->SetTexture(UI3DRenderTexture());
+        EngineEx::MySetActive(image->GetSceneObject(), true);
+    }
+}
+
 std::string UIView::GetLightPath() const { return PathUtils::UI3DLightResourcePath(); }
 
 std::shared_ptr<engine::RenderTexture> UIView::UI3DRenderTexture() const {
@@ -197,6 +234,7 @@ std::shared_ptr<engine::RenderTexture> UIView::UI3DRenderTexture() const {
 
 void UIView::OnHide() {
     // The screen's actor goes with it, and so does the camera that showed it.
+    DestroyUI3DActor();
     if (engine::RawImage* image = GetActorShow()) {
         image->SetTexture(nullptr);
         EngineEx::MySetActive(image->GetSceneObject(), false);

@@ -12,8 +12,10 @@
 
 #include "engine/Canvas.h"
 #include "engine/Object.h"
+#include "engine/Routine.h"
 #include "game/frame/context/TickSignal.h"
 #include "game/frame/context/ViewBase.h"
+#include "game/core/TransformHelper.h"
 #include "game/ui/AutoUIInject.h"
 #include "game/ui/SortingLayerType.h"
 #include "game/ui/UILoadState.h"
@@ -23,6 +25,7 @@
 #include "platform/context/Signal.h"
 
 class EventTriggerListener;
+class UI3DActorController;
 
 namespace engine {
 class RawImage;
@@ -117,13 +120,20 @@ public:
     virtual void UpdateView(float deltaSeconds) { (void)deltaSeconds; }
     virtual void OnHide();
 
+    // The screen's 3D actor while it has one; it ends when the screen hides.
+    std::shared_ptr<UI3DActorController> ActorController;
+
     // The raw image that shows the screen's 3D actor; screens with an actor override it.
-    virtual engine::RawImage* GetActorShow() { return nullptr; }
+    virtual engine::RawImage* GetActorShow();
     // The light put under the screen's 3D-actor camera.
     virtual std::string GetLightPath() const;
     // What that camera draws into; null without a camera or before its texture is loaded.
     std::shared_ptr<engine::RenderTexture> UI3DRenderTexture() const;
     virtual bool NeedShowCurrencyTiaoInUIView() const { return true; }
+    // Replaces the screen's actor by a model of the template, stood with the pose under the
+    // screen's 3D-actor camera; the raw image shows it once the model is made. Start it on the
+    // view: it ends with the view.
+    engine::Routine ShowUI3DActorAsync(TransformHelper::TransformData transformData, std::string prefabResourcePath);
 
     void Show(bool isPlayTween, const std::vector<std::any>* showParams = nullptr, bool isBackOpen = false);
     void Hide(bool isPlayTween, std::function<void()> completeAction = {});
@@ -146,6 +156,8 @@ protected:
 
 private:
     void ShowUI3DActor();
+    // Destroys the screen's actor at once, through the registry.
+    void DestroyUI3DActor();
     std::string DelayCloseGroup() const;
     bool IsPopUp() const;
     void CollectTweens();

@@ -4,7 +4,6 @@
 
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "engine/SceneObject.h"
 #include "game/assets/scenes/SceneCommands.h"
@@ -19,7 +18,6 @@
 #include "game/level/models/PlayerModel.h"
 #include "game/services/native/GameGPManager.h"
 #include "game/ui/screens/UISignalManager.h"
-#include "platform/sdk/Analytics.h"
 #include "platform/sdk/GamesService.h"
 #include "platform/sdk/RemoteConfig.h"
 #include "tests/game/frame/DemoModule.h"
@@ -81,12 +79,6 @@ TEST_F(GameContextTest, TheBootStartsTheModulesUnderTheRootAndOpensHome) {
     EXPECT_EQ(root->UpdateEvent.Count(), ticks);
     EXPECT_EQ(homeOpens, 1);
     EXPECT_EQ(log.Count(engine::LogType::Log, "InitLoginAsync::UploadLogFiles end"), 1);
-    // Home is this boot's first screen: the analytics start with it, their start events first.
-    ASSERT_TRUE(sdk::Analytics::Started());
-    std::vector<sdk::AnalyticsEvent> sent = sdk::Analytics::Sent();
-    ASSERT_GE(sent.size(), 2u);
-    EXPECT_EQ(sent[0].name, "APP_Open");
-    EXPECT_EQ(sent[1].name, "APP_Active");
     EXPECT_NE(root->GetSceneObject()->GetComponent<ClientDebug>(), nullptr);
 }
 

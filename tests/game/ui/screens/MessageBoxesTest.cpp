@@ -8,7 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/Camera.h"
+#include "engine/Image.h"
+#include "engine/Screen.h"
+#include "engine/ScreenCapture.h"
+#include "engine/Texture.h"
 #include "game/assets/audio/AudioManager.h"
+#include "game/assets/scenes/SceneModel.h"
 #include "game/data/language/LanguageManager.h"
 #include "game/data/tables/TableTemplates.h"
 #include "game/frame/ClientSDKManager.h"
@@ -267,6 +273,75 @@ TEST_F(MessageBoxesTest, TheConnectionNoticeShowsItsPlainContentOutsideTheLogin)
     EXPECT_FALSE(box->Content1->ActiveSelf());
     Tap(box->Confirm);
     EXPECT_EQ(confirmed, 1);
+}
+
+TEST_F(MessageBoxesTest, BuyAndConnectionBoxesShowTheBlurredScreenBehindThem) {
+    UIModel::Instance()->UI2DCamera = engine::SceneObject::Create("UI2DCamera")->AddComponent<engine::Camera>();
+    SceneModel::Instance()->IsPreloadSceneComplete = SceneModel::Instance()->IsPreloadOtherComplete = true;
+    auto client = std::make_shared<ClientConfig>();
+    // As the shipped client config has it.
+    client->ShowScreenBlur = true;
+    client->ScreenBlurDownSampleNum = 2;
+    client->ScreenBlurSpreadSize = 3;
+    client->ScreenBlurIterations = 2;
+    ManagerMediator::ConfigManager()->ClientConfig = client;
+    // The screen behind the box: left half black, right half white.
+    ScreenDevice* device = ManagerMediator::ScreenDevice();
+    device->CurrentResolution = {8, 4};
+    device->UIScreenScale = 1;
+    engine::Screen::SetResolution(8, 4, false);
+    auto picture = engine::ScreenCapture::Source();
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 4; ++y) picture->SetPixel(x, y, x < 4 ? engine::Color32{0, 0, 0, 255} : engine::Color32{255, 255, 255, 255});
+
+    struct Case {
+        Name box;
+        // The box's image behind it, and what is hidden while the screen is taken.
+        std::function<engine::Image*(UIView*)> background;
+        std::function<engine::SceneObject*(UIView*)> hidden;
+    };
+    const Case cases[] = {
+        {Name::MessageBoxBuy,
+         [](UIView* v) { return static_cast<MessageBoxBuyUIView*>(v)->Quit->GetComponent<engine::Image>(); },
+         [](UIView* v) { return v->Canvas()->GetSceneObject(); }},
+        {Name::MessageBoxConnection, [](UIView* v) { return static_cast<MessageBoxConnectionUIView*>(v)->Quit.Get(); },
+         [](UIView* v) { return v->GetSceneObject(); }},
+    };
+    for (const Case& c : cases) {
+        OpenMessageBoxCommandParam param;
+        param.MessageBoxUIName = c.box;
+        OpenBox(param);
+        UIView* view = Model()->GetActiveUI(c.box);
+        ASSERT_NE(view, nullptr) << UINameText(c.box);
+        engine::Image* background = c.background(view);
+        ASSERT_NE(background, nullptr) << UINameText(c.box);
+        for (int i = 0; i < 5 && !background->GetSprite(); ++i) Frame();
+        EXPECT_TRUE(c.hidden(view)->ActiveSelf()) << UINameText(c.box);
+        ASSERT_TRUE(background->GetSprite()) << UINameText(c.box);
+        EXPECT_EQ(background->GetSprite()->Name(), "BlurScreenShot");
+        EXPECT_EQ(background->color, engine::Color::white());
+        // Blurred: the edge between the halves is no longer sharp.
+        auto shot = background->GetSprite()->GetTexture();
+        EXPECT_GT(shot->GetPixel(3, 1).r, 0) << UINameText(c.box);
+        EXPECT_LT(shot->GetPixel(4, 1).r, 255) << UINameText(c.box);
+        EXPECT_TRUE(IsOpen(c.box));
+        Model()->CloseUI(c.box);
+        Frame();
+
+        // Shown again, the box is out of the picture while the screen is read.
+        bool hiddenAtShot = false;
+        engine::ScreenCapture::SetFrameReader([&] {
+            if (UIView* shown = Model()->GetActiveUI(c.box)) hiddenAtShot = !c.hidden(shown)->ActiveSelf();
+            return engine::ScreenCapture::Source();
+        });
+        OpenBox(param);
+        for (int i = 0; i < 5 && !hiddenAtShot; ++i) Frame();
+        engine::ScreenCapture::SetFrameReader(nullptr);
+        EXPECT_TRUE(hiddenAtShot) << UINameText(c.box);
+        EXPECT_TRUE(c.hidden(view)->ActiveSelf()) << UINameText(c.box);
+        Model()->CloseUI(c.box);
+        Frame();
+    }
 }
 
 }  // namespace

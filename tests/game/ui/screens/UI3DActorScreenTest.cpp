@@ -7,7 +7,11 @@
 #include "engine/Image.h"
 #include "engine/Light.h"
 #include "engine/Texture.h"
+#include "engine/Collider.h"
+#include "game/frame/ClientSDKManager.h"
 #include "game/presentation/IUI3DActorController.h"
+#include "game/presentation/actors/ActorObjectManager.h"
+#include "game/ui/screens/UISignalManager.h"
 #include "game/ui/screens/UISceneCommands.h"
 #include "tests/game/ui/screens/ScreenTestSupport.h"
 #include "tests/support/MathNear.h"
@@ -106,6 +110,99 @@ TEST_F(UI3DActorScreenTest, NoCameraWithoutARowOrACameraToCopy) {
     EXPECT_EQ(Model()->GetUI3DActorCamera(Name::Setting), nullptr);
     EXPECT_TRUE(log.Contains("不能创建UI3DActor的摄像机Setting"));
     Model()->RemoveUI3DActorCamera(Name::Setting);  // none registered: nothing happens
+}
+
+// What the UI context does with the actor signals.
+class ActorSignalsBound {
+public:
+    ActorSignalsBound() {
+        UISignalManager* signals = UISignalManager::Instance();
+        using Listener = context::Signal<IUI3DActorController*>::Listener;
+        signals->ShowUI3DActorSignal.AddListener(
+            Listener::WithToken(this, [](IUI3DActorController* c) { ShowUI3DActorCommand().Execute(c); }));
+        signals->HideUI3DActorSignal.AddListener(
+            Listener::WithToken(this, [](IUI3DActorController* c) { HideUI3DActorCommand().Execute(c); }));
+    }
+};
+
+TEST_F(UI3DActorScreenTest, AModelShownOnAScreenStandsUnderItsCameraAndGoesBackToItsPoolWithTheScreen) {
+    Write("Prefabs/Models/Test/Cube.prefab", R"({"root": {"id": 1, "name": "Cube", "components": [{"type": "BoxCollider"}]}})");
+    ActorSignalsBound bound;
+    ActorObjectManager* actors = ManagerMediator::ActorObjectManager();
+    ASSERT_NE(actors, nullptr);
+    EXPECT_EQ(actors->RootTransform()->Parent(), ClientSDKManager::Instance()->GetTransform());
+    Model()->OpenUI(Name::Setting, {}, nullptr);
+    Frame();
+    auto* view = dynamic_cast<ActorScreenUIView*>(Model()->GetActiveUI(Name::Setting));
+    ASSERT_NE(view, nullptr);
+    TransformHelper::TransformData pose;
+    pose.Position = {0, -1, 5};
+    pose.Rotation = {0, 180, 0};
+    pose.Scale = {2, 2, 2};
+    view->StartRoutine(view->ShowUI3DActorAsync(pose, "Prefabs/Models/Test/Cube"));
+    for (int i = 0; i < 3; ++i) Frame();
+
+    std::shared_ptr<UI3DActorController> actor = view->ActorController;
+    ASSERT_TRUE(actor);
+    EXPECT_EQ(actors->GetObjectByGUID(actor->Guid()), actor);
+    EXPECT_EQ((actor->Guid() & GUID::GuidTypeID) >> GUID::GuidTypeShift, 1u) << "of kind Actor";
+    engine::Camera* camera = Model()->GetUI3DActorCamera(Name::Setting);
+    engine::Transform* model = actor->Transform();
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(model->GetSceneObject()->ActiveInHierarchy());
+    // Camera -> floor named by the actor's id -> stand with the pose -> the model, on the actor layer.
+    ASSERT_NE(actor->UIFloor(), nullptr);
+    EXPECT_EQ(actor->UIFloor()->Parent(), camera->GetTransform());
+    EXPECT_EQ(actor->UIFloor()->GetSceneObject()->Name(), std::to_string(actor->Guid()));
+    engine::Transform* stand = model->Parent();
+    ASSERT_NE(stand, nullptr);
+    EXPECT_EQ(stand->GetSceneObject()->Name(), "Stand");
+    EXPECT_EQ(stand->Parent(), actor->UIFloor());
+    EXPECT_TRUE(Near(stand->LocalPosition(), engine::Vector3(0, -1, 5)));
+    EXPECT_TRUE(Near(stand->LocalScale(), engine::Vector3(2, 2, 2)));
+    EXPECT_EQ(model->GetSceneObject()->Layer(), ShowUI3DActorCommand::UI3DActorLayer);
+    EXPECT_FALSE(model->GetComponent<engine::BoxCollider>()->IsEnabled()) << "looked at, not touched";
+    engine::RawImage* image = view->GetActorShow();
+    EXPECT_TRUE(image->GetSceneObject()->ActiveSelf());
+    EXPECT_EQ(image->GetTexture(), camera->targetTexture);
+
+    // A second model replaces the first at once.
+    engine::Ref<engine::Transform> firstModel(model);
+    view->StartRoutine(view->ShowUI3DActorAsync(pose, "Prefabs/Models/Test/Cube"));
+    EXPECT_FALSE(actor->Active());
+    EXPECT_FALSE(actors->GetObjectByGUID(actor->Guid()));
+    for (int i = 0; i < 3; ++i) Frame();
+    actor = view->ActorController;
+    ASSERT_TRUE(actor && actor->Transform());
+    EXPECT_EQ(actor->Transform(), firstModel.Get()) << "the pooled copy serves again";
+
+    // Closing the screen destroys the actor: the stand comes down and the model goes back to its pool.
+    engine::Ref<engine::Transform> floor(actor->UIFloor());
+    Model()->CloseUI(Name::Setting);
+    Frame();
+    Frame();
+    EXPECT_FALSE(view->ActorController);
+    EXPECT_FALSE(actor->Active());
+    EXPECT_FALSE(actors->GetObjectByGUID(actor->Guid()));
+    EXPECT_FALSE(floor);
+    ASSERT_TRUE(firstModel);
+    EXPECT_FALSE(firstModel->GetSceneObject()->ActiveSelf());
+    auto pool = ManagerMediator::UIModelPreloadedPrefabPoolManager()->GetPrefabPool("Prefabs/Models/Test/Cube");
+    ASSERT_TRUE(pool);
+    EXPECT_EQ(pool->QueuedCount(), 1);
+    EXPECT_TRUE(Model()->UI3DActorCameras.empty());
+}
+
+TEST_F(UI3DActorScreenTest, AScreenWithoutARawImageShowsNoActor) {
+    Row(Name::Shop, UIDefine::OpenType::FullScreen);
+    Model()->OpenUI(Name::Shop, {}, nullptr);
+    Frame();
+    UIView* view = Model()->GetActiveUI(Name::Shop);
+    ASSERT_NE(view, nullptr);
+    view->StartRoutine(view->ShowUI3DActorAsync({}, "Prefabs/Models/Test/Cube"));
+    EXPECT_TRUE(log.Contains("没有找到RawImage"));
+    EXPECT_FALSE(view->ActorController);
+    EXPECT_TRUE(ManagerMediator::ActorObjectManager()->GetAllAliveObjects().empty());
 }
 
 }  // namespace

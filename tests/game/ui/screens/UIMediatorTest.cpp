@@ -142,10 +142,19 @@ TEST_F(UIMediatorTest, RowButtonsRunTheRowActionWithTheirIndexAndEmptyActionsDoN
     EXPECT_EQ(clicks.play, 0);
 }
 
+TEST_F(UIMediatorTest, AListenerOutsideTheTableDoesNothing) {
+    auto* stray = engine::SceneObject::Create("Stray")->AddComponent<EventTriggerListener>();
+    view->OnClickSignal.Dispatch(stray);
+    Frame();
+    EXPECT_TRUE(clicks.counted.empty());
+    EXPECT_FALSE(ClickSoundPlaying());
+    EXPECT_EQ(clicks.play, 0);
+}
+
 TEST_F(UIMediatorTest, ARemovedMediatorNoLongerHearsItsView) {
     auto* mediator = view->GetComponent<ClickTestUIMediator>();
     mediator->CloseUI();
-    EXPECT_FALSE(mediator->ViewEventTriggerActions && !mediator->ViewEventTriggerActions->empty());
+    EXPECT_FALSE(mediator->ViewEventTriggerActions.has_value());
     Tap(view->Play.Get());
     EXPECT_EQ(clicks.play, 0);
     EXPECT_TRUE(clicks.counted.empty());
