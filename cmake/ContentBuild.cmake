@@ -73,7 +73,7 @@ add_custom_target(content_data ALL DEPENDS ${tilegame_packed_files})
 add_dependencies(content_data content)
 
 # Whatever runs on the content folder runs on the packed files too.
-foreach(user tilegame game_tests TableStoreBench)
+foreach(user tilegame game_tests TableStoreBench StartUpBench)
   if(TARGET ${user})
     add_dependencies(${user} content_data)
   endif()

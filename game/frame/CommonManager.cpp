@@ -25,6 +25,7 @@ CommonManager::CommonManager() {
         _centreServerSystemTimeManager = std::make_unique<::CentreServerSystemTimeManager>();
         _centreServerDailyRefreshTimeManager =
             std::make_unique<::CentreServerDailyRefreshTimeManager>(*_centreServerSystemTimeManager, *_guidGenerator);
+        _httpManager = std::make_unique<::HttpManager>();
         _taskQueueManager = std::make_unique<::TaskQueueManager>(*_guidGenerator);
         _dailyRefreshTimeManager = std::make_unique<::DailyRefreshTimeManager>(*_systemTimeManager, *_guidGenerator);
         _countDownTimeManager = ::CountDownTimeManager::Instance();

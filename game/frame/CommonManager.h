@@ -1,8 +1,9 @@
 #pragma once
-// The service hub of the logic side: it owns the GUID generator, the two game clocks, the
-// timer service and the two daily-refresh managers, brings them up in a fixed order and ticks
-// them in a fixed order every frame: clocks, countdowns, timers, daily refreshes, so a timer
-// that fires already sees this frame's clock. The countdowns are the shared singleton's.
+// The service hub of the logic side: it owns the GUID generator, the two game clocks, the HTTP
+// manager, the timer service and the two daily-refresh managers, brings them up in a fixed
+// order and ticks them in a fixed order every frame: clocks, countdowns, timers, daily
+// refreshes, so a timer that fires already sees this frame's clock. The countdowns are the
+// shared singleton's.
 //
 // The resource manager's and the table store's start-ups are its nested steps (tests put in
 // their own); a step that is unset is skipped with a log line.
@@ -13,6 +14,7 @@
 #include "game/core/GuidGenerator.h"
 #include "game/core/Singleton.h"
 #include "game/data/DataManager.h"
+#include "game/frame/HttpManager.h"
 #include "game/frame/time/CountDownTimeManager.h"
 #include "game/frame/time/DailyRefreshTimeManager.h"
 #include "game/frame/time/SystemTimeManager.h"
@@ -32,6 +34,7 @@ public:
     ::CentreServerDailyRefreshTimeManager* CentreServerDailyRefreshTimeManager() const {
         return _centreServerDailyRefreshTimeManager.get();
     }
+    ::HttpManager* HttpManager() const { return _httpManager.get(); }
     ::TaskQueueManager* TaskQueueManager() const { return _taskQueueManager.get(); }
     ::DailyRefreshTimeManager* DailyRefreshTimeManager() const { return _dailyRefreshTimeManager.get(); }
     ::CountDownTimeManager* CountDownTimeManager() const { return _countDownTimeManager; }
@@ -55,6 +58,7 @@ private:
     std::unique_ptr<::SystemTimeManager> _systemTimeManager;
     std::unique_ptr<::CentreServerSystemTimeManager> _centreServerSystemTimeManager;
     std::unique_ptr<::CentreServerDailyRefreshTimeManager> _centreServerDailyRefreshTimeManager;
+    std::unique_ptr<::HttpManager> _httpManager;
     std::unique_ptr<::TaskQueueManager> _taskQueueManager;
     std::unique_ptr<::DailyRefreshTimeManager> _dailyRefreshTimeManager;
     ::CountDownTimeManager* _countDownTimeManager = nullptr;

@@ -22,6 +22,13 @@ lines=$(grep -c '^level=[0-9]* result=[a-z -]* seconds=[0-9.]* stars=[0-9]* taps
 if grep -v 'result=won\|result=time-out\|result=full tray' "$dir/a.txt"; then fail "a level neither won nor lost"; fi
 head -1 "$dir/a.txt" | grep -q '^level=1 result=won ' || fail "level 1 was not won"
 grep -q 'FAULT_\[ClientLog\]' "$dir/a.txt.log" && fail "the run logged an exception"
+# The analytics started with Home and journalled every level's start and end.
+journal="$dir/a/sdk/analytics.jsonl"
+[ -f "$journal" ] || fail "no analytics journal in the data folder"
+for event in APP_Open APP_Active Level_Start Level_Finish; do
+    grep -q "\"event\":\"$event\"" "$journal" || fail "the analytics journal has no $event"
+done
+[ "$(grep -c '"event":"Level_Start"' "$journal")" -eq 10 ] || fail "not one Level_Start per level"
 
 run 3 1 "$dir/b" "$dir/b.txt"
 head -3 "$dir/a.txt" | cmp -s - "$dir/b.txt" || { head -3 "$dir/a.txt" | diff - "$dir/b.txt" >&2; fail "two runs with seed 1 differ"; }

@@ -52,6 +52,7 @@
 #include "game/ui/screens/UIMediator.h"
 #include "platform/patch/PatchRuntime.h"
 #include "platform/sdk/Analytics.h"
+#include "platform/sdk/GamesService.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/sdk/NativeStandIns.h"
 #include "platform/sdk/RemoteConfig.h"
@@ -68,6 +69,7 @@ void ResetWorld() {
     sdk::NativeStandIns::ResetForTests();
     sdk::Haptics::ResetForTests();
     sdk::RemoteConfig::ResetForTests();
+    sdk::GamesService::ResetForTests();
     RSpriteLoader::ResetForTests();
     UIDragAndDropObject::ResetForTests();
     AbstractResourceLoader::ResetForTests();

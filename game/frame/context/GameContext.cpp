@@ -22,6 +22,7 @@
 #include "game/level/models/MatchContext.h"
 #include "game/level/models/PlayerContext.h"
 #include "game/services/native/AllSDKManager.h"
+#include "game/services/native/GameGPManager.h"
 #include "game/ui/screens/UIContext.h"
 #include "game/ui/screens/UIModel.h"
 #include "game/ui/screens/UISignalManager.h"
@@ -40,6 +41,12 @@ void Guarded(F&& step) {
     } catch (...) {
         LogManager::LogError("GameStartCommand: a boot step failed with an unknown error");
     }
+}
+
+void UploadLogFiles() {
+    Guarded([] {
+        if (HttpManager* http = CommonManager::Instance()->HttpManager()) http->UploadLogFiles();
+    });
 }
 
 std::shared_ptr<SystemSetting> DeviceSettings() {
@@ -74,6 +81,7 @@ void GameStartCommand::GotoLogin() {
             [] {
                 // Objects kept across loads (the game root, the UI) stay.
                 Guarded([] { engine::SceneManager::LoadScene(Game3DSceneName); });
+                Guarded([] { com::velmora::ChannelSDK::GameGPManager::Instance()->InitWhenStart(); });
             },
             Game3DLoadDelaySeconds);
     }
@@ -107,14 +115,17 @@ engine::Routine GameStartCommand::InitContextAsync(context::InjectionBinder* bin
         root->UpdateEvent += engine::Event<float>::Handler::Bind(UIModel::Instance(), &UIModel::Tick);
         root->UpdateEvent += engine::Event<float>::Handler(&ContextUtils::TickModel);
     }
-    // The log upload of this build sends nothing.
+    UploadLogFiles();
     co_await InitLoginAsync();
 }
 
 engine::Routine GameStartCommand::InitLoginAsync() {
     LogManager::Log("InitLoginAsync");
     std::shared_ptr<SystemSetting> system = DeviceSettings();
-    if (system && system->IsUploadLogFiles) LogManager::LogDataInfo(LogManager::DaDianDefine::InitAfterHotUpdate_1);
+    if (system && system->IsUploadLogFiles) {
+        LogManager::LogDataInfo(LogManager::DaDianDefine::InitAfterHotUpdate_1);
+        UploadLogFiles();
+    }
     LogManager::Log("InitLoginAsync::UploadLogFiles end");
     if (system && !system->IsSoundEffectOn) {
         Guarded([] {

@@ -9,6 +9,8 @@
 #include "engine/Screen.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
+#include "game/core/SceneObjectHelper.h"
+#include "game/debug/ClientDebug.h"
 #include "game/frame/ClientSDKManager.h"
 #include "game/frame/CodePatchLoader.h"
 #include "game/frame/CommonManager.h"
@@ -77,7 +79,8 @@ engine::Routine GameRoot::InitAsync() {
     LogManager::LogInfo("GameRoot.InitAsync: per-frame hooks added");
     co_await engine::NextFrame{};
 
-    // The debug switch joins here with the developer tools. Creating the context runs the boot.
+    SceneObjectHelper::TouchComponent<ClientDebug>(GetSceneObject());
+    // Creating the context runs the boot.
     CreateContext<GameContext>();
     co_await engine::NextFrame{};
 

@@ -1,6 +1,7 @@
 #include "game/frame/shell/Shell.h"
 
 #include "engine/Application.h"
+#include "engine/Memory.h"
 #include "engine/Resources.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
@@ -69,6 +70,8 @@ void Shell::LateUpdate() { LateUpdateEvent.Invoke(engine::Time::DeltaTime()); }
 
 void Shell::OnDestroy() {
     if (!DestroyEvent.Empty()) DestroyEvent.Invoke();
+    // The shell's scene and views are gone: hand what they held back to the system.
+    engine::Memory::Collect();
 }
 
 void Shell::LogPauseFlags() const { LogManager::Log("OnApplicationPause isPause ", _isPause, " isFocus ", _isFocus); }

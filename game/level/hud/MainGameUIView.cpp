@@ -22,6 +22,7 @@
 #include "game/level/models/MatchModel.h"
 #include "game/level/models/MetaSeams.h"
 #include "game/level/models/PlayerModel.h"
+#include "game/services/analytics/SpriteManager.h"
 #include "game/ui/screens/UIModel.h"
 #include "game/ui/screens/UISignalManager.h"
 #include "game/ui/tween/TweenBase.h"
@@ -58,8 +59,6 @@ void SetShown(const engine::Ref<C>& c, bool shown) {
 void SetLabel(const engine::Ref<engine::Text>& label, const std::string& text) {
     if (label) label->SetText(text);
 }
-
-std::string LevelProperty() { return std::to_string(PlayerModel::Instance()->Level()); }
 
 // One booster's widgets, as InitToolButtons and ResetItemCount walk them.
 struct ToolWidgets {
@@ -210,10 +209,7 @@ void MainGameUIView::StartGame(int) {
     ResetItemCount();
     SetShown(HintImageGlow, false);
     ShowGlow(false);
-    MetaSeams::Event("Level_Start", {{"vl_level", LevelProperty()},
-                                     {"is_restart", std::to_string(game->IsRestart)},
-                                     {"level_time", std::to_string(game->LeftSeconds)},
-                                     {"vl_item", std::to_string(game->CurrentLevelData ? game->CurrentLevelData->PairCount : 0)}});
+    SpriteManager::GetSingleton()->SendLevelStartEvent();
 }
 
 // --- play begins ---
@@ -466,12 +462,8 @@ void MainGameUIView::GameFinish() {
     GameIsFinish = true;
     TotalTime = game->CurrentLevelData ? game->CurrentLevelData->Seconds : 0;
     UsedTime = std::max(TotalTime - game->LeftSeconds, 0);
-    MetaSeams::Event("Level_Finish", {{"vl_level", LevelProperty()},
-                                      {"star_win", std::to_string(game->StarCount)},
-                                      {"vl_time", std::to_string(UsedTime)},
-                                      {"level_time", std::to_string(TotalTime)},
-                                      {"vl_item", "0"},
-                                      {"level_item", std::to_string(game->CurrentLevelData ? game->CurrentLevelData->PairCount : 0)}});
+    SpriteManager::GetSingleton()->SendLevelFinishEvent(Level(), UsedTime, TotalTime, 0,
+                                                         game->CurrentLevelData ? game->CurrentLevelData->PairCount : 0);
     PlaySound(AudioId::PassLevel);
     if (Level() > 2) {
         int n = game->LeftSeconds < 110 ? game->LeftSeconds / 10 : 10;
@@ -496,7 +488,7 @@ void MainGameUIView::GotoNextlevel() {
     } else {
         OpenUI(UIDefine::Name::LevelComplete);
     }
-    MetaSeams::Event("Level_Up", {{"vl_level", std::to_string(level)}});
+    SpriteManager::GetSingleton()->SendLevelUpEvent(level);
 }
 
 // --- pause and resume ---
@@ -548,11 +540,7 @@ void MainGameUIView::FrozenGame() {
     SetShown(FrozenTrans, true);
     SetShown(FrozenImageGrey, true);
     player->ChangeItemCnt(GameItem::Freeze, -1, true);
-    MetaSeams::Event("Spend_Tool", {{"vl_level", LevelProperty()},
-                                    {"value", "1"},
-                                    {"left", std::to_string(player->GetItemCnt(GameItem::Freeze))},
-                                    {"tool", "freeze"},
-                                    {"source", "useFreeze"}});
+    SpriteManager::GetSingleton()->SendSpendToolEvent(1, player->GetItemCnt(GameItem::Freeze), "freeze", "useFreeze");
     ResetItemCount();
     if (FrozenImageGrey) {
         engine::Ref<engine::Image> grey = FrozenImageGrey;

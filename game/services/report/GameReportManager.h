@@ -1,6 +1,6 @@
 #pragma once
 // Install activation tracking. So far the analytics start and its user token: empty until the
-// activation client knows the advertising or the device id and sets it.
+// start, which takes the phone id unless the advertising id was set before.
 #include <string>
 
 #include "game/core/Singleton.h"
@@ -8,7 +8,8 @@
 class GameReportManager : public Singleton<GameReportManager> {
 public:
     std::string usertoken;
+    bool IsInit = false;
 
-    // Starts the analytics and sends "APP_Active" with the token known so far.
+    // Once per run: starts the analytics and sends "APP_Active" with the token known so far.
     void Init();
 };

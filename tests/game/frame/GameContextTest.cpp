@@ -7,6 +7,7 @@
 
 #include "engine/SceneObject.h"
 #include "game/assets/scenes/SceneCommands.h"
+#include "game/debug/ClientDebug.h"
 #include "game/frame/CommonManager.h"
 #include "game/frame/context/ContextUtils.h"
 #include "game/frame/context/GameRoot.h"
@@ -14,7 +15,10 @@
 #include "game/level/models/IGSService.h"
 #include "game/level/models/MatchContext.h"
 #include "game/level/models/PlayerContext.h"
+#include "game/level/models/PlayerModel.h"
+#include "game/services/native/GameGPManager.h"
 #include "game/ui/screens/UISignalManager.h"
+#include "platform/sdk/GamesService.h"
 #include "platform/sdk/RemoteConfig.h"
 #include "tests/game/frame/DemoModule.h"
 #include "tests/support/TempFolder.h"
@@ -75,6 +79,19 @@ TEST_F(GameContextTest, TheBootStartsTheModulesUnderTheRootAndOpensHome) {
     EXPECT_EQ(root->UpdateEvent.Count(), ticks);
     EXPECT_EQ(homeOpens, 1);
     EXPECT_EQ(log.Count(engine::LogType::Log, "InitLoginAsync::UploadLogFiles end"), 1);
+    EXPECT_NE(root->GetSceneObject()->GetComponent<ClientDebug>(), nullptr);
+}
+
+TEST_F(GameContextTest, APlayerWhoSignedInBeforeIsSignedInAgainHalfASecondAfterHome) {
+    PlayerModel::Instance()->SetHadLogin(true);
+    sdk::GamesService::SetAnswerDelay(std::chrono::milliseconds(0));
+    Start();
+    ASSERT_TRUE(RunBoot());
+    Runtime().StepFrames(12, 0.05f);
+    sdk::GamesService::Drain();
+    Runtime().Step(0.05f);
+    EXPECT_EQ(sdk::GamesService::Activations(), 1);
+    EXPECT_TRUE(com::velmora::ChannelSDK::GameGPManager::Instance()->LoginSuccess);
 }
 
 TEST_F(GameContextTest, AStepThatThrowsIsLoggedAndTheBootGoesOn) {

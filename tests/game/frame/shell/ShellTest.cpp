@@ -9,6 +9,7 @@
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
+#include "engine/Memory.h"
 #include "engine/Scene.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
@@ -215,12 +216,14 @@ TEST_F(ShellSceneTest, TheShellHandsOverToTheGameRootAndEndsWhenReleased) {
     for (int i = 0; i < 100 && !GameRoot::CrossContext(); ++i) Runtime().Step(1.0f / 60);
     ASSERT_NE(GameRoot::CrossContext(), nullptr);
     EXPECT_TRUE(ref);
+    const int collections = engine::Memory::CollectionCount();
     ContextEntranceUtils::SetCanShellDestory(true);
     Runtime().Step(1.0f / 60);
     ASSERT_TRUE(ref);
     EXPECT_FLOAT_EQ(shell->_shellLoadingView->Progress(), 1.0f);
     Runtime().StepFrames(2, 1.0f / 60);
     EXPECT_FALSE(ref);
+    EXPECT_EQ(engine::Memory::CollectionCount(), collections + 1);
     EXPECT_FALSE(Shell::IsApplicationQuited());
     EXPECT_NE(GameRoot::Instance(), nullptr);
 }

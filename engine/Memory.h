@@ -1,0 +1,14 @@
+#pragma once
+// The process heap as the platform sees it. Nothing of ours is garbage-collected, so a full
+// collection hands the memory the program has already freed back to the system; it is asked
+// for at moments when much was just released (the start-up shell going, for one).
+namespace engine {
+
+class Memory {
+public:
+    static void Collect();
+    // How many collections the process asked for.
+    static int CollectionCount();
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// The frame-rate overlay's measure: while enabled it averages the frame rate over each second
+// and hands the figure to the client log's frame-rate record.
+#include "engine/Component.h"
+
+class WFPS : public engine::Script {
+public:
+    static constexpr float RefreshInterval = 1.0f;
+    static inline WFPS* instance = nullptr;
+
+    float FPS() const { return _fps; }
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    float _fps = 0;
+    float _accum = 0;
+    int _frameCount = 0;
+    float _nextRefreshLeftTimeInSeconds = RefreshInterval;
+};

@@ -1,0 +1,169 @@
+#include "platform/sdk/GamesService.h"
+
+#include <deque>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+
+namespace sdk {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Answer {
+    GamesService::AuthenticateCompletion done;
+    bool success = false;
+    std::string info;
+};
+
+struct State {
+    StandInMode mode = StandInMode::Answer;
+    std::chrono::milliseconds delay{100};
+    bool activated = false;
+    bool authenticated = false;
+    int activations = 0;
+    int requests = 0;
+    std::deque<Answer> ready;
+    int hook = 0;
+    std::string journalPath;
+    std::unique_ptr<StandInWorker> worker;
+};
+
+std::mutex g_mutex;
+State g_state;
+
+// The caller holds g_mutex. A journal that cannot be written is no reason to fail a sign-in.
+void Journal(const std::string& line) {
+    if (g_state.journalPath.empty()) return;
+    std::error_code ec;
+    fs::create_directories(fs::path(g_state.journalPath).parent_path(), ec);
+    std::ofstream out(g_state.journalPath, std::ios::app);
+    if (out) out << line << '\n';
+}
+
+void Deliver() {
+    std::deque<Answer> ready;
+    {
+        std::lock_guard lock(g_mutex);
+        ready.swap(g_state.ready);
+    }
+    for (Answer& a : ready) {
+        if (!a.done) continue;
+        try {
+            a.done(a.success, a.info);
+        } catch (const std::exception& e) {
+            engine::Log::Exception(std::string("GamesService completion: ") + e.what());
+        } catch (...) {
+            engine::Log::Exception("GamesService completion: unknown exception");
+        }
+    }
+}
+
+// The frame hook that hands completions over, the journal's place and the service's thread;
+// the caller holds g_mutex.
+StandInWorker& Prepare() {
+    if (g_state.hook == 0) g_state.hook = engine::Runtime::Get().AddHook(engine::FramePhase::Input, Deliver);
+    const std::string& folder = engine::Application::PersistentDataPath();
+    g_state.journalPath = folder.empty() ? std::string() : (fs::path(folder) / "sdk" / "games-service.log").string();
+    if (!g_state.worker) g_state.worker = std::make_unique<StandInWorker>();
+    return *g_state.worker;
+}
+
+}  // namespace
+
+void GamesService::Activate() {
+    std::lock_guard lock(g_mutex);
+    Prepare();
+    g_state.activated = true;
+    ++g_state.activations;
+    Journal("activate");
+}
+
+bool GamesService::Activated() {
+    std::lock_guard lock(g_mutex);
+    return g_state.activated;
+}
+
+bool GamesService::IsAuthenticated() {
+    std::lock_guard lock(g_mutex);
+    return g_state.authenticated;
+}
+
+void GamesService::Authenticate(AuthenticateCompletion done) {
+    std::lock_guard lock(g_mutex);
+    StandInWorker& worker = Prepare();
+    ++g_state.requests;
+    Journal("authenticate request");
+    if (!g_state.activated) {
+        // The package answers a call before its activation with a failure, at once.
+        g_state.ready.push_back({std::move(done), false, "the games platform is not activated"});
+        Journal("authenticate failed: not activated");
+        return;
+    }
+    if (g_state.mode == StandInMode::NeverAnswer) {
+        Journal("authenticate kept without an answer");
+        return;
+    }
+    worker.Post([mode = g_state.mode, delay = g_state.delay, done = std::move(done)]() mutable {
+        std::this_thread::sleep_for(delay);
+        std::lock_guard inner(g_mutex);
+        const bool ok = mode == StandInMode::Answer;
+        if (ok) g_state.authenticated = true;
+        std::string info = ok ? "signed in" : "the service refused the sign-in";
+        Journal("authenticate " + info);
+        g_state.ready.push_back({std::move(done), ok, std::move(info)});
+    });
+}
+
+void GamesService::SetMode(StandInMode mode) {
+    std::lock_guard lock(g_mutex);
+    g_state.mode = mode;
+}
+
+void GamesService::SetAnswerDelay(std::chrono::milliseconds delay) {
+    std::lock_guard lock(g_mutex);
+    g_state.delay = delay;
+}
+
+int GamesService::Activations() {
+    std::lock_guard lock(g_mutex);
+    return g_state.activations;
+}
+
+int GamesService::AuthenticationRequests() {
+    std::lock_guard lock(g_mutex);
+    return g_state.requests;
+}
+
+void GamesService::Drain() {
+    StandInWorker* worker = nullptr;
+    {
+        std::lock_guard lock(g_mutex);
+        worker = g_state.worker.get();
+    }
+    if (worker) worker->Drain();
+}
+
+void GamesService::ResetForTests() {
+    std::unique_ptr<StandInWorker> worker;
+    int hook = 0;
+    {
+        std::lock_guard lock(g_mutex);
+        worker = std::move(g_state.worker);
+        hook = g_state.hook;
+    }
+    worker.reset();
+    if (hook) engine::Runtime::Get().RemoveHook(hook);
+    std::lock_guard lock(g_mutex);
+    g_state = State{};
+}
+
+}  // namespace sdk
