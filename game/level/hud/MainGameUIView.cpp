@@ -21,6 +21,7 @@
 #include "game/level/models/MatchModel.h"
 #include "game/level/models/MetaSeams.h"
 #include "game/level/models/PlayerModel.h"
+#include "game/meta/MetaScreens.h"
 #include "game/ui/screens/UIModel.h"
 #include "game/ui/screens/UISignalManager.h"
 #include "game/ui/tween/TweenBase.h"
@@ -479,10 +480,12 @@ void MainGameUIView::GotoNextlevel() {
     player->SetLevel(player->Level() + 1);
     const int level = player->Level();
     GameModel* game = GameModel::Instance();
-    if (level >= 6) {
+    // The first popup of the chain piggy bank -> star claim -> level complete; a popup that is
+    // not built yet is passed over, so that a won level always leads on.
+    if (level >= 6 && MetaScreens::Exists(UIDefine::Name::AddPiggyBank)) {
         game->ResetUnlockCard();
         OpenUI(UIDefine::Name::AddPiggyBank);
-    } else if (level >= 4) {
+    } else if (level >= 4 && MetaScreens::Exists(UIDefine::Name::ClaimStar)) {
         game->ResetUnlockCard();
         OpenUI(UIDefine::Name::ClaimStar);
     } else {

@@ -24,6 +24,10 @@ void MetaSeams::ResetForTests() {
     UserReportPayTotal = {};
     IsWinStreaking = {};
     OpenTodayWinStreak = {};
+    AddWinStreak = {};
+    ResetWinStreak = {};
+    ReportScore = {};
+    GameReportGuideFinish = {};
     CheckTodayReward = {};
     SendEvent = {};
     GameReportInit = {};
