@@ -181,6 +181,7 @@ protected:
 TEST_F(LevelPopupsTest, AWonLevelLeadsThroughLevelCompleteToTheNextLevelAndASecondShowCountsOnce) {
     ASSERT_NO_FATAL_FAILURE(PlayFromHome(2));
     ASSERT_NO_FATAL_FAILURE(WinLevel());
+    ASSERT_NO_FATAL_FAILURE(WaitCountUp());
     EXPECT_EQ(PlayerModel::Instance()->Level(), 3);
     EXPECT_TRUE(Shown(Name::LevelComplete, "Panel/Next"));
     EXPECT_TRUE(Shown(Name::LevelComplete, "Panel/HomeGrey"));
@@ -190,7 +191,6 @@ TEST_F(LevelPopupsTest, AWonLevelLeadsThroughLevelCompleteToTheNextLevelAndASeco
     EXPECT_EQ(wins, 1);
 
     starts.clear();
-    WaitCountUp();
     Press(Name::LevelComplete, "Panel/Next");
     EXPECT_FALSE(Active(Name::LevelComplete));
     EXPECT_EQ(starts, (std::vector<int>{3}));
@@ -200,10 +200,10 @@ TEST_F(LevelPopupsTest, AWonLevelLeadsThroughLevelCompleteToTheNextLevelAndASeco
 
     // The same popup again, from the screen cache: one more win, one more tap, nothing twice.
     ASSERT_NO_FATAL_FAILURE(WinLevel());
+    ASSERT_NO_FATAL_FAILURE(WaitCountUp());
     EXPECT_EQ(wins, 2);
     EXPECT_EQ(Opened(Name::LevelComplete), 2);
     starts.clear();
-    WaitCountUp();
     Press(Name::LevelComplete, "Panel/Next");
     EXPECT_EQ(starts, (std::vector<int>{4}));
     EXPECT_EQ(Events("Level_Button", "Next_Level"), 2);
@@ -224,7 +224,7 @@ TEST_F(LevelPopupsTest, TheButtonsWaitForTheCountUpAndARewardLevelOffersOnlyHome
     EXPECT_FALSE(Shown(Name::LevelComplete, "Panel/Next"));
     EXPECT_FALSE(Shown(Name::LevelComplete, "Panel/HomeGrey"));
     // Count-up until the bar reached the new progress, then Home.
-    WaitCountUp();
+    ASSERT_NO_FATAL_FAILURE(WaitCountUp());
     EXPECT_NE(TextOf(Name::LevelComplete, "Panel/ProgressBarContainer/ProgressBar/ProgressText"), "0%");
     Press(Name::LevelComplete, "Panel/Home");
     EXPECT_TRUE(Active(Name::Home));
