@@ -22,6 +22,7 @@
 #include "game/ui/screens/UIMediator.h"
 #include "game/ui/screens/UIModel.h"
 #include "game/ui/screens/UISignalManager.h"
+#include "game/ui/widgets/EventTriggerListener.h"
 
 namespace {
 
@@ -37,10 +38,15 @@ struct RoadButton {
     const char* path;
 };
 constexpr RoadButton kRoad[] = {
-    {UIDefine::Name::AddPiggyBank, "Close"},  {UIDefine::Name::ClaimStar, "Claim"},
-    {UIDefine::Name::ClaimStar, "Close"},     {UIDefine::Name::LevelComplete, "Home"},
-    {UIDefine::Name::LevelComplete, "Next"},  {UIDefine::Name::OutOfBox, "Close"},
-    {UIDefine::Name::LevelFailed, "Home"},    {UIDefine::Name::LevelFailed, "Close"},
+    {UIDefine::Name::AddPiggyBank, "Close"},
+    {UIDefine::Name::ClaimStar, "Claim"},
+    {UIDefine::Name::ClaimStar, "Close"},
+    // Home only in reward mode, else the next level.
+    {UIDefine::Name::LevelComplete, "Panel/Home"},
+    {UIDefine::Name::LevelComplete, "Panel/Next"},
+    // Give up: the first tap may only warn that the stars will be lost.
+    {UIDefine::Name::OutOfBox, "Panel/Quit2"},
+    {UIDefine::Name::LevelFailed, "Panel/Home"},
 };
 
 }  // namespace
@@ -95,6 +101,8 @@ bool AutoPlayer::PressButton(UIDefine::Name screen, const char* path) {
     if (!view || !view->GetSceneObject()->ActiveInHierarchy()) return false;
     engine::Transform* button = view->GetTransform()->Find(path);
     if (!IsShown(button)) return false;
+    // A button that takes no clicks yet is waited for, as a player would.
+    if (auto* listener = button->GetComponent<EventTriggerListener>(); listener && !listener->IsActiveAndEnabled()) return false;
     std::optional<engine::Vector2> at = ScreenCentreOf(button);
     if (!at) return false;
     Tap(*at);
@@ -256,6 +264,11 @@ bool AutoPlayer::BeforeFrame() {
             return true;
         }
         case Phase::Ended:
+            // The next level may start from a popup without passing Home: the run ends here.
+            if (static_cast<int>(_results.size()) >= _levels) {
+                _done = true;
+                return false;
+            }
             for (const RoadButton& b : kRoad)
                 if (PressButton(b.screen, b.path)) return true;
             if (ui->IsUIActive(UIDefine::Name::Home)) {

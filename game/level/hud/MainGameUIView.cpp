@@ -479,10 +479,12 @@ void MainGameUIView::GotoNextlevel() {
     player->SetLevel(player->Level() + 1);
     const int level = player->Level();
     GameModel* game = GameModel::Instance();
-    if (level >= 6) {
+    // The first popup of the chain piggy bank -> star claim -> level complete; a popup that is
+    // not built yet is passed over, so that a won level always leads on.
+    if (level >= 6 && UIDefine::IsBuilt(UIDefine::Name::AddPiggyBank)) {
         game->ResetUnlockCard();
         OpenUI(UIDefine::Name::AddPiggyBank);
-    } else if (level >= 4) {
+    } else if (level >= 4 && UIDefine::IsBuilt(UIDefine::Name::ClaimStar)) {
         game->ResetUnlockCard();
         OpenUI(UIDefine::Name::ClaimStar);
     } else {

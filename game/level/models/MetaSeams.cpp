@@ -26,6 +26,10 @@ void MetaSeams::ResetForTests() {
     IsWinStreaking = {};
     OpenTodayWinStreak = {};
     CheckWinStreakReset = {};
+    AddWinStreak = {};
+    ResetWinStreak = {};
+    ReportScore = {};
+    GameReportGuideFinish = {};
     CheckTodayReward = {};
     SendEvent = {};
     GameReportInit = {};

@@ -31,6 +31,13 @@ public:
     static inline std::function<bool(bool)> OpenTodayWinStreak;
     // WinStreakManager::CheckWinStreakReset: ends a streak whose day has passed.
     static inline std::function<void()> CheckWinStreakReset;
+    // WinStreakManager::AddWinStreak, WinStreakManager::ResetWinStreak: a won and a lost level.
+    static inline std::function<void()> AddWinStreak;
+    static inline std::function<void()> ResetWinStreak;
+    // GameGPManager::ReportScore: the player's level to the leaderboard.
+    static inline std::function<void()> ReportScore;
+    // GameReportManager::GuideFinish: the first level was completed.
+    static inline std::function<void()> GameReportGuideFinish;
     // TodayRewardManager::CheckTodayReward: whether the daily-reward popup opened.
     static inline std::function<bool()> CheckTodayReward;
     // The ad layer's events: unset, they go to the analytics builder as text properties.
@@ -48,6 +55,9 @@ public:
     // The hook's answer, or the neutral value when unset.
     static bool Ask(const std::function<bool()>& hook) { return hook && hook(); }
     static int Count(const std::function<int()>& hook) { return hook ? hook() : 0; }
+    static void Run(const std::function<void()>& hook) {
+        if (hook) hook();
+    }
     static void Event(const std::string& name, const std::map<std::string, std::string>& properties = {});
 
     static void ResetForTests();

@@ -1,0 +1,343 @@
+// The popups around a level, in the game as the app starts it: reached and left by taps on
+// their buttons, with the level screen and the board behind them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Find.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "engine/Text.h"
+#include "game/core/PathUtils.h"
+#include "game/data/tables/TableTemplates.h"
+#include "game/debug/AutoPlayer.h"
+#include "game/frame/CommonManager.h"
+#include "game/frame/context/GameSignalManager.h"
+#include "game/level/board/Game3DControl.h"
+#include "game/level/board/MahjongControl.h"
+#include "game/level/models/GameModel.h"
+#include "game/level/models/MetaSeams.h"
+#include "game/level/models/PlayerModel.h"
+#include "game/services/analytics/ThinkSDK.h"
+#include "game/meta/LevelCompleteUIView.h"
+#include "game/ui/SortingLayers.h"
+#include "game/ui/screens/UIModel.h"
+#include "game/ui/screens/UISignalManager.h"
+#include "platform/sdk/Analytics.h"
+#include "platform/sdk/NativeStandIns.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using Name = UIDefine::Name;
+constexpr float kFrame = 1.0f / 60;
+
+class LevelPopupsTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        folder.UseAsDataFolders();
+        engine::Application::SetDataPath(TILEGAME_CONTENT_DIR);
+        PathUtils::Initialize();
+        sdk::NativeStandIns::RegisterAll();
+        SortingLayers::Define();
+        // The tables and configs load as in the app.
+        CommonManager::SetTableStartUp([] { return CommonManager::Instance()->DataManager()->RegisterAsync(); });
+        MetaSeams::AddWinStreak = [this] { ++wins; };
+        MetaSeams::ResetWinStreak = [this] { ++streakBreaks; };
+        // No interstitial between the popups and what follows them: the stand-in's ads load on
+        // the wall clock.
+        MetaSeams::IsBuyRemoveAD = [] { return true; };
+        auto& s = GameSignalManager::Instance()->CommandSignalManager;
+        s.Start3DGameSignal.AddListener(decltype(s.Start3DGameSignal)::Listener::WithToken(this, [this](int level) { starts.push_back(level); }));
+        UISignalManager::Instance()->OpenUISignal.AddListener(
+            context::Signal<OpenUICommandParam>::Listener::WithToken(this, [this](const OpenUICommandParam& p) { opened.push_back(p.UIName); }));
+        ASSERT_NE(engine::SceneManager::LoadScene("Shell"), nullptr);
+        ASSERT_TRUE(RunUntil([] { return Active(Name::Home); }, 900));
+        // The analytics start with the report service, which the test stands in for.
+        ThinkSDK::Instance()->Init();
+    }
+
+    static bool Active(Name name) { return UIModel::Instance()->IsUIActive(name); }
+    static UIView* ViewOf(Name name) { return UIModel::Instance()->GetActiveUI(name); }
+
+    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Runtime().Step(kFrame);
+        }
+        if (done()) return true;
+        for (const std::string& m : log.Messages()) std::printf("%s\n", m.c_str());
+        return false;
+    }
+    void Wait(float seconds) { Runtime().StepFrames(static_cast<int>(seconds / kFrame) + 1, kFrame); }
+    void TapAt(engine::Vector2 at) {
+        engine::Input::BeginTouch(0, at);
+        Runtime().Step(kFrame);
+        engine::Input::EndTouch(0);
+        Runtime().Step(kFrame);
+    }
+    // A tap on a screen's button by its path, then a moment for the screens to follow.
+    void Press(Name screen, const char* path) {
+        UIView* view = ViewOf(screen);
+        ASSERT_NE(view, nullptr) << UINameText(screen);
+        engine::Transform* button = view->GetTransform()->Find(path);
+        ASSERT_NE(button, nullptr) << path;
+        ASSERT_TRUE(button->GetSceneObject()->ActiveInHierarchy()) << path;
+        auto at = AutoPlayer::ScreenCentreOf(button);
+        ASSERT_TRUE(at);
+        TapAt(*at);
+        Wait(0.5f);
+    }
+    bool Shown(Name screen, const char* path) {
+        UIView* view = ViewOf(screen);
+        engine::Transform* t = view ? view->GetTransform()->Find(path) : nullptr;
+        return t && t->GetSceneObject()->ActiveInHierarchy();
+    }
+    std::string TextOf(Name screen, const char* path) {
+        UIView* view = ViewOf(screen);
+        engine::Transform* t = view ? view->GetTransform()->Find(path) : nullptr;
+        return t ? t->GetComponent<engine::Text>()->text() : std::string("<none>");
+    }
+    // Home's play button, and the board laid out and playable.
+    void PlayFromHome(int level) {
+        // The board scene loads behind Home first.
+        ASSERT_TRUE(RunUntil([] { return engine::FindObjectOfType<Game3DControl>() != nullptr; }, 900));
+        Wait(AutoPlayer::BoardSettleSeconds);
+        PlayerModel::Instance()->SetLevel(level);
+        Press(Name::Home, "Bottom/playBtn");
+        ASSERT_TRUE(RunUntil([] { return Active(Name::MainGame); }, 300));
+        WaitPlayable();
+    }
+    void WaitPlayable() {
+        ASSERT_TRUE(RunUntil([this] {
+            board = engine::FindObjectOfType<Game3DControl>();
+            return board && !board->IsStarting && !GameModel::Instance()->IsPaused && !board->BoardTiles().empty();
+        }, 900));
+        Wait(0.5f);
+    }
+    engine::Vector2 ScreenOf(MahjongControl* tile) const {
+        engine::Vector3 p = board->Camera3D->WorldToScreenPoint(tile->GetTransform()->Position());
+        return {p.x, p.y};
+    }
+    // Taps tiles by the autoplayer's strategy until the level is won.
+    void WinLevel() {
+        for (int taps = 0; taps < 300 && !Active(Name::LevelComplete); ++taps) {
+            if (MahjongControl* tile = AutoPlayer::ChooseTile(board->BoardTiles(), board->TrayFaces())) TapAt(ScreenOf(tile));
+            Wait(0.3f);
+        }
+        ASSERT_TRUE(RunUntil([] { return Active(Name::LevelComplete); }, 600));
+    }
+    // Level complete shown and its count-up done: its buttons take clicks.
+    void WaitCountUp() {
+        ASSERT_TRUE(RunUntil([] {
+            auto* view = dynamic_cast<LevelCompleteUIView*>(ViewOf(Name::LevelComplete));
+            return view && view->IsViewStartedEver() && !view->NeedAddValue;
+        }, 300));
+    }
+    // Taps free tiles of the faces standing least in the tray until it is full: a triple only
+    // where no other tile is free.
+    void FillTray() {
+        for (int taps = 0; taps < 60 && !Active(Name::OutOfBox); ++taps) {
+            std::vector<int> tray = board->TrayFaces();
+            MahjongControl* next = nullptr;
+            long best = 3;
+            for (MahjongControl* t : board->BoardTiles()) {
+                if (t->IsPicked() || !t->CanPicked()) continue;
+                const long inTray = std::count(tray.begin(), tray.end(), t->TemplateId());
+                if (!next || inTray < best) {
+                    next = t;
+                    best = inTray;
+                }
+            }
+            if (!next) break;
+            TapAt(ScreenOf(next));
+            Wait(0.3f);
+        }
+        ASSERT_TRUE(RunUntil([] { return Active(Name::OutOfBox); }, 300));
+        Wait(0.5f);
+    }
+    static int Events(const std::string& name, const std::string& source = {}) {
+        int n = 0;
+        for (const sdk::AnalyticsEvent& e : sdk::Analytics::Sent())
+            if (e.name == name && (source.empty() || e.properties.value("source", "") == source)) ++n;
+        return n;
+    }
+    int Opened(Name name) const { return static_cast<int>(std::count(opened.begin(), opened.end(), name)); }
+
+    TempFolder folder;
+    Game3DControl* board = nullptr;
+    int wins = 0, streakBreaks = 0;
+    std::vector<int> starts;
+    std::vector<Name> opened;
+};
+
+TEST_F(LevelPopupsTest, AWonLevelLeadsThroughLevelCompleteToTheNextLevelAndASecondShowCountsOnce) {
+    ASSERT_NO_FATAL_FAILURE(PlayFromHome(2));
+    ASSERT_NO_FATAL_FAILURE(WinLevel());
+    ASSERT_NO_FATAL_FAILURE(WaitCountUp());
+    EXPECT_EQ(PlayerModel::Instance()->Level(), 3);
+    EXPECT_TRUE(Shown(Name::LevelComplete, "Panel/Next"));
+    EXPECT_TRUE(Shown(Name::LevelComplete, "Panel/HomeGrey"));
+    EXPECT_FALSE(Shown(Name::LevelComplete, "Panel/Home"));
+    EXPECT_FALSE(Shown(Name::LevelComplete, "Panel/RewardText"));
+    EXPECT_EQ(TextOf(Name::LevelComplete, "Panel/Next/Text"), "Next level");
+    EXPECT_EQ(wins, 1);
+
+    starts.clear();
+    Press(Name::LevelComplete, "Panel/Next");
+    EXPECT_FALSE(Active(Name::LevelComplete));
+    EXPECT_EQ(starts, (std::vector<int>{3}));
+    EXPECT_EQ(Events("Level_Button", "Next_Level"), 1);
+    ASSERT_NO_FATAL_FAILURE(WaitPlayable());
+    EXPECT_EQ(TextOf(Name::MainGame, "Top/TopCenter/LevelText"), "Level 3");
+
+    // The same popup again, from the screen cache: one more win, one more tap, nothing twice.
+    ASSERT_NO_FATAL_FAILURE(WinLevel());
+    ASSERT_NO_FATAL_FAILURE(WaitCountUp());
+    EXPECT_EQ(wins, 2);
+    EXPECT_EQ(Opened(Name::LevelComplete), 2);
+    starts.clear();
+    Press(Name::LevelComplete, "Panel/Next");
+    EXPECT_EQ(starts, (std::vector<int>{4}));
+    EXPECT_EQ(Events("Level_Button", "Next_Level"), 2);
+}
+
+TEST_F(LevelPopupsTest, TheButtonsWaitForTheCountUpAndARewardLevelOffersOnlyHome) {
+    // Level 4 won: the level becomes 5, a reward level.
+    ASSERT_NO_FATAL_FAILURE(PlayFromHome(4));
+    ASSERT_NO_FATAL_FAILURE(WinLevel());
+    auto* complete = dynamic_cast<LevelCompleteUIView*>(ViewOf(Name::LevelComplete));
+    ASSERT_NE(complete, nullptr);
+    ASSERT_TRUE(RunUntil([complete] { return complete->NeedAddValue; }, 10));
+    // A tap during the count-up does nothing.
+    Press(Name::LevelComplete, "Panel/Home");
+    EXPECT_TRUE(Active(Name::LevelComplete));
+    EXPECT_TRUE(Shown(Name::LevelComplete, "Panel/Home"));
+    EXPECT_TRUE(Shown(Name::LevelComplete, "Panel/RewardText"));
+    EXPECT_FALSE(Shown(Name::LevelComplete, "Panel/Next"));
+    EXPECT_FALSE(Shown(Name::LevelComplete, "Panel/HomeGrey"));
+    // Count-up until the bar reached the new progress, then Home.
+    ASSERT_NO_FATAL_FAILURE(WaitCountUp());
+    EXPECT_NE(TextOf(Name::LevelComplete, "Panel/ProgressBarContainer/ProgressBar/ProgressText"), "0%");
+    Press(Name::LevelComplete, "Panel/Home");
+    EXPECT_TRUE(Active(Name::Home));
+    EXPECT_FALSE(Active(Name::MainGame));
+    EXPECT_FALSE(Active(Name::LevelComplete));
+    EXPECT_EQ(Events("Level_Button", "Reward_Home"), 1);
+}
+
+TEST_F(LevelPopupsTest, AFullTrayLeadsThroughOutOfBoxAContinueAndASecondFullTrayToLevelFailed) {
+    ASSERT_NO_FATAL_FAILURE(PlayFromHome(19));  // four faces: seven tiles can stand without a triple
+    ASSERT_NO_FATAL_FAILURE(FillTray());
+    EXPECT_EQ(TextOf(Name::OutOfBox, "Panel/Ribbon/TitleText"), "Out of space!");
+    EXPECT_EQ(TextOf(Name::OutOfBox, "Panel/InfoText"), "Clear the tray");
+    EXPECT_EQ(TextOf(Name::OutOfBox, "Panel/CoinContinue/Text"), "Continue  100");
+    EXPECT_EQ(Events("Game_Over"), 1);
+
+    // 99 coins are not enough: the shop is asked for, the popup stays, nothing is taken.
+    PlayerModel* player = PlayerModel::Instance();
+    player->ChangeItemCnt(GameItem::Coin, 99 - player->GetItemCnt(GameItem::Coin), true);
+    Press(Name::OutOfBox, "Panel/CoinContinue");
+    EXPECT_TRUE(Active(Name::OutOfBox));
+    EXPECT_EQ(Opened(Name::Shop), 1);
+    EXPECT_EQ(player->GetItemCnt(GameItem::Coin), 99);
+
+    // With exactly 100 the level goes on with the tray tiles back on the board.
+    player->ChangeItemCnt(GameItem::Coin, 1, true);
+    Press(Name::OutOfBox, "Panel/CoinContinue");
+    EXPECT_FALSE(Active(Name::OutOfBox));
+    EXPECT_EQ(player->GetItemCnt(GameItem::Coin), 0);
+    EXPECT_EQ(Events("Failed_Continue", "ClickCoinContinue"), 1);
+    ASSERT_TRUE(RunUntil([this] { return board->TrayFaces().empty() && !GameModel::Instance()->IsPaused; }, 300));
+
+    // The second full tray shows the popup again; giving up warns first when stars are at stake.
+    ASSERT_NO_FATAL_FAILURE(FillTray());
+    EXPECT_EQ(Events("Game_Over"), 2);
+    const bool stars = GameModel::Instance()->StarCount > 0;
+    Press(Name::OutOfBox, "Panel/Quit2");
+    if (stars) {
+        EXPECT_TRUE(Shown(Name::OutOfBox, "Panel/AlertInfo"));
+        EXPECT_FALSE(Active(Name::LevelFailed));
+        Press(Name::OutOfBox, "Panel/Quit2");
+    }
+    EXPECT_FALSE(Active(Name::OutOfBox));
+    ASSERT_TRUE(Active(Name::LevelFailed));
+    EXPECT_EQ(streakBreaks, 1);
+    EXPECT_EQ(Events("Failed_Close", "ClickCloseButton"), stars ? 2 : 1);
+    EXPECT_EQ(player->GetItemCnt(GameItem::Coin), 0);  // nothing taken twice
+
+    Press(Name::LevelFailed, "Panel/Home");
+    EXPECT_TRUE(Active(Name::Home));
+    EXPECT_FALSE(Active(Name::MainGame));
+}
+
+TEST_F(LevelPopupsTest, TheFirstCloseWithStarsOnlyWarnsAndRestartFromLevelFailedPlaysTheLevelAgain) {
+    ASSERT_NO_FATAL_FAILURE(PlayFromHome(19));  // four faces: seven tiles can stand without a triple
+    ASSERT_NO_FATAL_FAILURE(FillTray());
+    GameModel::Instance()->StarCount = 3;
+    Press(Name::OutOfBox, "Panel/Quit");
+    EXPECT_TRUE(Shown(Name::OutOfBox, "Panel/AlertInfo"));
+    Press(Name::OutOfBox, "Panel/Quit");
+    ASSERT_TRUE(Active(Name::LevelFailed));
+    EXPECT_EQ(Events("Failed_Close", "ClickTopRightClose"), 2);
+
+    starts.clear();
+    Press(Name::LevelFailed, "Panel/Next");
+    EXPECT_FALSE(Active(Name::LevelFailed));
+    EXPECT_EQ(starts, (std::vector<int>{19}));
+    EXPECT_EQ(GameModel::Instance()->IsRestart, 1);
+    ASSERT_NO_FATAL_FAILURE(WaitPlayable());
+    EXPECT_TRUE(board->TrayFaces().empty());
+}
+
+TEST_F(LevelPopupsTest, PauseAndResumeKeepTheClockRestartRebuildsTheLevelAndLeaveReturnsHome) {
+    ASSERT_NO_FATAL_FAILURE(PlayFromHome(3));
+    GameModel* game = GameModel::Instance();
+    const int full = game->CurrentLevelData->Seconds;
+    Press(Name::MainGame, "Top/Pause");
+    ASSERT_TRUE(Active(Name::Pause));
+    EXPECT_TRUE(game->IsPaused);
+    const int held = game->LeftSeconds;
+    Wait(5);
+    EXPECT_EQ(game->LeftSeconds, held);
+    Press(Name::Pause, "Panel/closeBtn");
+    EXPECT_FALSE(Active(Name::Pause));
+    EXPECT_FALSE(game->IsPaused);
+    Wait(3);
+    EXPECT_LT(game->LeftSeconds, held);
+    EXPECT_GT(game->LeftSeconds, held - 5);
+
+    // A tile in the tray, then a restart: the board is laid out anew and the clock starts over.
+    const std::size_t tiles = board->BoardTiles().size();
+    TapAt(ScreenOf(AutoPlayer::ChooseTile(board->BoardTiles(), {})));
+    Wait(0.5f);
+    ASSERT_EQ(board->TrayFaces().size(), 1u);
+    Press(Name::MainGame, "Top/Pause");
+    const int before = game->LeftSeconds;
+    starts.clear();
+    Press(Name::Pause, "Panel/Restart");
+    EXPECT_FALSE(Active(Name::Pause));
+    EXPECT_EQ(starts, (std::vector<int>{3}));
+    EXPECT_EQ(streakBreaks, 1);
+    ASSERT_NO_FATAL_FAILURE(WaitPlayable());
+    EXPECT_TRUE(board->TrayFaces().empty());
+    EXPECT_EQ(board->BoardTiles().size(), tiles);
+    EXPECT_GT(game->LeftSeconds, before);
+    EXPECT_LE(game->LeftSeconds, full);
+
+    Press(Name::MainGame, "Top/Pause");
+    Press(Name::Pause, "Panel/Home");
+    EXPECT_TRUE(Active(Name::Home));
+    EXPECT_FALSE(Active(Name::MainGame));
+    EXPECT_FALSE(Active(Name::Pause));
+    EXPECT_EQ(streakBreaks, 2);
+}
+
+}  // namespace
