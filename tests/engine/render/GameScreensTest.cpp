@@ -34,6 +34,7 @@
 #include "game/debug/ScreenWatch.h"
 #include "game/frame/CommonManager.h"
 #include "game/frame/ManagerMediator.h"
+#include "game/level/models/MetaSeams.h"
 #include "game/level/board/MahjongControl.h"
 #include "game/ui/widgets/EventTriggerListener.h"
 #include "game/ui/SortingLayers.h"
@@ -65,6 +66,9 @@ protected:
         folder.UseAsDataFolders();
         engine::Application::SetDataPath(TILEGAME_CONTENT_DIR);
         PathUtils::Initialize();
+        // The ad stand-in answers on the wall clock: with ads off, the road between levels runs on
+        // the frame clock alone, however loaded the machine is.
+        MetaSeams::IsBuyRemoveAD = [] { return true; };
         engine::WindowHost::Options options;
         options.width = Width;
         options.height = Height;
