@@ -116,6 +116,8 @@ TEST_F(MessageBoxesTest, ABoxFromATableRowShowsTheRowsTextsInTheCurrentLanguage)
     EXPECT_EQ(TextOf(box->ConfirmText), "OK");
     EXPECT_EQ(TextOf(box->CancelText), "Annuler");
     EXPECT_TRUE(box->GetComponent<MessageBox1UIMediator>());
+    // One view and one set of show hooks: the template brings none of its own.
+    EXPECT_EQ(box->GetSceneObject()->GetComponents<UIView>().size(), 1u);
 
     // The row closes on confirm: the caller's action, then the box goes, without a click sound.
     Tap(box->Confirm);
