@@ -1,13 +1,25 @@
 #include "engine/ParticleSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/Mathf.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
 
 namespace engine {
 namespace {
 [[maybe_unused]] const bool registered = (ComponentTypes::Register<ParticleSystemRenderer>(), true);
+
+constexpr float Gravity = 9.81f;
+
+// Particles given by the rate in `seconds` of a cycle; the slack keeps a whole second of
+// tenth-second frames from coming out one short.
+int RateCount(float rate, float seconds) {
+    if (rate <= 0 || seconds <= 0) return 0;
+    return static_cast<int>(std::floor(static_cast<double>(rate) * seconds + 1e-4));
+}
 }  // namespace
 
 template <class F>
@@ -21,8 +33,16 @@ void ParticleSystem::ForEach(bool withChildren, F&& f) {
 
 void ParticleSystem::Play(bool withChildren) {
     ForEach(withChildren, [](ParticleSystem* p) {
-        if (p->_state == State::Stopped) p->_time = 0;
+        const bool fresh = p->_state == State::Stopped;
         p->_state = State::Playing;
+        if (!fresh) return;
+        p->_time = 0;
+        p->_rateEmitted = 0;
+        // Seeded as the engine's generator is, so a seed gives the same particles every play.
+        p->_random[0] = static_cast<std::uint32_t>(p->randomSeed);
+        for (std::uint32_t i = 1; i < 4; ++i)
+            p->_random[i] = 1812433253u * (p->_random[i - 1] ^ (p->_random[i - 1] >> 30)) + i;
+        p->Emit(p->burstCount);
     });
 }
 
@@ -30,6 +50,8 @@ void ParticleSystem::Stop(bool withChildren) {
     ForEach(withChildren, [](ParticleSystem* p) {
         p->_state = State::Stopped;
         p->_time = 0;
+        p->_rateEmitted = 0;
+        p->_particles.clear();
     });
 }
 
@@ -41,17 +63,74 @@ void ParticleSystem::Pause(bool withChildren) {
 
 void ParticleSystem::Clear(bool withChildren) {
     ForEach(withChildren, [](ParticleSystem* p) {
+        p->_particles.clear();
         if (p->_state != State::Playing) p->_time = 0;
     });
 }
 
 void ParticleSystem::SetTime(float seconds) {
     _time = seconds < 0 ? 0 : (seconds > duration ? duration : seconds);
+    // The rate goes on from there, not catching up on what lies before.
+    _rateEmitted = RateCount(rateOverTime, _time);
+}
+
+Vector3 ParticleSystem::WorldPosition(const Particle& particle) const {
+    return worldSpace ? particle.position : GetTransform()->TransformPoint(particle.position);
 }
 
 ParticleSystemRenderer* ParticleSystem::GetRenderer() {
     if (auto* r = GetComponent<ParticleSystemRenderer>()) return r;
     return GetSceneObject()->AddComponent<ParticleSystemRenderer>();
+}
+
+float ParticleSystem::NextRandom() {
+    std::uint32_t t = _random[0] ^ (_random[0] << 11);
+    _random[0] = _random[1];
+    _random[1] = _random[2];
+    _random[2] = _random[3];
+    _random[3] = _random[3] ^ (_random[3] >> 19) ^ t ^ (t >> 8);
+    return static_cast<float>(_random[3] >> 8) / static_cast<float>(1u << 24);
+}
+
+void ParticleSystem::Emit(int count) {
+    count = std::min(count, maxParticles - ParticleCount());
+    if (count <= 0) return;
+    const Transform* t = GetTransform();
+    const float cosSpread = std::cos(Mathf::Clamp(spreadAngle, 0.0f, 180.0f) * Mathf::Deg2Rad);
+    for (int n = 0; n < count; ++n) {
+        // Uniform over the cone's cap around up.
+        const float cosTheta = Mathf::LerpUnclamped(1, cosSpread, NextRandom());
+        const float sinTheta = std::sqrt(std::max(0.0f, 1 - cosTheta * cosTheta));
+        const float phi = NextRandom() * 2 * Mathf::PI;
+        const Vector3 direction{sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi)};
+        Vector3 offset = Vector3::zero();
+        if (radius > 0) {
+            const float z = NextRandom() * 2 - 1, a = NextRandom() * 2 * Mathf::PI, r = std::sqrt(1 - z * z);
+            offset = Vector3(r * std::cos(a), z, r * std::sin(a)) * (radius * std::cbrt(NextRandom()));
+        }
+        Particle p;
+        p.position = worldSpace ? t->TransformPoint(offset) : offset;
+        p.velocity = (worldSpace ? t->TransformDirection(direction) : direction) * startSpeed;
+        p.lifetime = startLifetime;
+        p.size = startSize;
+        p.color = startColor;
+        _particles.push_back(p);
+    }
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (_particles.empty() || dt <= 0) return;
+    Vector3 gravity{0, -Gravity * gravityModifier, 0};
+    if (!worldSpace) gravity = GetTransform()->InverseTransformDirection(gravity);
+    std::erase_if(_particles, [&](Particle& p) {
+        p.age += dt;
+        if (p.age >= p.lifetime) return true;
+        p.velocity = p.velocity + gravity * dt;
+        p.position = p.position + p.velocity * dt;
+        const float k = Mathf::Clamp01(p.age / p.lifetime);
+        p.color = Color::Lerp(startColor, endColor, k * k * (3 - 2 * k));
+        return false;
+    });
 }
 
 void ParticleSystem::Awake() { GetRenderer(); }
@@ -63,22 +142,49 @@ void ParticleSystem::OnEnable() {
 void ParticleSystem::OnDisable() { Stop(false); }
 
 void ParticleSystem::Update() {
+    if (_state == State::Paused) return;
+    const float dt = engine::Time::DeltaTime();
+    // A system that has run its course lets its last particles live out their lives.
+    Simulate(dt);
     if (_state != State::Playing) return;
-    _time += engine::Time::DeltaTime();
+    _time += dt;
     if (duration <= 0) {
         _time = 0;
         if (!loop) _state = State::Stopped;
         return;
     }
+    const int due = RateCount(rateOverTime, std::min(_time, duration));
+    Emit(due - _rateEmitted);
+    _rateEmitted = due;
     if (_time < duration) return;
-    if (loop) _time = std::fmod(_time, duration);
-    else Stop(false);
+    if (loop) {
+        _time = std::fmod(_time, duration);
+        _rateEmitted = RateCount(rateOverTime, _time);
+        Emit(burstCount + _rateEmitted);
+    } else {
+        _state = State::Stopped;
+        _time = 0;
+        _rateEmitted = 0;
+    }
 }
 
 void ParticleSystem::CopyFrom(const ParticleSystem& o, const CloneMap&) {
     duration = o.duration;
     loop = o.loop;
     playOnAwake = o.playOnAwake;
+    burstCount = o.burstCount;
+    rateOverTime = o.rateOverTime;
+    maxParticles = o.maxParticles;
+    startLifetime = o.startLifetime;
+    startSpeed = o.startSpeed;
+    startSize = o.startSize;
+    startColor = o.startColor;
+    endColor = o.endColor;
+    gravityModifier = o.gravityModifier;
+    spreadAngle = o.spreadAngle;
+    radius = o.radius;
+    worldSpace = o.worldSpace;
+    randomSeed = o.randomSeed;
 }
 
 }  // namespace engine

@@ -1,10 +1,17 @@
 #pragma once
-// A particle effect's playback: a timeline of `duration` seconds, looping or not, advanced by the
-// frame's scaled time while it plays. Its renderer (added with it) carries its sorting. Enabling
-// plays it from the start when playOnAwake is set; disabling stops it.
+// A particle effect: a timeline of `duration` seconds, looping or not, advanced by the frame's
+// scaled time while it plays, emitting particles as it goes (a burst at the start of each cycle
+// and `rateOverTime` a second) and moving them under gravity until their lifetime ends. Its
+// renderer (added with it) carries its material and sorting. Enabling plays it from the start
+// when playOnAwake is set; disabling stops it.
+#include <cstdint>
+#include <vector>
+
+#include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/ComponentFields.h"
 #include "engine/Renderer.h"
+#include "engine/Vector.h"
 
 namespace engine {
 
@@ -17,16 +24,48 @@ public:
 
 class ParticleSystem : public Script {
 public:
+    struct Particle {
+        Vector3 position;  // in the system's space (world or local, by worldSpace)
+        Vector3 velocity;
+        float age = 0;
+        float lifetime = 1;
+        float size = 1;
+        // Its colour now: start colour towards end colour over its life, eased.
+        Color color;
+    };
+
     float duration = 5;
     bool loop = true;
     bool playOnAwake = true;
 
+    // Emission.
+    int burstCount = 0;       // at the start of every cycle
+    float rateOverTime = 10;  // particles a second while the cycle runs
+    int maxParticles = 1000;
+    // Each particle at its birth.
+    float startLifetime = 5;
+    float startSpeed = 5;
+    float startSize = 1;
+    Color startColor = Color::white();
+    // Reached at the end of its life; the default keeps the colour and fades it out.
+    Color endColor{1, 1, 1, 0};
+    // Multiples of 9.81 units/s^2 downward in the world.
+    float gravityModifier = 0;
+    // Particles leave along the object's up, within this cone's half angle in degrees (180: all
+    // round), from a random point of a sphere of this radius about the object.
+    float spreadAngle = 25;
+    float radius = 0;
+    // Particles stay where they were born when the object moves (world), or move with it (local).
+    bool worldSpace = false;
+    // The same seed gives the same particles on every play.
+    int randomSeed = 1;
+
     // Each acts on the systems below this one too when withChildren is set.
     void Play(bool withChildren = true);
-    // Stops playing and rewinds; with clear the effect also leaves the screen (it always does
-    // here: no particles are simulated one by one).
+    // Stops playing and rewinds; the particles leave the screen.
     void Stop(bool withChildren = true);
     void Pause(bool withChildren = true);
+    // Removes the particles; a system not playing also rewinds.
     void Clear(bool withChildren = true);
 
     bool IsPlaying() const { return _state == State::Playing; }
@@ -36,6 +75,11 @@ public:
     float Time() const { return _time; }
     void SetTime(float seconds);
 
+    const std::vector<Particle>& Particles() const { return _particles; }
+    int ParticleCount() const { return static_cast<int>(_particles.size()); }
+    // A particle's place in the world.
+    Vector3 WorldPosition(const Particle& particle) const;
+
     // Added with the system (on an inactive object, at the first ask).
     ParticleSystemRenderer* GetRenderer();
 
@@ -43,7 +87,20 @@ public:
     static void Fields(FieldTable<ParticleSystem>& t) {
         t.Field("duration", &ParticleSystem::duration)
             .Field("loop", &ParticleSystem::loop)
-            .Field("playOnAwake", &ParticleSystem::playOnAwake);
+            .Field("playOnAwake", &ParticleSystem::playOnAwake)
+            .Field("burstCount", &ParticleSystem::burstCount)
+            .Field("rateOverTime", &ParticleSystem::rateOverTime)
+            .Field("maxParticles", &ParticleSystem::maxParticles)
+            .Field("startLifetime", &ParticleSystem::startLifetime)
+            .Field("startSpeed", &ParticleSystem::startSpeed)
+            .Field("startSize", &ParticleSystem::startSize)
+            .Field("startColor", &ParticleSystem::startColor)
+            .Field("endColor", &ParticleSystem::endColor)
+            .Field("gravityModifier", &ParticleSystem::gravityModifier)
+            .Field("spreadAngle", &ParticleSystem::spreadAngle)
+            .Field("radius", &ParticleSystem::radius)
+            .Field("worldSpace", &ParticleSystem::worldSpace)
+            .Field("randomSeed", &ParticleSystem::randomSeed);
     }
 
 protected:
@@ -56,8 +113,16 @@ private:
     enum class State { Stopped, Playing, Paused };
     template <class F>
     void ForEach(bool withChildren, F&& f);
+    void Emit(int count);
+    void Simulate(float dt);
+    float NextRandom();
     State _state = State::Stopped;
     float _time = 0;
+    // The particles the rate has given in this cycle.
+    int _rateEmitted = 0;
+    std::vector<Particle> _particles;
+    // The system's own generator, so effects never shift the game's seeded sequence.
+    std::uint32_t _random[4] = {};
 };
 ENGINE_COMPONENT(ParticleSystem);
 

@@ -22,6 +22,7 @@
 #include "engine/Material.h"
 #include "engine/Mathf.h"
 #include "engine/Mesh.h"
+#include "engine/ParticleSystem.h"
 #include "engine/MeshRenderer.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
@@ -129,6 +130,29 @@ Look LookOf(const Material& material) {
 // One light for the lit look: from above, a little from the front left, with soft ambient.
 constexpr float LightAmbient = 0.55f;
 Vector3 LightDirection() { return Vector3(-0.35f, 1, -0.45f).normalized(); }
+
+// Particles without a texture of their own: a white dot that fades out from its middle.
+const std::shared_ptr<Texture2D>& SoftDot() {
+    static const std::shared_ptr<Texture2D> dot = [] {
+        constexpr int size = 32;
+        auto t = std::make_shared<Texture2D>("ParticleDot", size, size);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const float dx = (static_cast<float>(x) + 0.5f) / size * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / size * 2 - 1;
+                const float k = Mathf::Clamp01(1 - std::sqrt(dx * dx + dy * dy));
+                t->SetPixel(x, y, {255, 255, 255, static_cast<std::uint8_t>(std::lround(k * k * (3 - 2 * k) * 255))});
+            }
+        return t;
+    }();
+    return dot;
+}
+
+// Particles add their light unless their material blends by alpha; without one they add.
+bool Additive(const Material* material) {
+    if (!material) return true;
+    const std::string name = material->GetShader() ? material->GetShader()->Name() : std::string();
+    return name.find("Additive") != std::string::npos;
+}
 
 const std::shared_ptr<Mesh>& UnitBevelledBox() {
     static const std::shared_ptr<Mesh> box = Mesh::BevelledBox({1, 1, 1}, 0.12f, {0.68f, 0.68f, 0.68f, 1});
@@ -368,6 +392,8 @@ void GlRenderer::Flush() {
     if (_key.depth) glEnable(GL_DEPTH_TEST);
     else glDisable(GL_DEPTH_TEST);
     glDepthMask(_key.depth && _key.depthWrite ? GL_TRUE : GL_FALSE);
+    if (_key.additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glScissor(_key.sx, _key.sy, _key.sw, _key.sh);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(),
                  GL_STREAM_DRAW);
@@ -477,8 +503,13 @@ void GlRenderer::DrawCamera(const Camera& camera, Rect p, float aspect) {
         float distance;
     };
     std::vector<Renderer*> found;
+    std::vector<const ParticleSystem*> particles;
     World::Get().ForEachObject([&](SceneObject* o) {
         if (!o->ActiveInHierarchy() || !(camera.cullingMask & (1 << (o->Layer() & 31)))) return true;
+        // Particles on UI canvases are not drawn.
+        if (auto* system = o->GetComponent<ParticleSystem>(); system && system->ParticleCount() > 0)
+            if (auto* r = o->GetComponent<ParticleSystemRenderer>(); r && r->IsActiveAndEnabled() && !o->GetComponentInParent<Canvas>())
+                particles.push_back(system);
         for (Renderer* r : o->GetComponents<Renderer>())
             if (r->IsActiveAndEnabled() && r->SharedMaterial() &&
                 (typeid(*r) == typeid(MeshRenderer) || typeid(*r) == typeid(Renderer)))
@@ -537,6 +568,40 @@ void GlRenderer::DrawCamera(const Camera& camera, Rect p, float aspect) {
                 // The outline is one flat colour; everything else takes the mesh's colours too.
                 Color c = i < mesh.colors.size() && d.look != Look::Hull ? Times(mesh.colors[i], tint) : tint;
                 _scratch.push_back({w[k].x, w[k].y, w[k].z, uv.x, uv.y, c.r * shade, c.g * shade, c.b * shade, c.a});
+            }
+        }
+        Add(key, _scratch.data(), _scratch.size());
+    }
+    DrawParticles(camera, particles, key);
+}
+
+void GlRenderer::DrawParticles(const Camera& camera, std::vector<const ParticleSystem*>& systems, BatchKey key) {
+    // Over everything solid, the farthest system first; each one batch of quads facing the camera.
+    const Transform* eye = camera.GetTransform();
+    const Vector3 right = eye->Right(), up = eye->Up(), at = eye->Position();
+    std::stable_sort(systems.begin(), systems.end(), [&](const ParticleSystem* a, const ParticleSystem* b) {
+        return (a->GetTransform()->Position() - at).magnitude() > (b->GetTransform()->Position() - at).magnitude();
+    });
+    key.depthWrite = false;
+    for (const ParticleSystem* system : systems) {
+        const Material* material = system->GetComponent<ParticleSystemRenderer>()->SharedMaterial().get();
+        const Color tint = material && material->HasProperty("_Color") ? material->GetColor("_Color") : Color::white();
+        std::shared_ptr<Texture2D> own =
+            material ? std::dynamic_pointer_cast<Texture2D>(material->GetTexture("_MainTex")) : nullptr;
+        const TextureRef texture = TextureOf(own ? own : SoftDot());
+        key.texture = texture.id;
+        key.additive = Additive(material);
+        const Vector2 uv[4] = {texture.Map({0, 0}), texture.Map({1, 0}), texture.Map({1, 1}), texture.Map({0, 1})};
+        const float corner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        const int order[6] = {0, 1, 2, 2, 3, 0};
+        _scratch.clear();
+        for (const ParticleSystem::Particle& p : system->Particles()) {
+            const Vector3 centre = system->WorldPosition(p);
+            const float half = p.size * 0.5f;
+            const Color c = Times(p.color, tint);
+            for (int k : order) {
+                const Vector3 w = centre + right * (corner[k][0] * half) + up * (corner[k][1] * half);
+                _scratch.push_back({w.x, w.y, w.z, uv[k].x, uv[k].y, c.r, c.g, c.b, c.a});
             }
         }
         Add(key, _scratch.data(), _scratch.size());

@@ -7,7 +7,9 @@
 // colour (_Color) and texture (_MainTex) and, by its shader, the look: "Standard" is lit by one
 // light from above, "Unlit/Outline" shows only the far side of its mesh (a hull around a body:
 // the outline), see-through materials ("Unlit/Transparent", sprites, particles, a _Color with
-// alpha under 1) draw after the solid ones, farthest first, their near side only.
+// alpha under 1) draw after the solid ones, farthest first, their near side only. Particle
+// systems then draw their particles as quads facing the camera, one batch a system, adding
+// their light (or blending by alpha when their material's shader is not additive).
 // UI: each graphic's mesh (images simple, sliced, tiled or filled) in its vertex colours times
 // the state tint and the canvas groups' alpha, clipped by masks as a scissor; texts draw their
 // glyphs, drawn by FreeType onto the shared pages (bitmap fonts from their texture).
@@ -38,6 +40,7 @@ class Text;
 struct TextGlyph;
 class Texture2D;
 class RenderTexture;
+class ParticleSystem;
 
 class GlRenderer {
 public:
@@ -76,6 +79,7 @@ private:
         bool depth = false;
         bool depthWrite = true;
         bool scissored = false;
+        bool additive = false;  // particles that add their light
         int sx = 0, sy = 0, sw = 0, sh = 0;
         bool operator==(const BatchKey&) const = default;
     };
@@ -107,6 +111,7 @@ private:
 
     // `pixels`: the camera's viewport in pixels of what is drawn into.
     void DrawCamera(const Camera& camera, Rect pixels, float aspect);
+    void DrawParticles(const Camera& camera, std::vector<const ParticleSystem*>& systems, BatchKey key);
     const Target* TargetOf(const std::shared_ptr<RenderTexture>& texture);
     void ForgetDeadTargets();
     void DrawCanvas(const Canvas& canvas, Rect gameArea);
