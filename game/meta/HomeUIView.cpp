@@ -459,12 +459,9 @@ void HomeUIMediator::OnRegister() {
     s.ShowRemoteMessage.AddListener(decltype(s.ShowRemoteMessage)::Listener::Bind(this, &HomeUIMediator::OnRemoteMessage));
     s.HeartTickEvent.AddListener(decltype(s.HeartTickEvent)::Listener::Bind(this, &HomeUIMediator::OnHeartTick));
     MatchBaseUIMediator::OnRegister();
-    _registered = true;
 }
 
 void HomeUIMediator::OnRemove() {
-    if (!_registered) return;
-    _registered = false;
     MatchBaseUIMediator::OnRemove();
     if (HomeUIView* view = View()) {
         if (view->levelChestSlider) view->levelChestSlider->onValueChanged -= engine::Event<float>::Handler::Bind(this, &HomeUIMediator::OnLevelChestSlider);

@@ -107,5 +107,4 @@ private:
     void OnRemoteMessage();
     void OnHeartTick(int hearts, std::int64_t secondsLeft);
 
-    bool _registered = false;
 };

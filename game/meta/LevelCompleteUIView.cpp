@@ -128,11 +128,4 @@ void LevelCompleteUIMediator::OnRegister() {
     actions[view->HomeGrey.Get()] = [this] { GoHome("Back_Home", true); };
     actions.erase(nullptr);
     MatchBaseUIMediator::OnRegister();
-    _registered = true;
-}
-
-void LevelCompleteUIMediator::OnRemove() {
-    if (!_registered) return;
-    _registered = false;
-    MatchBaseUIMediator::OnRemove();
 }

@@ -48,10 +48,8 @@ AUTO_UI_INJECT(LevelCompleteUIView);
 class LevelCompleteUIMediator : public MatchBaseUIMediator {
 public:
     void OnRegister() override;
-    void OnRemove() override;
 
 private:
     LevelCompleteUIView* View() const { return dynamic_cast<LevelCompleteUIView*>(GetView()); }
     void GoHome(const char* button, bool withInterstitial);
-    bool _registered = false;
 };

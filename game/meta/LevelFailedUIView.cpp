@@ -56,11 +56,4 @@ void LevelFailedUIMediator::OnRegister() {
     };
     actions.erase(nullptr);
     MatchBaseUIMediator::OnRegister();
-    _registered = true;
-}
-
-void LevelFailedUIMediator::OnRemove() {
-    if (!_registered) return;
-    _registered = false;
-    MatchBaseUIMediator::OnRemove();
 }

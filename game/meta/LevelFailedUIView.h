@@ -25,9 +25,7 @@ AUTO_UI_INJECT(LevelFailedUIView);
 class LevelFailedUIMediator : public MatchBaseUIMediator {
 public:
     void OnRegister() override;
-    void OnRemove() override;
 
 private:
     LevelFailedUIView* View() const { return dynamic_cast<LevelFailedUIView*>(GetView()); }
-    bool _registered = false;
 };

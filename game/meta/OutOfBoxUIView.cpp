@@ -146,11 +146,4 @@ void OutOfBoxUIMediator::OnRegister() {
     };
     actions.erase(nullptr);
     MatchBaseUIMediator::OnRegister();
-    _registered = true;
-}
-
-void OutOfBoxUIMediator::OnRemove() {
-    if (!_registered) return;
-    _registered = false;
-    MatchBaseUIMediator::OnRemove();
 }

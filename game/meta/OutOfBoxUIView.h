@@ -50,12 +50,10 @@ AUTO_UI_INJECT(OutOfBoxUIView);
 class OutOfBoxUIMediator : public MatchBaseUIMediator {
 public:
     void OnRegister() override;
-    void OnRemove() override;
 
 private:
     OutOfBoxUIView* View() const { return dynamic_cast<OutOfBoxUIView*>(GetView()); }
     void CloseAttempt(const char* source);
     // Back to the level: the clock gets more time or the tray tiles go back to the board.
     void Continue();
-    bool _registered = false;
 };

@@ -73,11 +73,4 @@ void PauseUIMediator::OnRegister() {
     };
     actions.erase(nullptr);
     MatchBaseUIMediator::OnRegister();
-    _registered = true;
-}
-
-void PauseUIMediator::OnRemove() {
-    if (!_registered) return;
-    _registered = false;
-    MatchBaseUIMediator::OnRemove();
 }

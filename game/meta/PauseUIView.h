@@ -24,9 +24,7 @@ AUTO_UI_INJECT(PauseUIView);
 class PauseUIMediator : public MatchBaseUIMediator {
 public:
     void OnRegister() override;
-    void OnRemove() override;
 
 private:
     PauseUIView* View() const { return dynamic_cast<PauseUIView*>(GetView()); }
-    bool _registered = false;
 };

@@ -12,6 +12,7 @@ constexpr int kLightImpactHaptic = 4;
 }
 
 void UIMediator::OnRegister() {
+    _registered = true;
     if (!ArrayViewEventTriggerActions) return;
     if (!ViewEventTriggerActions) {
         LogManager::LogError(
@@ -56,9 +57,16 @@ void UIMediator::OnClick(EventTriggerListener* listener) {
     action();
 }
 
-void UIMediator::OnDestroy() { OnRemove(); }
+void UIMediator::OnDestroy() { RemoveOnce(); }
+
+// A closed screen's mediator is removed at the close and destroyed later: its removal runs once.
+void UIMediator::RemoveOnce() {
+    if (!_registered) return;
+    _registered = false;
+    OnRemove();
+}
 
 void UIMediator::CloseUI() {
-    OnRemove();
+    RemoveOnce();
     engine::Object::Destroy(GetSceneObject());
 }

@@ -45,5 +45,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void RemoveOnce();
     engine::Ref<UIView> _listenedView;
+    bool _registered = false;
 };
