@@ -19,6 +19,39 @@ bool Blocks(const TileRecord& upper, const TileRecord& tile) {
     return false;
 }
 
+namespace {
+
+// A blocker covers a probe within 3 grid steps and the probes lie 5 steps out, so only tiles
+// within 8 steps on both axes can block; cells of 8 put all of them in the 3 x 3 cells around.
+constexpr int CellSize = 8;
+constexpr int Reach = 8;
+
+int CellOf(int gridIndex) {
+    return gridIndex >= 0 ? gridIndex / CellSize : -((-gridIndex + CellSize - 1) / CellSize);
+}
+
+}  // namespace
+
+TileIndex::TileIndex(std::span<const TileRecord> tiles) {
+    _cells.reserve(tiles.size());
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+        _cells[Key(CellOf(tiles[i].IndexX), CellOf(tiles[i].IndexY))].push_back(static_cast<int>(i));
+}
+
+std::int64_t TileIndex::Key(int cellX, int cellY) {
+    return (static_cast<std::int64_t>(cellX) << 32) ^ static_cast<std::uint32_t>(cellY);
+}
+
+std::vector<int> TileIndex::Near(const TileRecord& tile) const {
+    std::vector<int> out;
+    for (int cx = CellOf(tile.IndexX - Reach); cx <= CellOf(tile.IndexX + Reach); ++cx)
+        for (int cy = CellOf(tile.IndexY - Reach); cy <= CellOf(tile.IndexY + Reach); ++cy)
+            if (auto it = _cells.find(Key(cx, cy)); it != _cells.end())
+                out.insert(out.end(), it->second.begin(), it->second.end());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 bool CheckOneCanPick(std::span<const TileRecord> tiles, std::size_t index) {
     const TileRecord& tile = tiles[index];
     for (std::size_t i = 0; i < tiles.size(); ++i)
@@ -27,15 +60,25 @@ bool CheckOneCanPick(std::span<const TileRecord> tiles, std::size_t index) {
 }
 
 void CheckCanPick(std::span<TileRecord> tiles) {
-    for (std::size_t i = 0; i < tiles.size(); ++i)
-        if (!tiles[i].IsPicked) tiles[i].CanPicked = CheckOneCanPick(tiles, i);
+    const TileIndex index(tiles);
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        if (tiles[i].IsPicked) continue;
+        bool free = true;
+        for (int j : index.Near(tiles[i]))
+            if (static_cast<std::size_t>(j) != i && !tiles[j].IsPicked && Blocks(tiles[j], tiles[i])) {
+                free = false;
+                break;
+            }
+        tiles[i].CanPicked = free;
+    }
 }
 
 std::vector<std::vector<int>> Blockers(std::span<const TileRecord> tiles) {
+    const TileIndex index(tiles);
     std::vector<std::vector<int>> out(tiles.size());
     for (std::size_t i = 0; i < tiles.size(); ++i)
-        for (std::size_t j = 0; j < tiles.size(); ++j)
-            if (i != j && Blocks(tiles[j], tiles[i])) out[i].push_back(static_cast<int>(j));
+        for (int j : index.Near(tiles[i]))
+            if (static_cast<std::size_t>(j) != i && Blocks(tiles[j], tiles[i])) out[i].push_back(j);
     return out;
 }
 

@@ -3,8 +3,10 @@
 // the tray, when three equal tiles leave it, when a full tray loses, and the hint search.
 // The board component and the level tool's solver both call these, so what the data build
 // proves winnable is what the game plays.
+#include <cstdint>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace board {
@@ -30,6 +32,20 @@ bool CoversProbe(const TileRecord& upper, int px, int py);
 // Whether `upper` would block `tile` while not picked: a strictly higher layer that covers one
 // of the nine probes at -5, 0, +5 around the tile.
 bool Blocks(const TileRecord& upper, const TileRecord& tile);
+// The tiles of a board bucketed by blocking-grid cell: the tiles that can block a tile are
+// found by a few lookups around it instead of a walk over the whole board.
+class TileIndex {
+public:
+    explicit TileIndex(std::span<const TileRecord> tiles);
+    // The indexes of every tile whose place is within reach of `tile`'s probes (a superset of
+    // its blockers, `tile` itself included when it is on the board), in board order.
+    std::vector<int> Near(const TileRecord& tile) const;
+
+private:
+    static std::int64_t Key(int cellX, int cellY);
+    std::unordered_map<std::int64_t, std::vector<int>> _cells;
+};
+
 // Whether tile `index` is free: no other tile that is not picked blocks it.
 bool CheckOneCanPick(std::span<const TileRecord> tiles, std::size_t index);
 // Sets CanPicked on every tile that is not picked; picked tiles keep their state.
