@@ -70,7 +70,8 @@ TEST(TileRulesTest, IndexedBlockingAgreesWithTheWholeBoardWalk) {
     };
     for (int board = 0; board < 40; ++board) {
         std::vector<TileRecord> tiles;
-        const int count = 20 + next(120), span = 10 + next(60);
+        // Some boards spread far apart, where the index makes its cells larger.
+        const int count = 20 + next(120), span = board % 10 == 9 ? 1000000 : 10 + next(60);
         for (int i = 0; i < count; ++i) {
             tiles.push_back(Tile(1, next(5), next(2 * span) - span, next(2 * span) - span));
             tiles.back().IsPicked = next(6) == 0;
