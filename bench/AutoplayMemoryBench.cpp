@@ -1,7 +1,7 @@
 // Resident memory of a long headless run: the autoplayer plays 100 levels from Home on the
 // manual clock (with hearts enough for every start), and the counters give the resident size
-// after the 10th and after the 100th level. A level played leaves nothing behind, so the two
-// stay close.
+// and the heap in use after the 10th and after the 100th level. A level played leaves nothing
+// behind, so the two stay close.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "engine/Application.h"
@@ -29,6 +30,10 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr float kFrame = 1.0f / 60;
+
+// The heap in use in kB: unlike the resident size it does not shrink when a loaded machine
+// pages the process out.
+double HeapKb() { return static_cast<double>(mallinfo2().uordblks) / 1024; }
 
 // VmRSS of this process in kB, 0 when it cannot be read.
 double ResidentKb() {
@@ -56,21 +61,26 @@ void BM_ResidentMemoryOverAHundredLevels(benchmark::State& state) {
     PlayerModel::Instance()->SetItemCnt(GameItem::Heart, 1000, true);
 
     constexpr int kLevels = 100, kEarly = 10;
-    double afterEarly = 0, afterAll = 0;
+    double afterEarly = 0, afterAll = 0, heapEarly = 0, heapAll = 0;
     int played = 0;
     for (auto _ : state) {
         AutoPlayer player(kLevels, [&](const AutoPlayer::LevelResult&) {
-            if (++played == kEarly) afterEarly = ResidentKb();
+            if (++played != kEarly) return;
+            afterEarly = ResidentKb();
+            heapEarly = HeapKb();
         });
         while (player.BeforeFrame()) engine::Runtime::Get().Step(kFrame);
         afterAll = ResidentKb();
+        heapAll = HeapKb();
         if (!player.Done() || played < kLevels) state.SkipWithError("the autoplay stopped before its levels were played");
     }
     engine::Runtime::Get().Quit();
     state.counters["levels"] = played;
     state.counters["rss_after_10_MB"] = afterEarly / 1024;
     state.counters["rss_after_100_MB"] = afterAll / 1024;
-    state.counters["growth_per_level_kB"] = played > kEarly ? (afterAll - afterEarly) / (played - kEarly) : 0;
+    state.counters["heap_after_10_MB"] = heapEarly / 1024;
+    state.counters["heap_after_100_MB"] = heapAll / 1024;
+    state.counters["heap_growth_per_level_kB"] = played > kEarly ? (heapAll - heapEarly) / (played - kEarly) : 0;
     std::error_code ec;
     fs::remove_all(data, ec);
 }

@@ -27,7 +27,7 @@ struct AnalyticsEvent {
 
 class Analytics {
 public:
-    static constexpr std::size_t KeptEvents = 256;
+    static constexpr std::size_t KeptEvents = 64;
 
     // The start-up object: app id and collector address. Until then nothing is tracked.
     static void Start(const std::string& appId, const std::string& serverUrl);
