@@ -23,6 +23,10 @@ bool Component::IsActiveAndEnabled() const {
     return _owner && _awake && !_destroying && !_owner->IsDestroying() && _owner->ActiveInHierarchy() && IsEnabled();
 }
 
+bool Component::IsPendingDestroy() const {
+    return IsAlive() && (_destroying || (_owner && _owner->IsDestroying()));
+}
+
 void Behaviour::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;

@@ -37,6 +37,8 @@ public:
     bool IsAwake() const { return _awake; }
     bool IsStarted() const { return _started; }
     bool IsDestroying() const { return _destroying; }
+    // Its own Destroy or its scene object's.
+    bool IsPendingDestroy() const override;
     // Active in the hierarchy, enabled, awake and not being destroyed.
     bool IsActiveAndEnabled() const;
 

@@ -19,6 +19,8 @@ public:
 
     // False from the moment the engine destroys the object.
     bool IsAlive() const { return _life->alive; }
+    // True from Destroy (of the object or of a scene object above it) until the object is gone.
+    virtual bool IsPendingDestroy() const { return false; }
 
     // Destroys a scene object or component at the end of the frame.
     static void Destroy(Object* object);

@@ -81,6 +81,13 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
     return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 
+Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
+    t = Mathf::Clamp01(t);
+    if (Dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
+    return Quaternion(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t)
+        .normalized();
+}
+
 Vector3 Quaternion::eulerAngles() const {
     // Inverse of q = qy * qx * qz.
     float sinX = 2.0f * (w * x - y * z);

@@ -19,6 +19,8 @@ struct Quaternion {
     static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
     static float Angle(Quaternion a, Quaternion b);
     static Quaternion Slerp(Quaternion a, Quaternion b, float t);
+    // The straight blend of the components by t (clamped), along the shorter way, normalised.
+    static Quaternion Lerp(Quaternion a, Quaternion b, float t);
 
     // Euler angles in degrees, each in [0, 360).
     Vector3 eulerAngles() const;
@@ -31,6 +33,9 @@ struct Quaternion {
     Vector3 operator*(Vector3 v) const;
     // Equal when the rotations are the same within the engine's tolerance.
     bool operator==(Quaternion o) const { return Dot(*this, o) > 0.999999f; }
+    // Equal component by component, with no tolerance (q and -q differ): for telling whether a
+    // stored rotation was changed at all.
+    bool Equals(Quaternion o) const { return x == o.x && y == o.y && z == o.z && w == o.w; }
 };
 
 }  // namespace engine

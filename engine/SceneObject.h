@@ -50,6 +50,7 @@ public:
 
     // Destroy was called on it or a parent; it goes at the end of the frame.
     bool IsDestroying() const { return _destroying; }
+    bool IsPendingDestroy() const override { return _destroying && IsAlive(); }
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
     // Runs enable or disable hooks below when the active state in the hierarchy changes.

@@ -61,6 +61,10 @@ struct Vector3 {
     static Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static Vector3 Lerp(Vector3 a, Vector3 b, float t) { t = Mathf::Clamp01(t); return a + (b - a) * t; }
     static Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+    // Turns a towards b by the fraction t (clamped) of the angle between them while the length
+    // runs linearly from |a| to |b|. Opposite directions turn about an axis square to a; a zero
+    // vector falls back to the straight blend.
+    static Vector3 Slerp(Vector3 a, Vector3 b, float t);
 
     constexpr Vector3 operator+(Vector3 o) const { return {x + o.x, y + o.y, z + o.z}; }
     constexpr Vector3 operator-(Vector3 o) const { return {x - o.x, y - o.y, z - o.z}; }
@@ -77,6 +81,28 @@ struct Vector3 {
 
 constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
 constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
+
+// A 3D vector in double precision, for sums whose terms nearly cancel (curve coefficients).
+struct Vector3d {
+    double x = 0, y = 0, z = 0;
+    constexpr Vector3d() = default;
+    constexpr Vector3d(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
+    constexpr explicit Vector3d(Vector3 v) : x(v.x), y(v.y), z(v.z) {}
+    constexpr Vector3 ToVector3() const { return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)}; }
+
+    double magnitude() const { return std::sqrt(x * x + y * y + z * z); }
+    static double Dot(Vector3d a, Vector3d b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+    constexpr Vector3d operator+(Vector3d o) const { return {x + o.x, y + o.y, z + o.z}; }
+    constexpr Vector3d operator-(Vector3d o) const { return {x - o.x, y - o.y, z - o.z}; }
+    constexpr Vector3d operator-() const { return {-x, -y, -z}; }
+    constexpr Vector3d operator*(double s) const { return {x * s, y * s, z * s}; }
+    Vector3d& operator+=(Vector3d o) { x += o.x; y += o.y; z += o.z; return *this; }
+    // Exact, component by component.
+    constexpr bool operator==(const Vector3d&) const = default;
+};
+
+constexpr Vector3d operator*(double s, Vector3d v) { return v * s; }
 
 struct Vector4 {
     float x = 0, y = 0, z = 0, w = 0;

@@ -139,6 +139,36 @@ TEST_F(LifecycleTest, DestroyingAnObjectTakesItsChildrenDisablesFirst) {
     EXPECT_EQ(engine::SceneObject::Find("parent"), nullptr);
 }
 
+// Pending from Destroy until the end of the frame, for the object, what lies under it and the
+// components of both; a sibling and a component destroyed on its own are told apart.
+TEST_F(LifecycleTest, PendingDestroyIsVisibleUntilTheObjectIsGone) {
+    auto* parent = engine::SceneObject::Create("parent");
+    auto* child = engine::SceneObject::Create("child");
+    auto* sibling = engine::SceneObject::Create("sibling");
+    child->GetTransform()->SetParent(parent->GetTransform());
+    Probe* onChild = Add(child, "c");
+    Probe* onSibling = Add(sibling, "s");
+    Probe* second = Add(sibling, "s2");
+    Runtime().Step(0.01f);
+    for (const engine::Object* o : std::vector<const engine::Object*>{parent, child, onChild, sibling, onSibling, second})
+        EXPECT_FALSE(o->IsPendingDestroy()) << o->Name();
+
+    engine::Object::Destroy(parent);
+    engine::Object::Destroy(second);
+    EXPECT_TRUE(parent->IsPendingDestroy());
+    EXPECT_TRUE(child->IsPendingDestroy());
+    EXPECT_TRUE(onChild->IsPendingDestroy());
+    EXPECT_TRUE(second->IsPendingDestroy());
+    EXPECT_FALSE(sibling->IsPendingDestroy());
+    EXPECT_FALSE(onSibling->IsPendingDestroy());
+
+    engine::Ref<engine::SceneObject> rc(child);
+    Runtime().Step(0.01f);
+    EXPECT_FALSE(rc);
+    EXPECT_EQ(sibling->GetComponents<Probe>(), std::vector<Probe*>{onSibling});
+    EXPECT_FALSE(onSibling->IsPendingDestroy());
+}
+
 TEST_F(LifecycleTest, NeverAwakenedComponentGetsNoDestroyHook) {
     auto* o = engine::SceneObject::Create("o");
     o->SetActive(false);
