@@ -223,18 +223,24 @@ TEST_F(DebugToolsTest, TheAutomaticLowFrameRateCheckGivesTheTimeScaleBackAndRuns
     Root(true);
     OpenPanel();
     ASSERT_TRUE(Press("不自动监测特效状态"));
-    // Ten frames a second, below the threshold of 25.
-    for (int i = 0; i < 11; ++i) Frame(0.1f);
+    auto reports = [&] { return Count(capture.Messages(), "当前帧粒子数："); };
+    // Ten frames a second, below the threshold of 25 (and 0 before the first figure): a report
+    // at once, then one each time the second's delay has run out, the time scale back each time.
+    EXPECT_EQ(reports(), 1);
+    for (int i = 0; i < 9; ++i) Frame(0.1f);
+    EXPECT_EQ(reports(), 1);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1);
+    for (int i = 0; i < 2; ++i) Frame(0.1f);
+    EXPECT_EQ(reports(), 2);
     ASSERT_LT(go->GetComponent<WFPS>()->FPS(), 25);
-    EXPECT_EQ(Count(capture.Messages(), "当前帧粒子数："), 1);
+    for (int i = 0; i < 10; ++i) Frame(0.1f);
+    EXPECT_EQ(reports(), 3);
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1);
-    for (int i = 0; i < 11; ++i) Frame(0.1f);
-    EXPECT_EQ(Count(capture.Messages(), "当前帧粒子数："), 2);
-    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1);
+    const int before = reports();
     // Switched off, the pending re-arm is stopped and no report follows.
     ASSERT_TRUE(Press("自动监测特效状态"));
     for (int i = 0; i < 30; ++i) Frame(0.1f);
-    EXPECT_EQ(Count(capture.Messages(), "当前帧粒子数："), 2);
+    EXPECT_EQ(reports(), before);
 }
 
 TEST_F(DebugToolsTest, TheLegacyRowsPressedByTheirCaptions) {
@@ -262,13 +268,12 @@ TEST_F(DebugToolsTest, TheLegacyRowsPressedByTheirCaptions) {
     EXPECT_TRUE(DebugSetting::CheckServerData);
     EXPECT_NE(Gui::Find("不检测数据"), nullptr);
 
-    // The unlimited-frame switch sets the target frame rate.
-    engine::Application::SetTargetFrameRate(60);
-    ASSERT_TRUE(Press("限帧"));
-    EXPECT_EQ(engine::Application::TargetFrameRate(), -1);
-    Frame();
+    // The unlimited-frame switch sets the target frame rate (unlimited at the start here).
     ASSERT_TRUE(Press("不限帧"));
     EXPECT_EQ(engine::Application::TargetFrameRate(), 60);
+    Frame();
+    ASSERT_TRUE(Press("限帧"));
+    EXPECT_EQ(engine::Application::TargetFrameRate(), -1);
 
     // Rows whose service this game does not have log a line and do nothing else.
     ASSERT_TRUE(Press("UI性能"));
