@@ -41,6 +41,8 @@
 #include "engine/window/WindowHost.h"
 #include "game/core/PathUtils.h"
 #include "game/debug/AutoPlayer.h"
+#include "game/debug/ClientDebug.h"
+#include "game/debug/DebugSetting.h"
 #include "game/debug/ScreenWatch.h"
 #include "game/frame/shell/Shell.h"
 #include "game/level/board/PlayTrace.h"
@@ -63,10 +65,12 @@ struct Options {
     std::string screenshot;
     std::string screenshotDir;
     bool help = false, version = false;
+    bool debug = false, debugLegacyRows = false;
 };
 
 constexpr const char* HelpText =
     "usage: tilegame [--window | --headless] [--frames N] [--data DIR] [--trace FILE] [--screenshot FILE]\n"
+    "                [--debug [--debug-legacy-rows]]\n"
     "       tilegame [--window | --headless] --autoplay N [--seed S] [--data DIR] [--trace FILE]\n"
     "       tilegame --autoplay N --screenshot-dir DIR [--seed S] [--data DIR]\n"
     "  --window           open the game in a window (the default when a display is there)\n"
@@ -81,6 +85,9 @@ constexpr const char* HelpText =
     "                     opens the window\n"
     "  --screenshot-dir DIR  with --autoplay: write one PNG per screen reached into DIR\n"
     "                     (NN-Screen.png, in the order reached); opens the window\n"
+    "  --debug            turn the developer tools on for this run: the log console, the frame-rate\n"
+    "                     line and the developer panel with its test rows\n"
+    "  --debug-legacy-rows  with --debug: the panel also draws the older game's rows\n"
     "  --help             print this text\n"
     "  --version          print the version\n"
     "settings: TILEGAME_DATA_DIR (the data folder), TILEGAME_CONTENT_DIR (the built content)\n";
@@ -133,6 +140,10 @@ bool Parse(int argc, char** argv, Options& o) {
             o.help = true;
         } else if (a == "--version") {
             o.version = true;
+        } else if (a == "--debug") {
+            o.debug = true;
+        } else if (a == "--debug-legacy-rows") {
+            o.debugLegacyRows = true;
         } else if (a == "--screenshot" && i + 1 < argc) {
             o.screenshot = argv[++i];
         } else if (a == "--screenshot-dir" && i + 1 < argc) {
@@ -178,6 +189,10 @@ bool Parse(int argc, char** argv, Options& o) {
             return false;
         }
         o.mode = Mode::Window;
+    }
+    if (o.debugLegacyRows && !o.debug) {
+        std::fprintf(stderr, "tilegame: --debug-legacy-rows goes with --debug\n");
+        return false;
     }
     if (o.seed && !o.autoplay) {
         std::fprintf(stderr, "tilegame: --seed goes with --autoplay\n");
@@ -313,6 +328,8 @@ int main(int argc, char** argv) {
     engine::Application::SetTemporaryCachePath((std::filesystem::temp_directory_path() / "tilegame-cache").string());
     engine::Application::SetVersion(TILEGAME_VERSION);
     PathUtils::Initialize();
+    ClientDebug::SetDebugRun(options.debug);
+    DebugSetting::s_ShowLegacyRows = options.debugLegacyRows;
     if (!options.traceFile.empty() && !PlayTrace::Open(options.traceFile)) {
         std::fprintf(stderr, "tilegame: cannot open the trace file %s\n", options.traceFile.c_str());
         return 1;

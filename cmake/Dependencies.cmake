@@ -17,6 +17,8 @@ find_package(OpenGL REQUIRED)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 # stb_vorbis decodes the Ogg Vorbis clips.
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# Dear ImGui draws the developer GUI in the window (its library carries the OpenGL 3 backend).
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 if(TILEGAME_BUILD_TESTS)
   find_package(GTest REQUIRED)
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

@@ -99,6 +99,8 @@ protected:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
+    // The immediate-mode GUI pass, once a frame after drawing (engine/Gui.h).
+    virtual void OnGUI() {}
 
 private:
     friend class World;

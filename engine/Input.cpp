@@ -69,6 +69,7 @@ bool Apply(InputState& s, const Event& e, std::set<int>& changedTouches) {
             if (up.count(e.id)) return false;
             held.insert(e.id);
             down.insert(e.id);
+            if (key) s.keysDownInOrder.push_back(e.id);
             return true;
         }
         case Kind::KeyUp:
@@ -99,7 +100,10 @@ void Input::Update() {
         t.deltaPosition = Vector2::zero();
     }
     s.keysDown.clear();
+    s.keysDownInOrder.clear();
     s.keysUp.clear();
+    s.inputString = std::move(s.pendingText);
+    s.pendingText.clear();
     s.buttonsDown.clear();
     s.buttonsUp.clear();
     s.mouseScrollDelta = s.pendingScroll;
@@ -131,6 +135,8 @@ const std::vector<Touch>& Input::Touches() { return S().touches; }
 bool Input::GetKey(KeyCode key) { return S().keysHeld.count(static_cast<int>(key)) != 0; }
 bool Input::GetKeyDown(KeyCode key) { return S().keysDown.count(static_cast<int>(key)) != 0; }
 bool Input::GetKeyUp(KeyCode key) { return S().keysUp.count(static_cast<int>(key)) != 0; }
+const std::vector<int>& Input::KeysDownInOrder() { return S().keysDownInOrder; }
+const std::string& Input::InputString() { return S().inputString; }
 
 Vector3 Input::MousePosition() { return S().mousePosition; }
 bool Input::GetMouseButton(int button) { return S().buttonsHeld.count(button) != 0; }
@@ -145,6 +151,7 @@ void Input::PressKey(KeyCode key) { Queue(Kind::KeyDown, static_cast<int>(key));
 void Input::ReleaseKey(KeyCode key) { Queue(Kind::KeyUp, static_cast<int>(key)); }
 Vector2 Input::MouseScrollDelta() { return S().mouseScrollDelta; }
 void Input::ScrollMouse(Vector2 delta) { S().pendingScroll += delta; }
+void Input::TypeText(const std::string& text) { S().pendingText += text; }
 void Input::MoveMouse(Vector2 position) { Queue(Kind::MouseMove, 0, position); }
 void Input::PressMouseButton(int button) { Queue(Kind::MouseDown, button); }
 void Input::ReleaseMouseButton(int button) { Queue(Kind::MouseUp, button); }

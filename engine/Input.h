@@ -10,6 +10,7 @@
 // as its press waits for the next frame, so every tap is seen down once.
 #include <deque>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/Vector.h"
@@ -38,7 +39,9 @@ enum class KeyCode {
     Alpha1 = 49,
     A = 97,
     D = 100,
+    E = 101,
     S = 115,
+    T = 116,
     W = 119,
     Delete = 127,
     UpArrow = 273,
@@ -46,6 +49,14 @@ enum class KeyCode {
     RightArrow = 275,
     LeftArrow = 276,
     F1 = 282,
+    RightShift = 303,
+    LeftShift = 304,
+    RightControl = 305,
+    LeftControl = 306,
+    RightAlt = 307,
+    LeftAlt = 308,
+    RightCommand = 309,
+    LeftCommand = 310,
 };
 
 struct InputState {
@@ -58,6 +69,10 @@ struct InputState {
     std::deque<Event> pending;
     std::vector<Touch> touches;
     std::set<int> keysHeld, keysDown, keysUp;
+    // This frame's key presses in the order they came.
+    std::vector<int> keysDownInOrder;
+    // Text typed since the last input phase, and that of this frame (UTF-8).
+    std::string pendingText, inputString;
     std::set<int> buttonsHeld, buttonsDown, buttonsUp;
     Vector2 mousePosition;
     // Wheel turns reported since the last input phase, and those of this frame.
@@ -74,6 +89,10 @@ public:
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
+    // This frame's key presses in the order they came.
+    static const std::vector<int>& KeysDownInOrder();
+    // The text typed this frame (UTF-8).
+    static const std::string& InputString();
 
     // In screen pixels from the lower-left corner.
     static Vector3 MousePosition();
@@ -95,6 +114,7 @@ public:
     static void PressMouseButton(int button);
     static void ReleaseMouseButton(int button);
     static void ScrollMouse(Vector2 delta);
+    static void TypeText(const std::string& text);
 
     // The input phase of a frame: the runtime's first input hook calls it.
     static void Update();

@@ -7,6 +7,7 @@
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/Texture.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -126,6 +127,20 @@ std::shared_ptr<AsyncRequest> Resources::UnloadUnusedAssets() {
 }
 
 int Resources::LoadedAssetCount() { return static_cast<int>(Folder()._cache.size()); }
+
+std::size_t Resources::LoadedAssetBytes() {
+    std::size_t bytes = 0;
+    for (const auto& [_, asset] : Folder()._cache)
+        if (asset) bytes += asset->MemorySize();
+    return bytes;
+}
+
+std::size_t Resources::LoadedTextureBytes() {
+    std::size_t bytes = 0;
+    for (const auto& [_, asset] : Folder()._cache)
+        if (dynamic_cast<const Texture2D*>(asset.get())) bytes += asset->MemorySize();
+    return bytes;
+}
 
 const AssetFiles& Resources::ContentFiles() { return Folder(); }
 

@@ -69,6 +69,9 @@ public:
     // unused assets go too); done in the next frame.
     static std::shared_ptr<AsyncRequest> UnloadUnusedAssets();
     static int LoadedAssetCount();
+    // Bytes the loaded assets take, all of them and the textures among them.
+    static std::size_t LoadedAssetBytes();
+    static std::size_t LoadedTextureBytes();
 
     // The content folder as a place of files, and its location.
     static const AssetFiles& ContentFiles();

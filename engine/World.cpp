@@ -5,6 +5,7 @@
 
 #include "engine/LayoutRebuilder.h"
 #include "engine/AudioSource.h"
+#include "engine/Gui.h"
 #include "engine/Log.h"
 #include "engine/RenderSettings.h"
 #include "engine/ScreenCapture.h"
@@ -61,6 +62,7 @@ void World::Reset() {
     RenderSettings::ResetForTests();
     LightmapSettings::ResetForTests();
     ScreenCapture::ResetForTests();
+    Gui::ResetForTests();
     Get();
 }
 
@@ -554,6 +556,10 @@ void World::RunStarts() {
 void World::CallUpdate(Script* s) { s->Update(); }
 void World::CallFixedUpdate(Script* s) { s->FixedUpdate(); }
 void World::CallLateUpdate(Script* s) { s->LateUpdate(); }
+void World::CallOnGUI(Script* s) {
+    Gui::NewRoot();
+    s->OnGUI();
+}
 
 void World::RunScripts(void (World::*call)(Script*)) {
     // Scripts added during the pass wait for their start; destroyed ones leave a null slot.
@@ -629,6 +635,7 @@ void World::RunFrame(double unscaledDelta) {
     RunHooks(FramePhase::Late);
     AudioMixer::Step(unscaledDelta);
     RunHooks(FramePhase::Draw);
+    Gui::RunPass([this] { RunScripts(&World::CallOnGUI); });
     RunRoutines(true);
     ProcessDestroys();
 }

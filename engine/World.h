@@ -154,6 +154,7 @@ private:
     void CallUpdate(Script* s);
     void CallFixedUpdate(Script* s);
     void CallLateUpdate(Script* s);
+    void CallOnGUI(Script* s);
     void RunRoutines(bool endOfFrame);
     void Resume(const std::shared_ptr<RoutineState>& state);
     void EndRoutine(const std::shared_ptr<RoutineState>& state);

@@ -417,6 +417,11 @@ void GlRenderer::SetViewProjection(const Matrix& m) {
 }
 
 void GlRenderer::Render(int drawableWidth, int drawableHeight, Rect area) {
+    DrawScene(drawableWidth, drawableHeight, area);
+    _gui.Draw(drawableWidth, drawableHeight, area);
+}
+
+void GlRenderer::DrawScene(int drawableWidth, int drawableHeight, Rect area) {
     _frame = {};
     ForgetDeadTextures();
     ForgetDeadFonts();
@@ -787,7 +792,8 @@ void GlRenderer::DrawText(Text& text, const RectTransform& rect, BatchKey key, C
 }
 
 std::shared_ptr<const Texture2D> GlRenderer::CaptureFrame(int drawableWidth, int drawableHeight, Rect gameArea) {
-    Render(drawableWidth, drawableHeight, gameArea);
+    // The frame the game reads is its own: the developer GUI stays out of it.
+    DrawScene(drawableWidth, drawableHeight, gameArea);
     return ScreenCapture::ThroughEffects(ReadPixels(gameArea));
 }
 

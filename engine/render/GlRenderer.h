@@ -28,6 +28,7 @@
 #include "engine/Color.h"
 #include "engine/Rect.h"
 #include "engine/Vector.h"
+#include "engine/render/GuiRenderer.h"
 
 namespace engine {
 
@@ -57,7 +58,8 @@ public:
     // Compiles the program and makes the buffers; false after a logged line.
     bool Initialize();
     // One frame into a drawable of that size: black bars, then the scene into the game area
-    // (pixels from the drawable's lower-left corner; the engine's screen has its size).
+    // (pixels from the drawable's lower-left corner; the engine's screen has its size), then the
+    // developer GUI over it.
     void Render(int drawableWidth, int drawableHeight, Rect gameArea);
     FrameStats LastFrame() const { return _last; }
     // The drawable's pixels as drawn (rows bottom-up), before it is presented.
@@ -71,6 +73,8 @@ public:
     using Matrix = std::array<float, 16>;  // column-major
 
 private:
+    void DrawScene(int drawableWidth, int drawableHeight, Rect gameArea);
+
     struct Vertex {
         float x, y, z, u, v, r, g, b, a;
     };
@@ -134,6 +138,7 @@ private:
     std::vector<Vertex> _vertices, _scratch;
     BatchKey _key;
     FrameStats _frame, _last;
+    GuiRenderer _gui;
     std::map<const Texture2D*, CachedTexture> _textures;
     std::map<const RenderTexture*, Target> _targets;
     // The outline fonts' glyphs, drawn by FreeType onto the shared pages as texts ask for them

@@ -26,6 +26,14 @@ KeyCode ToKeyCode(SDL_Keycode key) {
         case SDLK_RIGHT: return KeyCode::RightArrow;
         case SDLK_LEFT: return KeyCode::LeftArrow;
         case SDLK_F1: return KeyCode::F1;
+        case SDLK_LSHIFT: return KeyCode::LeftShift;
+        case SDLK_RSHIFT: return KeyCode::RightShift;
+        case SDLK_LCTRL: return KeyCode::LeftControl;
+        case SDLK_RCTRL: return KeyCode::RightControl;
+        case SDLK_LALT: return KeyCode::LeftAlt;
+        case SDLK_RALT: return KeyCode::RightAlt;
+        case SDLK_LGUI: return KeyCode::LeftCommand;
+        case SDLK_RGUI: return KeyCode::RightCommand;
         default: break;
     }
     if (key > 0 && key < 128) return static_cast<KeyCode>(key);
@@ -296,6 +304,7 @@ void WindowHost::Handle(const SDL_Event& e) {
             else Input::ReleaseKey(key);
             break;
         }
+        case SDL_TEXTINPUT: Input::TypeText(e.text.text); break;
         default: break;
     }
 }

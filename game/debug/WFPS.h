@@ -1,6 +1,9 @@
 #pragma once
-// The frame-rate overlay's measure: while enabled it averages the frame rate over each second
-// and hands the figure to the client log's frame-rate record.
+// The frame-rate overlay: while enabled it averages the frame rate over each second, hands the
+// figure to the client log's frame-rate record, and draws it with the screen resolution and the
+// memory figures at the bottom left.
+#include <string>
+
 #include "engine/Component.h"
 
 class WFPS : public engine::Script {
@@ -9,10 +12,12 @@ public:
     static inline WFPS* instance = nullptr;
 
     float FPS() const { return _fps; }
+    static std::string GetMemoryInfo();
 
 protected:
     void Start() override;
     void Update() override;
+    void OnGUI() override;
     void OnDestroy() override;
 
 private:

@@ -183,6 +183,8 @@ public:
     // Frame-rate samples (main thread).
     bool PlayCombatStatus() const { return _PlayCombatStatus; }
     void SetPlayCombatStatus(bool value);
+    // The frame-rate samples' times count from now.
+    void RestartFpsTime();
     void AddFPSData(float fps);
     void SaveFpsData();
 

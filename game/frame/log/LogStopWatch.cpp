@@ -197,6 +197,8 @@ void LogManager::SetPlayCombatStatus(bool value) {
     if (value) _oldTime = engine::Time::Seconds();
 }
 
+void LogManager::RestartFpsTime() { _oldTime = engine::Time::Seconds(); }
+
 void LogManager::AddFPSData(float fps) {
     if (!_PlayCombatStatus) return;
     _playCombatFpsData.push_back(fps);

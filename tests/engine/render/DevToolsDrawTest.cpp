@@ -1,0 +1,154 @@
+// The developer tools in the window: a run with them on reaches Home, opens the panel and the
+// console, and the picture (kept as DevTools-Home.png in the build folder) shows the panel's
+// dark window and the frame-rate line's green text over Home; a run without them draws no GUI
+// at all, and Home shows where the window would be.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/ComponentFields.h"
+#include "engine/Gui.h"
+#include "engine/PhysicsRaycaster.h"
+#include "engine/Scene.h"
+#include "engine/ScreenCapture.h"
+#include "engine/Texture.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/window/WindowHost.h"
+#include "game/core/PathUtils.h"
+#include "game/debug/ClientDebug.h"
+#include "game/debug/ScreenWatch.h"
+#include "game/frame/CommonManager.h"
+#include "game/level/models/MetaSeams.h"
+#include "game/ui/SortingLayers.h"
+#include "platform/sdk/NativeStandIns.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using engine::Color32;
+using engine::GuiWidget;
+using engine::GuiWidgetKind;
+
+class DevToolsDrawTest : public WorldTest {
+protected:
+    static constexpr int Width = 450, Height = 800;
+
+    void SetUp() override {
+        WorldTest::SetUp();
+        folder.UseAsDataFolders();
+        engine::Application::SetDataPath(TILEGAME_CONTENT_DIR);
+        PathUtils::Initialize();
+        MetaSeams::IsBuyRemoveAD = [] { return true; };
+        engine::WindowHost::Options options;
+        options.width = Width;
+        options.height = Height;
+        options.vsync = false;
+        ASSERT_TRUE(window.Open(options)) << "no window: is there a display (or Xvfb)?";
+        renderer = std::make_unique<engine::GlRenderer>();
+        ASSERT_TRUE(renderer->Initialize());
+        window.PumpEvents();
+    }
+    void TearDown() override {
+        ClientDebug::SetDebugRun(false);
+        renderer.reset();
+        window.Close();
+        WorldTest::TearDown();
+    }
+
+    // The start as the runner makes it, then frames until Home has settled.
+    bool StartAndReachHome(bool debugRun) {
+        ClientDebug::SetDebugRun(debugRun);
+        Runtime().SetClock(std::make_unique<engine::ManualClock>());
+        CommonManager::SetTableStartUp([] { return CommonManager::Instance()->DataManager()->RegisterAsync(); });
+        sdk::NativeStandIns::RegisterAll();
+        engine::DescribeComponent<engine::PhysicsRaycaster>();
+        SortingLayers::Define();
+        if (!engine::SceneManager::LoadScene("Shell")) return false;
+        ScreenWatch watch;
+        for (int i = 0; i < 60 * 120; ++i) {
+            Frame();
+            if (watch.AfterFrame() == "Home") return true;
+        }
+        return false;
+    }
+    void Frame() {
+        window.PumpEvents();
+        Runtime().Step(1.0f / 60);
+    }
+    void Draw(const std::string& name) {
+        renderer->Render(window.DrawableWidth(), window.DrawableHeight(), window.GameArea());
+        image = renderer->ReadPixels(window.DrawableWidth(), window.DrawableHeight());
+        window.Present();
+        auto png = image->EncodeToPng();
+        if (std::FILE* f = std::fopen(name.c_str(), "wb")) {
+            std::fwrite(png.data(), 1, png.size(), f);
+            std::fclose(f);
+        }
+    }
+    // The drawn pixel at a GUI point (top-left origin of the game's screen).
+    Color32 AtGui(float x, float y) const {
+        engine::Rect area = window.GameArea();
+        const float sx = area.width / static_cast<float>(engine::Screen::Width());
+        const float sy = area.height / static_cast<float>(engine::Screen::Height());
+        return image->GetPixel(static_cast<int>(area.x + x * sx), static_cast<int>(area.y + area.height - y * sy));
+    }
+    // How many drawn pixels inside a GUI rectangle are mostly green.
+    int GreenPixels(engine::Rect r) const {
+        int n = 0;
+        for (float y = r.y; y < r.yMax(); y += 1)
+            for (float x = r.x; x < r.xMax(); x += 1) {
+                Color32 c = AtGui(x, y);
+                n += c.g > 150 && c.r < 100 && c.b < 100;
+            }
+        return n;
+    }
+
+    TempFolder folder;
+    engine::WindowHost window;
+    std::unique_ptr<engine::GlRenderer> renderer;
+    std::shared_ptr<engine::Texture2D> image;
+};
+
+const GuiWidget* Kind(GuiWidgetKind kind) {
+    for (const GuiWidget& w : engine::Gui::Widgets())
+        if (w.kind == kind) return &w;
+    return nullptr;
+}
+
+TEST_F(DevToolsDrawTest, ThePanelTheConsoleAndTheFrameRateLineAreDrawnOverHome) {
+    ASSERT_TRUE(StartAndReachHome(true));
+    for (int i = 0; i < 70; ++i) Frame();  // a first frame-rate figure
+    ASSERT_TRUE(engine::Gui::Press("ShowLog"));
+    Frame();
+    ASSERT_TRUE(engine::Gui::Press("OpenSetting"));
+    Frame();
+    Frame();
+    Draw("DevTools-Home.png");
+
+    const GuiWidget* panel = Kind(GuiWidgetKind::Window);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(engine::Gui::Find("Add Coin 500"), nullptr) << "the debug run fills the panel's body";
+    // The window's face is dark where no row lies: near its bottom edge.
+    Color32 face = AtGui(panel->rect.x + panel->rect.width * 0.5f, panel->rect.yMax() - 8);
+    EXPECT_LT(face.r + face.g + face.b, 90) << "the window's face";
+    const GuiWidget* fps = nullptr;
+    for (const GuiWidget& w : engine::Gui::Widgets())
+        if (w.label.rfind("FPS:", 0) == 0) fps = &w;
+    ASSERT_NE(fps, nullptr);
+    EXPECT_GT(GreenPixels(fps->rect), 20) << "the frame-rate line in green at 60 frames a second";
+    EXPECT_NE(engine::Gui::Find("HideLog"), nullptr) << "the console is open";
+}
+
+TEST_F(DevToolsDrawTest, ARunWithoutTheToolsDrawsNoneOfThem) {
+    ASSERT_TRUE(StartAndReachHome(false));
+    for (int i = 0; i < 70; ++i) Frame();
+    Draw("DevTools-Off-Home.png");
+    EXPECT_TRUE(engine::Gui::Widgets().empty());
+    EXPECT_FALSE(engine::Gui::Press("OpenSetting"));
+    // Where the frame-rate line would stand, at the bottom left, no GUI green.
+    EXPECT_EQ(GreenPixels({0, static_cast<float>(engine::Screen::Height()) - 80, 200, 70}), 0);
+}
+
+}  // namespace
