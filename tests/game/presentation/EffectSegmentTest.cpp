@@ -45,7 +45,7 @@ TEST_F(EffectSegmentTest, EveryRowIsBornBoundAndEndedOnTime) {
         ASSERT_TRUE(go) << static_cast<int>(c.id);
         EXPECT_TRUE(go->ActiveSelf());
         EXPECT_EQ(go->GetTransform()->Parent(), c.parent) << static_cast<int>(c.id);
-        EXPECT_NEAR_V3(go->GetTransform()->LocalPosition(), c.localPosition, 1e-5f);
+        EXPECT_TRUE(Near(go->GetTransform()->LocalPosition(), c.localPosition, 1e-5f));
         const int lifeTicks = c.endTick < 0 ? 20 : c.endTick - c.bornTick;
         Ticks(lifeTicks - 1);
         EXPECT_TRUE(segment->IsPlaying) << static_cast<int>(c.id);
@@ -199,7 +199,7 @@ TEST_F(EffectSegmentTest, TheBeanBurstShakesTheSceneCameraForItsTime) {
     Ticks(20, 0.02f);
     EXPECT_FALSE(helper->CameraShakeComponent());
     EXPECT_FALSE(mainCamera->GetComponent<TransformShakeHelper>());
-    EXPECT_NEAR_V3(camera->LocalPosition(), engine::Vector3(0, 5, -10), 1e-5f);
+    EXPECT_TRUE(Near(camera->LocalPosition(), engine::Vector3(0, 5, -10), 1e-5f));
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
 }
 
@@ -214,8 +214,8 @@ TEST_F(EffectSegmentTest, AFollowingEffectKeepsToItsPointAndABornOneStays) {
     auto b = segments->PlayEffect(born, point, GUID::GuidInvalidValue);
     point->SetPosition({3, 0, 0});
     Ticks(1);
-    EXPECT_NEAR_V3(a->EffectObject()->GetTransform()->Position(), engine::Vector3(3, 0, 0), 1e-5f);
-    EXPECT_NEAR_V3(b->EffectObject()->GetTransform()->Position(), engine::Vector3(0, 0, 0), 1e-5f);
+    EXPECT_TRUE(Near(a->EffectObject()->GetTransform()->Position(), engine::Vector3(3, 0, 0), 1e-5f));
+    EXPECT_TRUE(Near(b->EffectObject()->GetTransform()->Position(), engine::Vector3(0, 0, 0), 1e-5f));
 }
 
 TEST_F(EffectSegmentTest, RefusedPlaysListNothingAndAnEmptyPathIsLogged) {
