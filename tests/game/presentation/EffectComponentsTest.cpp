@@ -30,15 +30,13 @@ TEST_F(EffectComponentsTest, ALoopingObjectPlaysEveryLoopDelayThoughNobodyPlayed
         "NormalEffectComponent", R"({"EffectObjects": [{"IsLoop": true, "LoopDelay": 1, "EffectSegments": [)" + Segment(0.5f) + "]}]}");
     ASSERT_TRUE(component);
     ASSERT_EQ(component->EffectObjects.size(), 1u);
-    std::vector<int> shownAt;
+    std::vector<int> shown;
     for (int tick = 1; tick <= 12; ++tick) {
         Ticks(1);
-        if (ActiveEffects() > 0 && (shownAt.empty() || shownAt.back() != tick - 1)) shownAt.push_back(tick);
-        else if (ActiveEffects() > 0) shownAt.back() = tick;
+        if (ActiveEffects() > 0) shown.push_back(tick);
     }
-    // Shown on the fifth tick (1 s counted), for its 0.5 s, and again every second.
-    EXPECT_EQ(ActiveEffects(), 1);
-    EXPECT_GE(shownAt.size(), 2u);
+    // First when 1 s has been counted, for its 0.5 s, and again a second after each start.
+    EXPECT_EQ(shown, (std::vector<int>{5, 6, 9, 10}));
     EXPECT_TRUE(segments->Segments().empty());  // the component ticks its own segments
 }
 

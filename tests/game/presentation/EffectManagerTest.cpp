@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Application.h"
 #include "engine/Time.h"
 #include "game/assets/PrefabHelper.h"
 #include "game/ui/effects/LifeTimeHelper.h"
@@ -95,6 +96,7 @@ TEST_F(EffectManagerTest, StatisticsCountSpawnsWithTheirFirstAndLastTimes) {
     EXPECT_EQ(EffectStats::CompareFun(nullptr, &a), 1);
     EXPECT_EQ(EffectStats::CompareFun(nullptr, nullptr), 0);
     log.Clear();
+    engine::Application::SetDebugBuild(true);  // the text is a debug line
     stats.Print();
     EXPECT_EQ(log.Count(engine::LogType::Log, "Name:b,Count:1,Time:0;"), 1);
     EXPECT_EQ(log.Count(engine::LogType::Log, "All:4, Num:2"), 1);

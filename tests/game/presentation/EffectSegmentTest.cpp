@@ -116,19 +116,21 @@ TEST_F(EffectSegmentTest, NoObjectOutlivesItsSegment) {
     segment->Stop(false);
     EXPECT_EQ(ActiveEffects(), 0);
 
-    // A stop before a cold pool delivers: the late object goes back on arrival, the segment empties.
-    auto cold = segments->PlayEffect(EffectId::Buff_Fire, world, GUID::GuidInvalidValue);
-    ManagerMediator::PrefabPoolManager()->DeleteAllPrefabPools();
-    auto late = segments->PlayWorldEffect(EffectId::BattleStartSeparator, {0, 0, 0}, {0, 0, 0}, GUID::GuidInvalidValue);
-    ASSERT_TRUE(late);
-    ASSERT_FALSE(late->EffectObject());
-    late->Stop(true);
+}
+
+TEST_F(EffectSegmentTest, AStopWhileTheDelayRunsShowsNothingAndALaterPlayShows) {
+    WarmPools();
+    auto smoke = segments->PlayEffect(EffectId::Buff_Smoke, world, GUID::GuidInvalidValue);
+    ASSERT_TRUE(smoke);
+    ASSERT_FALSE(smoke->EffectObject());
+    smoke->Stop(true);
     Ticks(10);
-    EXPECT_FALSE(late->EffectObject());
-    EXPECT_TRUE(late->EffectDatabaseValue.EffectResourcePath.empty());
-    EXPECT_EQ(ActiveEffects(), 1);  // only the Buff_Fire played before
-    cold->Stop(false);
+    EXPECT_FALSE(smoke->EffectObject());
     EXPECT_EQ(ActiveEffects(), 0);
+    smoke->Play(nullptr);
+    Ticks(1);
+    EXPECT_TRUE(smoke->EffectObject());
+    EXPECT_EQ(ActiveEffects(), 1);
 }
 
 TEST_F(EffectSegmentTest, TheSegmentListStaysBoundedAndAKeptSegmentReplays) {
@@ -180,6 +182,7 @@ TEST_F(EffectSegmentTest, PoolCountsAreEqualBeforeAndAfterAScriptedRunOfEveryRow
     for (EffectId id : AllRows) after.push_back(Pool(id)->QueuedCount());
     EXPECT_EQ(after, before);
     EXPECT_TRUE(effects->Effects().empty());
+    Ticks(1);  // the run's own handles are gone: its segments leave the list
     EXPECT_TRUE(segments->Segments().empty());
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
 }

@@ -57,12 +57,12 @@ TEST_F(SmallPresentationComponentsTest, TheShakeKeepsOtherMovesAndStopsWithoutIt
     shake->_directionStrength = {2, 0, 0};
     shake->_speed = 0.5f;
     shake->_curve = Ramp();
-    Runtime().Step(0.5f);  // the start step began the shake; curve(0.25) = 0.25
+    Runtime().Step(0.25f);  // the start step began the shake; curve(0.125) = 0.125
     EXPECT_TRUE(shake->IsShake);
-    EXPECT_TRUE(Near(go->GetTransform()->LocalPosition(), {0.5f, 5, 0}, 1e-5f));
+    EXPECT_TRUE(Near(go->GetTransform()->LocalPosition(), {0.25f, 5, 0}, 1e-5f));
     go->GetTransform()->SetLocalPosition(go->GetTransform()->LocalPosition() + engine::Vector3(0, 1, 0));
-    Runtime().Step(0.5f);  // curve(0.5) = 0.5
-    EXPECT_TRUE(Near(go->GetTransform()->LocalPosition(), {1, 6, 0}, 1e-5f));
+    Runtime().Step(0.25f);  // curve(0.25) = 0.25
+    EXPECT_TRUE(Near(go->GetTransform()->LocalPosition(), {0.5f, 6, 0}, 1e-5f));
     shake->Stop();
     EXPECT_FALSE(shake->IsShake);
     EXPECT_TRUE(Near(go->GetTransform()->LocalPosition(), {0, 6, 0}, 1e-5f));
@@ -72,7 +72,7 @@ TEST_F(SmallPresentationComponentsTest, TheShakeKeepsOtherMovesAndStopsWithoutIt
     shake->Load(*empty);
     EXPECT_FALSE(shake->_curve);
     shake->StartShake();
-    Runtime().Step(0.5f);
+    Runtime().Step(0.25f);
     shake->Stop();
     EXPECT_TRUE(shake->IsShake);
     EXPECT_TRUE(Near(go->GetTransform()->LocalPosition(), {0, 6, 0}, 1e-5f));
