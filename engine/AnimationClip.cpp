@@ -22,17 +22,6 @@ std::optional<nlohmann::json> ReadObject(const AssetFiles& files, const std::str
 
 }  // namespace
 
-float AnimationCurve::Evaluate(float time) const {
-    if (keys.empty()) return 0;
-    if (time <= keys.front().first) return keys.front().second;
-    if (time >= keys.back().first) return keys.back().second;
-    auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const auto& k) { return t < k.first; });
-    auto prev = next - 1;
-    float span = next->first - prev->first;
-    float t = span > 0 ? (time - prev->first) / span : 0;
-    return prev->second + (next->second - prev->second) * t;
-}
-
 std::shared_ptr<AnimationClip> AnimationClip::Read(const AssetFiles& files, const std::string& path) {
     const std::string file = path + ".anim";
     auto j = ReadObject(files, file);
@@ -43,11 +32,14 @@ std::shared_ptr<AnimationClip> AnimationClip::Read(const AssetFiles& files, cons
         clip->_frameRate = j->value("frameRate", 30.0f);
         clip->_loop = j->value("loop", false);
         for (const auto& c : j->value("curves", nlohmann::json::array())) {
-            AnimationCurve curve;
+            ClipCurve curve;
             curve.path = c.value("path", std::string());
             curve.property = c.at("property").get<std::string>();
-            for (const auto& k : c.at("keys")) curve.keys.emplace_back(k.at(0).get<float>(), k.at(1).get<float>());
-            std::stable_sort(curve.keys.begin(), curve.keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::string error;
+            if (!AnimationCurve::FromJson(c.at("keys"), curve.curve, &error)) {
+                Log::Error("Resources: cannot read " + file + " from " + files.Describe() + ": " + curve.property + ": " + error);
+                return nullptr;
+            }
             clip->_curves.push_back(std::move(curve));
         }
     } catch (const nlohmann::json::exception& e) {

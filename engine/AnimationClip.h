@@ -1,6 +1,7 @@
 #pragma once
 // Animation clips and animator controllers as assets. A clip (".anim") holds curves of float
-// properties keyed in time, sampled linearly:
+// properties keyed in time (keys as engine/AnimationCurve.h reads them; without tangents the
+// curve is sampled linearly):
 //     {"length": 1.0, "frameRate": 30, "loop": true,
 //      "curves": [{"path": "Body", "property": "localPosition.y", "keys": [[0, 0], [0.5, 1], [1, 0]]}]}
 // A controller (".controller") names its states and their clips by resource path:
@@ -9,15 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/AnimationCurve.h"
 #include "engine/Asset.h"
 
 namespace engine {
 
-struct AnimationCurve {
+// One animated property of a clip.
+struct ClipCurve {
     std::string path;      // the animated object below the animator, "" for itself
     std::string property;  // "localPosition.y", "color.a", ...
-    std::vector<std::pair<float, float>> keys;  // (time, value), by time
-    float Evaluate(float time) const;
+    AnimationCurve curve;
+    float Evaluate(float time) const { return curve.Evaluate(time); }
 };
 
 class AnimationClip : public Asset {
@@ -26,14 +29,14 @@ public:
     float Length() const { return _length; }
     float FrameRate() const { return _frameRate; }
     bool IsLooping() const { return _loop; }
-    const std::vector<AnimationCurve>& Curves() const { return _curves; }
+    const std::vector<ClipCurve>& Curves() const { return _curves; }
 
     static std::shared_ptr<AnimationClip> Read(const AssetFiles& files, const std::string& path);
 
 private:
     float _length = 0, _frameRate = 30;
     bool _loop = false;
-    std::vector<AnimationCurve> _curves;
+    std::vector<ClipCurve> _curves;
 };
 
 class AnimatorController : public Asset {

@@ -46,13 +46,19 @@ void ParticleSystem::Play(bool withChildren) {
     });
 }
 
-void ParticleSystem::Stop(bool withChildren) {
-    ForEach(withChildren, [](ParticleSystem* p) {
+void ParticleSystem::Stop(bool withChildren, StopBehavior behavior) {
+    ForEach(withChildren, [behavior](ParticleSystem* p) {
         p->_state = State::Stopped;
         p->_time = 0;
         p->_rateEmitted = 0;
-        p->_particles.clear();
+        if (behavior == StopBehavior::StopEmittingAndClear) p->_particles.clear();
     });
+}
+
+bool ParticleSystem::IsAlive(bool withChildren) {
+    bool alive = false;
+    ForEach(withChildren, [&alive](ParticleSystem* p) { alive = alive || !p->IsStopped() || !p->_particles.empty(); });
+    return alive;
 }
 
 void ParticleSystem::Pause(bool withChildren) {

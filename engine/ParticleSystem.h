@@ -62,8 +62,12 @@ public:
 
     // Each acts on the systems below this one too when withChildren is set.
     void Play(bool withChildren = true);
-    // Stops playing and rewinds; the particles leave the screen.
-    void Stop(bool withChildren = true);
+    // Stops playing and rewinds. StopEmittingAndClear takes the particles off the screen at once;
+    // StopEmitting gives no new ones and lets the living play out their lifetimes.
+    enum class StopBehavior { StopEmittingAndClear, StopEmitting };
+    void Stop(bool withChildren = true, StopBehavior behavior = StopBehavior::StopEmittingAndClear);
+    // Playing, or stopped with particles still living.
+    bool IsAlive(bool withChildren = true);
     void Pause(bool withChildren = true);
     // Removes the particles; a system not playing also rewinds.
     void Clear(bool withChildren = true);

@@ -1,5 +1,6 @@
 #include "game/frame/ClientSDKManager.h"
 
+#include "game/assets/scenes/SceneSeams.h"
 #include "game/data/ConfigManager.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/frame/log/LogManager.h"
@@ -16,6 +17,14 @@ void ClientSDKManager::Awake() {
     UIDynamicEffectManager = std::make_unique<::UIDynamicEffectManager>();
     GameRecord = std::make_shared<::GameRecord>();
     ActorObjectManager = std::make_unique<::ActorObjectManager>(GetTransform());
+    EffectManager = std::make_unique<::EffectManager>(GetTransform());
+    EffectSegmentManager = std::make_unique<::EffectSegmentManager>();
+    // The scene change clears the effects after the actors are gone: the segments first, so none
+    // hides an object after it went back to its pool.
+    SceneSeams::ClearEffects = [] {
+        if (::EffectSegmentManager* segments = ManagerMediator::EffectSegmentManager()) segments->StopAll();
+        if (::EffectManager* effects = ManagerMediator::EffectManager()) effects->Clear();
+    };
 }
 
 void ClientSDKManager::Init() {
@@ -34,6 +43,7 @@ void ClientSDKManager::Init() {
 
 void ClientSDKManager::Tick(float deltaSeconds) {
     if (AudioManager) AudioManager->Tick(deltaSeconds);
+    if (EffectSegmentManager) EffectSegmentManager->Tick(deltaSeconds);
     if (ActorObjectManager) ActorObjectManager->Tick(deltaSeconds);
 }
 

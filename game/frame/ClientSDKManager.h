@@ -5,8 +5,9 @@
 //
 // The screen device and the local save record are its own; the input device is the
 // process-wide singleton and steps itself each frame. It owns the sound manager (ticked every
-// frame, its fades every fixed step), the scene dressing and the three pool managers; effects
-// join with their subsystem; the actor registry is ticked every frame and fixed step.
+// frame, its fades every fixed step), the scene dressing, the three pool managers, the effect
+// manager and the effect segments (ticked every frame); the actor registry is ticked every frame
+// and fixed step.
 #include <memory>
 
 #include "engine/Camera.h"
@@ -18,6 +19,8 @@
 #include "game/data/save/GameRecord.h"
 #include "game/frame/device/InputDevice.h"
 #include "game/frame/device/ScreenDevice.h"
+#include "game/presentation/EffectManager.h"
+#include "game/presentation/EffectSegment.h"
 #include "game/presentation/actors/ActorObjectManager.h"
 #include "game/ui/effects/UIDynamicEffectManager.h"
 
@@ -37,6 +40,8 @@ public:
     std::unique_ptr<::UIDynamicEffectManager> UIDynamicEffectManager;
     // The last one made.
     std::unique_ptr<::ActorObjectManager> ActorObjectManager;
+    std::unique_ptr<::EffectManager> EffectManager;
+    std::unique_ptr<::EffectSegmentManager> EffectSegmentManager;
     // Made when the hub is created; it reads the device settings from the store at once.
     std::shared_ptr<::GameRecord> GameRecord;
 

@@ -65,6 +65,16 @@ void ManagerMediator::SetSceneCamera(engine::Camera* camera) {
     ClientSDKManager* hub = ClientSDKManager::Instance();
     return hub ? hub->ActorObjectManager.get() : nullptr;
 }
+
+::EffectManager* ManagerMediator::EffectManager() {
+    ClientSDKManager* hub = ClientSDKManager::Instance();
+    return hub ? hub->EffectManager.get() : nullptr;
+}
+
+::EffectSegmentManager* ManagerMediator::EffectSegmentManager() {
+    ClientSDKManager* hub = ClientSDKManager::Instance();
+    return hub ? hub->EffectSegmentManager.get() : nullptr;
+}
 ::PrefabPoolManager* ManagerMediator::UIModelPreloadedPrefabPoolManager() {
     ClientSDKManager* hub = ClientSDKManager::Instance();
     return hub ? hub->UIModelPreloadedPrefabPoolManager.get() : nullptr;

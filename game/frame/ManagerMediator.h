@@ -8,6 +8,8 @@
 class ActorObjectManager;
 class AudioManager;
 class DynamicSceneManager;
+class EffectManager;
+class EffectSegmentManager;
 class GameRecord;
 class PrefabPoolManager;
 class ScreenDevice;
@@ -36,6 +38,8 @@ public:
     static ::PrefabPoolManager* UIModelPreloadedPrefabPoolManager();
     static ::UIDynamicEffectManager* UIDynamicEffectManager();
     static ::ActorObjectManager* ActorObjectManager();
+    static ::EffectManager* EffectManager();
+    static ::EffectSegmentManager* EffectSegmentManager();
     static ::ScreenDevice* ScreenDevice();
     static ::GameRecord* GameRecord();
 };

@@ -219,3 +219,49 @@ TEST_F(ParticleEmissionTest, WorldSpaceParticlesStayWhereTheyWereBornLocalOnesFo
 }
 
 }  // namespace
+
+namespace {
+
+class ParticleStopTest : public WorldTest {};
+
+// Stopping the emission leaves the living particles to play out; the default stop takes them
+// away at once; disabling always does.
+TEST_F(ParticleStopTest, StopEmittingLetsTheLivingParticlesPlayOut) {
+    auto* root = engine::SceneObject::Create("fx");
+    auto* ps = root->AddComponent<engine::ParticleSystem>();
+    auto* childObject = engine::SceneObject::Create("child");
+    childObject->GetTransform()->SetParent(root->GetTransform());
+    auto* child = childObject->AddComponent<engine::ParticleSystem>();
+    for (auto* p : {ps, child}) {
+        p->rateOverTime = 10;
+        p->startLifetime = 0.45f;
+        p->startSpeed = 0;
+    }
+    Runtime().StepFrames(5, 0.1f);
+    const int living = ps->ParticleCount();
+    ASSERT_EQ(living, 5);
+    ps->Stop(true, engine::ParticleSystem::StopBehavior::StopEmitting);
+    EXPECT_TRUE(ps->IsStopped());
+    EXPECT_TRUE(child->IsStopped());
+    EXPECT_EQ(ps->ParticleCount(), living);
+    EXPECT_TRUE(ps->IsAlive());
+    Runtime().StepFrames(2, 0.1f);
+    EXPECT_EQ(ps->ParticleCount(), 3);  // none born, the oldest two gone
+    EXPECT_EQ(child->ParticleCount(), 3);
+    Runtime().StepFrames(5, 0.1f);
+    EXPECT_EQ(ps->ParticleCount(), 0);
+    EXPECT_FALSE(ps->IsAlive());
+
+    ps->Play();
+    Runtime().StepFrames(3, 0.1f);
+    ps->Stop();
+    EXPECT_EQ(ps->ParticleCount(), 0);
+    EXPECT_EQ(child->ParticleCount(), 0);
+    ps->Play();
+    Runtime().StepFrames(3, 0.1f);
+    ps->Stop(true, engine::ParticleSystem::StopBehavior::StopEmitting);
+    root->SetActive(false);
+    EXPECT_EQ(ps->ParticleCount(), 0);
+}
+
+}  // namespace

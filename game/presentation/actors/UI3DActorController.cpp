@@ -9,6 +9,7 @@ engine::Transform* UI3DActorController::Transform() const {
 }
 
 void UI3DActorController::InitModelComponents() {
+    ActorController::InitModelComponents();
     // A model on a screen is looked at, not touched.
     if (engine::SceneObject* model = Model())
         for (engine::Collider* collider : model->GetComponentsInChildren<engine::Collider>(true)) collider->SetEnabled(false);
