@@ -23,6 +23,7 @@
 #include "game/level/board/MahjongControl.h"
 #include "game/level/models/GameModel.h"
 #include "game/level/models/PlayerModel.h"
+#include "game/meta/shop/ShopManager.h"
 #include "game/services/analytics/ThinkSDK.h"
 #include "game/meta/LevelCompleteUIView.h"
 #include "game/ui/SortingLayers.h"
@@ -60,6 +61,7 @@ protected:
             context::Signal<OpenUICommandParam>::Listener::WithToken(this, [this](const OpenUICommandParam& p) { opened.push_back(p.UIName); }));
         ASSERT_NE(engine::SceneManager::LoadScene("Shell"), nullptr);
         ASSERT_TRUE(RunUntil([] { return Active(Name::Home); }, 900));
+        ShopManager::Instance()->SetIsBuyRemoveAD(true);  // on the record the game runs on
         // The analytics start with the report service, which the test stands in for.
         ThinkSDK::Instance()->Init();
     }
