@@ -26,8 +26,9 @@
 #include "game/frame/time/TaskQueueManager.h"
 #include "game/level/models/GameModel.h"
 #include "game/level/models/MatchModel.h"
-#include "game/level/models/MetaSeams.h"
 #include "game/level/models/PlayerModel.h"
+#include "game/meta/events/WinStreakManager.h"
+#include "game/meta/shop/ShopManager.h"
 #include "game/services/analytics/SpriteManager.h"
 #include "game/services/native/AllSDKManager.h"
 #include "game/ui/screens/UIModel.h"
@@ -134,7 +135,7 @@ void HomeUIView::InitAfterShow() {
     if (engine::SceneObject* manager = engine::SceneObject::Find("GameManager")) engine::Object::DontDestroyOnLoad(manager);
     ContextEntranceUtils::SetCanShellDestory(true);
     com::velmora::ChannelSDK::AllSDKManager::InitSDK();
-    if (MetaSeams::CheckWinStreakReset) MetaSeams::CheckWinStreakReset();
+    if (WinStreakManager* streak = WinStreakManager::Instance()) streak->CheckWinStreakReset();
     RefreshLevel();
     RefreshCoins();
     SetLabel(levelChestOpenTxt, LanguageManager::GetText(LanguageId::Open));
@@ -161,8 +162,10 @@ void HomeUIView::InitAfterShow() {
     if (EffectPos) GameModel::Instance()->CoinEffectPos = EffectPos->GetTransform()->Position();
     ListenResetHomeUI(true);
     ResetUI(false);
-    // The event entry needs the event service as well as the level.
-    SetShown(EventBtn, player->Level() >= 20 && static_cast<bool>(MetaSeams::OpenTodayWinStreak));
+    // The event entry opens the event screen or its trailer, so it needs both.
+    SetShown(EventBtn, player->Level() >= WinStreakManager::UnlockTodayLevel &&
+                           UIDefine::IsBuilt(UIDefine::Name::TodayWinStreak) &&
+                           UIDefine::IsBuilt(UIDefine::Name::TrailerTodayWinStreak));
     HeartTickHandler(player->GetItemCnt(GameItem::Heart), 0);
     if (GameModel::Instance()->IsIOSVersion()) {
         for (const auto& button : {EventBtn, specialBtn1, specialBtn2, giftRemoveAD, removeAdBtn, shopBtn, rankBtn})
@@ -294,7 +297,7 @@ void HomeUIView::CheckRemoteMessage() {
 }
 
 void HomeUIView::ResetUI(bool needcheckopen) {
-    if (!MetaSeams::Ask(MetaSeams::ShopIsInit)) return;
+    if (!ShopManager::Instance()->HaveInit()) return;
     RefreshRemoveAD();
     ResetSpecial();
     ResetPiggy();
@@ -302,13 +305,13 @@ void HomeUIView::ResetUI(bool needcheckopen) {
 }
 
 void HomeUIView::RefreshRemoveAD() {
-    const bool owned = MetaSeams::Ask(MetaSeams::IsBuyRemoveAD);
+    const bool owned = ShopManager::Instance()->IsBuyRemoveAD();
     if (removeAdBtn) {
         engine::Transform* button = removeAdBtn->GetTransform();
         if (!rmADIcon1 && button->ChildCount() > 0) rmADIcon1 = button->GetChild(0)->GetSceneObject();
         if (!rmADIcon2 && button->ChildCount() > 1) rmADIcon2 = button->GetChild(1)->GetSceneObject();
-        // The purchase entry is the shop's.
-        SetShown(removeAdBtn, static_cast<bool>(MetaSeams::OpenBuyRemoveADS));
+        // The entry opens the ad-removal offer.
+        SetShown(removeAdBtn, UIDefine::IsBuilt(UIDefine::Name::RemoveAD));
     }
     SetShown(rmADIcon1, !owned);
     SetShown(rmADIcon2, owned);
@@ -318,12 +321,13 @@ void HomeUIView::RefreshRemoveAD() {
 void HomeUIView::ResetSpecial() {
     if (!PlayerModel::Instance()->IsSpecialOfferOpened()) return;
     const bool packs = UIDefine::IsBuilt(UIDefine::Name::BuyPack);
-    SetShown(specialBtn1, packs && !MetaSeams::Ask(MetaSeams::HaveBuyGift1));
-    SetShown(specialBtn2, packs && !MetaSeams::Ask(MetaSeams::HaveBuyGift2));
+    ShopManager* shop = ShopManager::Instance();
+    SetShown(specialBtn1, packs && !shop->HaveBuyGift1());
+    SetShown(specialBtn2, packs && !shop->HaveBuyGift2());
     CountDownTimeManager* countdowns = Countdowns();
     if (!countdowns) return;
     countdowns->RemoveFromTimeCalc(SpecialTextCountDownKey);
-    const int seconds = MetaSeams::Count(MetaSeams::SpecialTime);
+    const int seconds = static_cast<int>(std::min<std::int64_t>(shop->GetSpecialTime(), INT32_MAX));
     SpecialTick(seconds);
     if (seconds > 0)
         countdowns->AddEveryDelegateToTimeCalc(SpecialTextCountDownKey, static_cast<float>(seconds),
@@ -338,7 +342,7 @@ void HomeUIView::SpecialTick(int secondsLeft) {
     SetShown(specialBtn1, false);
     SetShown(specialBtn2, false);
     if (TaskQueueManager* tasks = ManagerMediator::TaskQueueManager())
-        tasks->DelayAction([] { if (MetaSeams::CheckSpecial) MetaSeams::CheckSpecial(); }, kNextSpecialDelaySeconds);
+        tasks->DelayAction([] { ShopManager::Instance()->CheckSpecial(); }, kNextSpecialDelaySeconds);
 }
 
 void HomeUIView::ResetPiggy() { SetShown(piggyBankMask, PlayerModel::Instance()->PiggyCoin() >= PiggyMaskCoins); }
@@ -435,15 +439,16 @@ void HomeUIMediator::OnRegister() {
         events->SendStarChestEvent("starChestIcon");
     };
     actions[view->removeAdBtn.Get()] = [events] {
-        if (MetaSeams::Ask(MetaSeams::IsBuyRemoveAD)) return;
+        ShopManager* shop = ShopManager::Instance();
+        if (shop->IsBuyRemoveAD()) return;
         events->SendNormalEvent("NoAds_Show", "noadsButton");
-        if (MetaSeams::OpenBuyRemoveADS) MetaSeams::OpenBuyRemoveADS("noadsButton");
+        shop->OpenBuyRemoveADS("noadsButton");
     };
     actions[view->RemoteMessageBtn.Get()] = [] { OpenUI(UIDefine::Name::RemoteMessage); };
-    actions[view->specialBtn1.Get()] = [] { MatchModel::Instance()->ShowGift(MetaSeams::Count(MetaSeams::ShopGiftID1), 1); };
-    actions[view->specialBtn2.Get()] = [] { MatchModel::Instance()->ShowGift(MetaSeams::Count(MetaSeams::ShopGiftID2), 2); };
+    actions[view->specialBtn1.Get()] = [] { MatchModel::Instance()->ShowGift(ShopManager::Instance()->ShopGiftID1(), 1); };
+    actions[view->specialBtn2.Get()] = [] { MatchModel::Instance()->ShowGift(ShopManager::Instance()->ShopGiftID2(), 2); };
     actions[view->EventBtn.Get()] = [] {
-        if (MetaSeams::OpenTodayWinStreak) MetaSeams::OpenTodayWinStreak(false);
+        if (WinStreakManager* streak = WinStreakManager::Instance()) streak->OpenTodayWinStreak(false);
     };
     actions[view->giftRemoveAD.Get()] = [] { OpenUI(UIDefine::Name::SpecialOffer); };
     actions.erase(nullptr);
@@ -506,7 +511,7 @@ void HomeUIMediator::OnLevelChanged(const std::any& payload) {
 }
 
 void HomeUIMediator::OnBuyCompleted(const std::any&) {
-    if (!MetaSeams::Ask(MetaSeams::IsBuyRemoveAD)) return;
+    if (!ShopManager::Instance()->IsBuyRemoveAD()) return;
     if (HomeUIView* view = View()) view->RefreshRemoveAD();
 }
 

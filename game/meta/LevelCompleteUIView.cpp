@@ -9,6 +9,7 @@
 #include "game/level/models/MetaSeams.h"
 #include "game/level/models/PlayerModel.h"
 #include "game/meta/MetaScreens.h"
+#include "game/meta/events/WinStreakManager.h"
 #include "game/services/analytics/SpriteManager.h"
 
 namespace {
@@ -63,7 +64,7 @@ void LevelCompleteUIView::InitAfterShow() {
         ++checkCanShowNative;
     }
     MetaSeams::Run(MetaSeams::NotificationsInit);
-    MetaSeams::Run(MetaSeams::AddWinStreak);
+    if (WinStreakManager* streak = WinStreakManager::Instance()) streak->AddWinStreak();
     if (checkCanShowNative == 0) game->ShowNative("levelcomplete");
 }
 

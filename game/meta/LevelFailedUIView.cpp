@@ -2,9 +2,9 @@
 
 #include "game/frame/context/GameSignalManager.h"
 #include "game/level/models/GameModel.h"
-#include "game/level/models/MetaSeams.h"
 #include "game/level/models/PlayerModel.h"
 #include "game/meta/MetaScreens.h"
+#include "game/meta/events/WinStreakManager.h"
 
 void LevelFailedUIView::InitAfterShow() {
     MatchBaseUIView::InitAfterShow();
@@ -14,7 +14,7 @@ void LevelFailedUIView::InitAfterShow() {
                                   {"Panel/Home/Text", LanguageId::GoHome}});
     HasLeft = false;
     GameModel::Instance()->ShowNative("levelfail");
-    MetaSeams::Run(MetaSeams::ResetWinStreak);
+    if (WinStreakManager* streak = WinStreakManager::Instance()) streak->ResetWinStreak();
 }
 
 void LevelFailedUIView::OnHide() {

@@ -2,9 +2,9 @@
 
 #include "game/frame/context/GameSignalManager.h"
 #include "game/level/models/GameModel.h"
-#include "game/level/models/MetaSeams.h"
 #include "game/level/models/PlayerModel.h"
 #include "game/meta/MetaScreens.h"
+#include "game/meta/events/WinStreakManager.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void PauseUIMediator::OnRegister() {
             game->IsRestart = 1;
             game->IsDesktop = false;
             game->ShowInterstitalAD("pauseRestart", [] {
-                MetaSeams::Run(MetaSeams::ResetWinStreak);
+                if (WinStreakManager* streak = WinStreakManager::Instance()) streak->ResetWinStreak();
                 MetaScreens::Close(UIDefine::Name::Pause);
                 Signals().Start3DGameSignal.Dispatch(PlayerModel::Instance()->Level());
             });
@@ -62,7 +62,7 @@ void PauseUIMediator::OnRegister() {
         PauseUIView* v = View();
         if (!v || v->HasLeft) return;
         v->HasLeft = true;
-        MetaSeams::Run(MetaSeams::ResetWinStreak);
+        if (WinStreakManager* streak = WinStreakManager::Instance()) streak->ResetWinStreak();
         GameModel* game = GameModel::Instance();
         game->HideNative();
         MetaScreens::Close(UIDefine::Name::Pause);

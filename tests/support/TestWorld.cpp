@@ -42,6 +42,7 @@
 #include "game/level/board/PlayTrace.h"
 #include "game/level/models/MetaSeams.h"
 #include "game/meta/HomeUIView.h"
+#include "game/meta/shop/PurchaseService.h"
 #include "game/presentation/cameras/CameraGaussianBlurPostEffect.h"
 #include "game/ui/widgets/EventTriggerListener.h"
 #include "game/ui/widgets/UIDragAndDropObject.h"
@@ -55,6 +56,7 @@
 #include "platform/sdk/GamesService.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/sdk/NativeStandIns.h"
+#include "platform/sdk/PurchaseStandIn.h"
 #include "platform/sdk/RemoteConfig.h"
 #include "platform/tween/Tween.h"
 #include "toolkit/IntPreferences.h"
@@ -70,6 +72,8 @@ void ResetWorld() {
     sdk::Haptics::ResetForTests();
     sdk::RemoteConfig::ResetForTests();
     sdk::GamesService::ResetForTests();
+    sdk::PurchaseStandIn::ResetForTests();
+    PurchaseService::ResetForTests();
     RSpriteLoader::ResetForTests();
     UIDragAndDropObject::ResetForTests();
     AbstractResourceLoader::ResetForTests();

@@ -15,6 +15,7 @@
 #include "platform/context/Signal.h"
 
 class MahjongControl;
+class TableTemplateShop;
 
 class GameSignalManager : public Singleton<GameSignalManager> {
 public:
@@ -45,6 +46,7 @@ public:
         context::Signal<> SaveDeskTopSignal;
         context::Signal<int, std::int64_t> HeartTickEvent;  // hearts (10000 while infinite), seconds left
         context::Signal<> UseMagicWand;
+        context::Signal<TableTemplateShop*, bool, bool> StoreCallBackSignal;  // shop row, ok, shown by a tap
     };
 
     class ViewManager {};

@@ -3,8 +3,8 @@
 #include "game/frame/context/GameSignalManager.h"
 #include "game/level/hud/MainGameUIView.h"
 #include "game/level/models/GameModel.h"
-#include "game/level/models/MetaSeams.h"
 #include "game/level/models/PlayerModel.h"
+#include "game/meta/shop/ShopManager.h"
 #include "game/ui/screens/UISignalManager.h"
 #include "toolkit/MsgType.h"
 
@@ -37,9 +37,9 @@ void MainGameUIMediator::OnRegister() {
         UISignalManager::Instance()->OpenUISignal.Dispatch(param);
     };
     actions[view->NoADButton.Get()] = [] {
-        // The shop's ad-removal offer opens here once the shop exists.
-        if (MetaSeams::Ask(MetaSeams::IsBuyRemoveAD)) return;
-        if (MetaSeams::OpenBuyRemoveADS) MetaSeams::OpenBuyRemoveADS("gameNoadsButton");
+        ShopManager* shop = ShopManager::Instance();
+        if (shop->IsBuyRemoveAD()) return;
+        shop->OpenBuyRemoveADS("gameNoadsButton");
     };
     actions[view->HintButton.Get()] = [this, view, game, player] {
         if (!game->IsUnlockItemHint()) return;
@@ -89,7 +89,7 @@ void MainGameUIMediator::OnItemChanged(const std::any&) {
 }
 
 void MainGameUIMediator::OnBuyCompleted() {
-    if (!MetaSeams::Ask(MetaSeams::IsBuyRemoveAD)) return;
+    if (!ShopManager::Instance()->IsBuyRemoveAD()) return;
     if (MainGameUIView* view = View()) view->RefreshRemoveAD();
 }
 

@@ -21,8 +21,8 @@
 #include "game/frame/time/SystemTimeManager.h"
 #include "game/level/models/GameModel.h"
 #include "game/level/models/MatchModel.h"
-#include "game/level/models/MetaSeams.h"
 #include "game/level/models/PlayerModel.h"
+#include "game/meta/shop/ShopManager.h"
 #include "game/services/analytics/SpriteManager.h"
 #include "game/ui/screens/UIModel.h"
 #include "game/ui/screens/UISignalManager.h"
@@ -644,7 +644,9 @@ void MainGameUIView::ShowUndoGlow() {
 }
 
 void MainGameUIView::RefreshRemoveAD() {
-    SetShown(NoADButton, !MetaSeams::Ask(MetaSeams::IsBuyRemoveAD) && Level() != 1);
+    // The entry opens the ad-removal offer, so it needs that screen.
+    SetShown(NoADButton, !ShopManager::Instance()->IsBuyRemoveAD() && Level() != 1 &&
+                             UIDefine::IsBuilt(UIDefine::Name::RemoveAD));
 }
 
 void MainGameUIView::ShowGuide() {

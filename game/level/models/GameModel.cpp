@@ -11,6 +11,7 @@
 #include "game/data/tables/TableTemplates.h"
 #include "game/frame/log/LogManager.h"
 #include "game/level/leveldata/GameDataManager.h"
+#include "game/meta/shop/ShopManager.h"
 #include "game/services/userreport/HalvexUtils.h"
 #include "game/level/models/MetaSeams.h"
 #include "game/services/report/GameReportManager.h"
@@ -198,7 +199,7 @@ void GameModel::ShowInterstitalAD(const std::string& source, Action success) {
     AdErrorCode code;
     if (!ads->readyInterstitialAd()) {
         code = AdErrorCode::NoReady;
-    } else if (MetaSeams::Ask(MetaSeams::IsBuyRemoveAD)) {
+    } else if (ShopManager::Instance()->IsBuyRemoveAD()) {
         code = AdErrorCode::BuyRemoveAD;
     } else if (com::velmora::ChannelSDK::GameFeaturesManager::Instance()->CanShowInterstitialAd()) {
         LogManager::LogWarning("[AD] ShowInterstitalAD start show ");
@@ -242,7 +243,7 @@ void GameModel::PlayRewardVideo(Action success, Action failure, const std::strin
 bool GameModel::IsVideoReady() const { return GameADManager::Instance()->isVideoReady(); }
 
 void GameModel::ShowNative(const std::string& source) {
-    if (MetaSeams::Ask(MetaSeams::IsBuyRemoveAD)) return;
+    if (ShopManager::Instance()->IsBuyRemoveAD()) return;
     GameADManager::Instance()->ShowMREC("mrec_mini_dark", ZqSDK::ZqAdType::MREC_Main, source);
 }
 

@@ -8,6 +8,9 @@
 #include "game/level/leveldata/GameDataManager.h"
 #include "game/level/models/GameModel.h"
 #include "game/level/models/MetaSeams.h"
+#include "game/meta/events/TodayRewardManager.h"
+#include "game/meta/events/WinStreakManager.h"
+#include "game/meta/shop/ShopManager.h"
 #include "game/services/analytics/SpriteManager.h"
 #include "game/ui/screens/UIModel.h"
 #include "game/services/ads/GameFeaturesManager.h"
@@ -123,7 +126,7 @@ void MatchModel::AddInfiniteHeart(std::int64_t seconds, bool isReward) {
 
 bool MatchModel::IsFreeStart() {
     return !PlayerModel::Instance()->IsHeartOpened() || CheckInfiniteHeart() ||
-           MetaSeams::Ask(MetaSeams::IsWinStreaking);
+           (WinStreakManager::Instance() && WinStreakManager::Instance()->IsWinStreaking());
 }
 
 bool MatchModel::UseHeart() {
@@ -200,29 +203,35 @@ void MatchModel::StartAutoOpen(bool needPopup) {
 void MatchModel::CheckOpenUI() {
     if (!NeedPopUp || UIModel::Instance()->OpenedWindowCount > 0) return;
     // The daily reward's popup calls back here when it closes.
-    if (MetaSeams::Ask(MetaSeams::CheckTodayReward)) return;
+    if (TodayRewardManager::Instance()->CheckTodayReward()) return;
     ++OpenStep;
-    if (OpenStep == 1 && MetaSeams::OpenTodayWinStreak && MetaSeams::OpenTodayWinStreak(true)) {
+    WinStreakManager* streak = WinStreakManager::Instance();
+    if (OpenStep == 1 && streak && streak->OpenTodayWinStreak(true)) {
         ++OpenStep;
         return;
     }
     // The shop not started yet holds the chain armed for the next call.
-    if (!MetaSeams::Ask(MetaSeams::ShopIsInit)) return;
+    ShopManager* shop = ShopManager::Instance();
+    if (!shop->HaveInit()) return;
 
+    // Each offer opens only where its screen is part of the build.
     PlayerModel* player = PlayerModel::Instance();
     auto role = player->GameRecordRole();
-    if (!role->PiggyHaveOpened && player->IsPiggyBankOpened() && player->PiggyCoin() >= 300) {
+    if (!role->PiggyHaveOpened && player->IsPiggyBankOpened() && player->PiggyCoin() >= 300 &&
+        UIDefine::IsBuilt(UIDefine::Name::PiggyBank)) {
         OpenUI(UIDefine::Name::PiggyBank);
         role->PiggyHaveOpened = true;
     } else if (!role->RemoveADHaveOpened && com::velmora::ChannelSDK::GameFeaturesManager::Instance()->CanShowInterstitialAd() &&
-               !MetaSeams::Ask(MetaSeams::IsBuyRemoveAD)) {
+               !shop->IsBuyRemoveAD() && UIDefine::IsBuilt(UIDefine::Name::SpecialOffer)) {
         OpenUI(UIDefine::Name::SpecialOffer);
         role->RemoveADHaveOpened = true;
-    } else if (ShowTimes % 2 == 0 && !MetaSeams::Ask(MetaSeams::HaveBuyGift1)) {
-        ShowGift(MetaSeams::Count(MetaSeams::ShopGiftID1), 1);
+    } else if (!UIDefine::IsBuilt(UIDefine::Name::BuyPack)) {
+        // No pack offer in this build: the chain ends here.
+    } else if (ShowTimes % 2 == 0 && !shop->HaveBuyGift1()) {
+        ShowGift(shop->ShopGiftID1(), 1);
         ++ShowTimes;
-    } else if (!MetaSeams::Ask(MetaSeams::HaveBuyGift2)) {
-        ShowGift(MetaSeams::Count(MetaSeams::ShopGiftID2), 2);
+    } else if (!shop->HaveBuyGift2()) {
+        ShowGift(shop->ShopGiftID2(), 2);
         ++ShowTimes;
     }
     NeedPopUp = false;
@@ -234,4 +243,6 @@ void MatchModel::SeverInit() {
     engine::Log::Warning("Sever Init Called");
     if (MetaSeams::SetServerUrl) MetaSeams::SetServerUrl(UserReportServerUrl);
     if (MetaSeams::BlockManagerInit) MetaSeams::BlockManagerInit();
+    // The user-report client's start starts the shop (once; later calls return at once).
+    ShopManager::Instance()->Init();
 }

@@ -13,24 +13,9 @@ void MetaSeams::Event(const std::string& name, const std::map<std::string, std::
 }
 
 void MetaSeams::ResetForTests() {
-    IsBuyRemoveAD = {};
-    OpenBuyRemoveADS = {};
-    CheckSpecial = {};
-    ShopIsInit = {};
-    ShopGiftID1 = {};
-    ShopGiftID2 = {};
-    HaveBuyGift1 = {};
-    HaveBuyGift2 = {};
-    SpecialTime = {};
     UserReportPayTotal = {};
-    IsWinStreaking = {};
-    OpenTodayWinStreak = {};
-    CheckWinStreakReset = {};
-    AddWinStreak = {};
-    ResetWinStreak = {};
     ReportScore = {};
     GameReportGuideFinish = {};
-    CheckTodayReward = {};
     SendEvent = {};
     GameReportInit = {};
     SetServerUrl = {};

@@ -11,35 +11,12 @@
 
 class MetaSeams {
 public:
-    // ShopManager
-    static inline std::function<bool()> IsBuyRemoveAD;
-    static inline std::function<void()> CheckSpecial;
-    static inline std::function<bool()> ShopIsInit;
-    static inline std::function<int()> ShopGiftID1;
-    static inline std::function<int()> ShopGiftID2;
-    static inline std::function<bool()> HaveBuyGift1;
-    static inline std::function<bool()> HaveBuyGift2;
-    // ShopManager::GetSpecialTime: seconds left of the special-offer period.
-    static inline std::function<int()> SpecialTime;
-    // ShopManager::OpenBuyRemoveADS(source): the ad-removal offer.
-    static inline std::function<void(const std::string&)> OpenBuyRemoveADS;
     // BlockManager::UserTagInfo->payTotal: none until the user report has answered.
     static inline std::function<std::optional<int>()> UserReportPayTotal;
-    // WinStreakManager::IsWinStreaking, WinStreakManager::OpenTodayWinStreak(first-open check):
-    // whether the event or its trailer popup opened.
-    static inline std::function<bool()> IsWinStreaking;
-    static inline std::function<bool(bool)> OpenTodayWinStreak;
-    // WinStreakManager::CheckWinStreakReset: ends a streak whose day has passed.
-    static inline std::function<void()> CheckWinStreakReset;
-    // WinStreakManager::AddWinStreak, WinStreakManager::ResetWinStreak: a won and a lost level.
-    static inline std::function<void()> AddWinStreak;
-    static inline std::function<void()> ResetWinStreak;
     // GameGPManager::ReportScore: the player's level to the leaderboard.
     static inline std::function<void()> ReportScore;
     // GameReportManager::GuideFinish: the first level was completed.
     static inline std::function<void()> GameReportGuideFinish;
-    // TodayRewardManager::CheckTodayReward: whether the daily-reward popup opened.
-    static inline std::function<bool()> CheckTodayReward;
     // The ad layer's events: unset, they go to the analytics builder as text properties.
     static inline std::function<void(const std::string&, const std::map<std::string, std::string>&)> SendEvent;
     // GameReportManager::Init(first install)

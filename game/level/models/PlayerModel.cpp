@@ -17,7 +17,7 @@
 #include "game/frame/time/SystemTimeManager.h"
 #include "game/level/leveldata/LevelKeys.h"
 #include "game/level/models/GameModel.h"
-#include "game/level/models/MetaSeams.h"
+#include "game/meta/shop/ShopManager.h"
 #include "game/services/analytics/SpriteManager.h"
 #include "game/ui/screens/UISignalManager.h"
 #include "toolkit/Message.h"
@@ -274,7 +274,7 @@ void PlayerModel::SetLevel(int value) {
     role->Level = value;
     SaveRole();
     // The special offer's rotation reads the new level.
-    if (value == 15 && stored == 14 && MetaSeams::CheckSpecial) MetaSeams::CheckSpecial();
+    if (value == 15 && stored == 14) ShopManager::Instance()->CheckSpecial();
     auto& rows = TableTemplateLevelIntegral::LevelDatas;
     auto it = rows.find(LevelKeys::LevelRowId(value));
     GameModel::Instance()->CurrentLevelData = it == rows.end() ? nullptr : it->second;

@@ -1,3 +1,4 @@
+#include "game/meta/shop/ShopManager.h"
 #include "game/services/ads/GameADManager.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ namespace {
 using ZqSDK::AdHelper;
 using ZqSDK::ZqAdType;
 
-bool RemoveADOwned() { return MetaSeams::Ask(MetaSeams::IsBuyRemoveAD); }
+bool RemoveADOwned() { return ShopManager::Instance()->IsBuyRemoveAD(); }
 
 std::string NumberText(double value) {
     char buffer[64];

@@ -30,11 +30,11 @@
 #include "engine/window/WindowHost.h"
 #include "game/assets/audio/AudioManager.h"
 #include "game/core/PathUtils.h"
+#include "game/data/save/GameRecord.h"
 #include "game/debug/AutoPlayer.h"
 #include "game/debug/ScreenWatch.h"
 #include "game/frame/CommonManager.h"
 #include "game/frame/ManagerMediator.h"
-#include "game/level/models/MetaSeams.h"
 #include "game/level/board/MahjongControl.h"
 #include "game/ui/widgets/EventTriggerListener.h"
 #include "game/ui/SortingLayers.h"
@@ -68,7 +68,9 @@ protected:
         PathUtils::Initialize();
         // The ad stand-in answers on the wall clock: with ads off, the road between levels runs on
         // the frame clock alone, however loaded the machine is.
-        MetaSeams::IsBuyRemoveAD = [] { return true; };
+        GameRecord owned;
+        owned.Role()->shop->isBuyRemoveAD = true;
+        owned.SaveRole();
         engine::WindowHost::Options options;
         options.width = Width;
         options.height = Height;

@@ -5,22 +5,26 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/Camera.h"
+#include "engine/Clock.h"
 #include "engine/Screen.h"
 #include "game/data/language/LanguageManager.h"
 #include "game/data/tables/TableTemplates.h"
 #include "game/frame/ClientSDKManager.h"
 #include "game/frame/context/GameSignalManager.h"
 #include "game/frame/time/CountDownTimeManager.h"
+#include "game/frame/time/SystemTimeManager.h"
 #include "game/level/models/GameModel.h"
 #include "game/level/models/MatchModel.h"
 #include "game/level/models/MetaSeams.h"
 #include "game/level/models/PlayerModel.h"
+#include "game/meta/shop/ShopManager.h"
 #include "game/services/analytics/ThinkSDK.h"
 #include "game/ui/screens/UISignalManager.h"
 #include "platform/sdk/Analytics.h"
@@ -246,19 +250,13 @@ TEST_F(HomeUIViewTest, TheHeartBarShowsTheTimeTheInfiniteIconOrFull) {
 }
 
 TEST_F(HomeUIViewTest, TheShopsEntriesWaitForTheShopAndAppearWithTheirScreens) {
-    for (Name name : {Name::BuyPack, Name::SpecialOffer}) Build(name);
+    for (Name name : {Name::BuyPack, Name::SpecialOffer, Name::RemoveAD}) Build(name);
     PlayerModel* player = PlayerModel::Instance();
     player->SetLevel(15);
     player->SetPiggyCoin(300);
-    bool owned = false;
-    int nextPeriods = 0;
-    MetaSeams::IsBuyRemoveAD = [&] { return owned; };
-    MetaSeams::OpenBuyRemoveADS = [](const std::string&) {};
-    MetaSeams::HaveBuyGift1 = [] { return true; };
-    MetaSeams::SpecialTime = [] { return 3; };
-    MetaSeams::CheckSpecial = [&] { ++nextPeriods; };
-    bool shopUp = false;
-    MetaSeams::ShopIsInit = [&] { return shopUp; };
+    // The device clock follows the frames.
+    engine::WallClock::PinTo(std::chrono::system_clock::time_point(std::chrono::hours(24 * 20500)));
+    auto periodStarts = [&] { return log.Count(engine::LogType::Warning, "Today time special utc long = "); };
 
     // Before the shop is up the entries keep their template state: hidden.
     HomeUIView* home = Open({false});
@@ -267,7 +265,11 @@ TEST_F(HomeUIViewTest, TheShopsEntriesWaitForTheShopAndAppearWithTheirScreens) {
         EXPECT_FALSE(Shown(entry));
     EXPECT_FALSE(Shown(home->piggyBankMask));
 
-    shopUp = true;
+    // A special-offer period with 3 s left, its first pack bought.
+    ShopPrefs* prefs = ShopManager::Instance()->Prefs();
+    prefs->ShopGiftTime = SystemTimeManager::ConvertDateTimeToUTC(DateTime::Now().AddMilliseconds(3000));
+    prefs->HaveBuyGift1 = true;
+    ShopManager::Instance()->Init();  // its start dispatches the reset
     Signals().ResetHomeUI.Dispatch(false);
     EXPECT_TRUE(Shown(home->removeAdBtn));
     EXPECT_TRUE(Shown(home->rmADIcon1));
@@ -279,7 +281,7 @@ TEST_F(HomeUIViewTest, TheShopsEntriesWaitForTheShopAndAppearWithTheirScreens) {
     EXPECT_TRUE(Shown(home->piggyBankMask));
 
     // Ad removal bought: the owned icon, no offer.
-    owned = true;
+    ShopManager::Instance()->SetIsBuyRemoveAD(true);
     Message::Send(MsgType::BuyCompleted);
     EXPECT_FALSE(Shown(home->rmADIcon1));
     EXPECT_TRUE(Shown(home->rmADIcon2));
@@ -292,9 +294,9 @@ TEST_F(HomeUIViewTest, TheShopsEntriesWaitForTheShopAndAppearWithTheirScreens) {
     }
     EXPECT_EQ(home->specialTxt1->text(), "00:00:00");
     EXPECT_FALSE(Shown(home->specialBtn2));
-    EXPECT_EQ(nextPeriods, 0);
+    EXPECT_EQ(periodStarts(), 0);
     for (int i = 0; i < 60; ++i) Frame();
-    EXPECT_EQ(nextPeriods, 1);
+    EXPECT_EQ(periodStarts(), 1);
 }
 
 TEST_F(HomeUIViewTest, TheShowStartsThePopupChainOnlyPastTheGuideAndWhenAllowed) {
@@ -325,11 +327,10 @@ TEST_F(HomeUIViewTest, TheShowStartsThePopupChainOnlyPastTheGuideAndWhenAllowed)
         // The shop's reset while Home is shown starts the chain only when the show allowed it.
         match->NeedPopUp = false;
         match->OpenStep = 0;
-        MetaSeams::ShopIsInit = [] { return true; };
-        MetaSeams::HaveBuyGift1 = [] { return true; };
-        MetaSeams::HaveBuyGift2 = [] { return true; };
-        MetaSeams::IsBuyRemoveAD = [] { return true; };
-        Signals().ResetHomeUI.Dispatch(true);
+        ShopManager* shop = ShopManager::Instance();
+        shop->Prefs()->HaveBuyGift1 = shop->Prefs()->HaveBuyGift2 = true;
+        shop->Prefs()->isBuyRemoveAD = true;
+        shop->Init();  // dispatches the reset
         EXPECT_EQ(match->OpenStep, c.params.empty() || std::any_cast<bool>(c.params[0]) ? 1 : 0);
         // Nothing was due: the chain ends without a popup.
         EXPECT_FALSE(match->NeedPopUp);

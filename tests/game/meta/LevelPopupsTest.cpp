@@ -14,6 +14,7 @@
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "game/core/PathUtils.h"
+#include "game/data/save/GameRecord.h"
 #include "game/data/tables/TableTemplates.h"
 #include "game/debug/AutoPlayer.h"
 #include "game/frame/CommonManager.h"
@@ -21,8 +22,8 @@
 #include "game/level/board/Game3DControl.h"
 #include "game/level/board/MahjongControl.h"
 #include "game/level/models/GameModel.h"
-#include "game/level/models/MetaSeams.h"
 #include "game/level/models/PlayerModel.h"
+#include "game/meta/shop/ShopManager.h"
 #include "game/services/analytics/ThinkSDK.h"
 #include "game/meta/LevelCompleteUIView.h"
 #include "game/ui/SortingLayers.h"
@@ -49,17 +50,18 @@ protected:
         SortingLayers::Define();
         // The tables and configs load as in the app.
         CommonManager::SetTableStartUp([] { return CommonManager::Instance()->DataManager()->RegisterAsync(); });
-        MetaSeams::AddWinStreak = [this] { ++wins; };
-        MetaSeams::ResetWinStreak = [this] { ++streakBreaks; };
         // No interstitial between the popups and what follows them: the stand-in's ads load on
         // the wall clock.
-        MetaSeams::IsBuyRemoveAD = [] { return true; };
+        GameRecord owned;
+        owned.Role()->shop->isBuyRemoveAD = true;
+        owned.SaveRole();
         auto& s = GameSignalManager::Instance()->CommandSignalManager;
         s.Start3DGameSignal.AddListener(decltype(s.Start3DGameSignal)::Listener::WithToken(this, [this](int level) { starts.push_back(level); }));
         UISignalManager::Instance()->OpenUISignal.AddListener(
             context::Signal<OpenUICommandParam>::Listener::WithToken(this, [this](const OpenUICommandParam& p) { opened.push_back(p.UIName); }));
         ASSERT_NE(engine::SceneManager::LoadScene("Shell"), nullptr);
         ASSERT_TRUE(RunUntil([] { return Active(Name::Home); }, 900));
+        ShopManager::Instance()->SetIsBuyRemoveAD(true);  // on the record the game runs on
         // The analytics start with the report service, which the test stands in for.
         ThinkSDK::Instance()->Init();
     }
@@ -173,7 +175,9 @@ protected:
 
     TempFolder folder;
     Game3DControl* board = nullptr;
-    int wins = 0, streakBreaks = 0;
+    // The wins and losses the win-streak service was told of, by its log lines.
+    int Wins() const { return log.Count(engine::LogType::Warning, "AddWinStreak : "); }
+    int StreakBreaks() const { return log.Count(engine::LogType::Warning, "ResetWinStreak : "); }
     std::vector<int> starts;
     std::vector<Name> opened;
 };
@@ -188,7 +192,7 @@ TEST_F(LevelPopupsTest, AWonLevelLeadsThroughLevelCompleteToTheNextLevelAndASeco
     EXPECT_FALSE(Shown(Name::LevelComplete, "Panel/Home"));
     EXPECT_FALSE(Shown(Name::LevelComplete, "Panel/RewardText"));
     EXPECT_EQ(TextOf(Name::LevelComplete, "Panel/Next/Text"), "Next level");
-    EXPECT_EQ(wins, 1);
+    EXPECT_EQ(Wins(), 1);
 
     starts.clear();
     Press(Name::LevelComplete, "Panel/Next");
@@ -201,7 +205,7 @@ TEST_F(LevelPopupsTest, AWonLevelLeadsThroughLevelCompleteToTheNextLevelAndASeco
     // The same popup again, from the screen cache: one more win, one more tap, nothing twice.
     ASSERT_NO_FATAL_FAILURE(WinLevel());
     ASSERT_NO_FATAL_FAILURE(WaitCountUp());
-    EXPECT_EQ(wins, 2);
+    EXPECT_EQ(Wins(), 2);
     EXPECT_EQ(Opened(Name::LevelComplete), 2);
     starts.clear();
     Press(Name::LevelComplete, "Panel/Next");
@@ -269,7 +273,7 @@ TEST_F(LevelPopupsTest, AFullTrayLeadsThroughOutOfBoxAContinueAndASecondFullTray
     }
     EXPECT_FALSE(Active(Name::OutOfBox));
     ASSERT_TRUE(Active(Name::LevelFailed));
-    EXPECT_EQ(streakBreaks, 1);
+    EXPECT_EQ(StreakBreaks(), 1);
     EXPECT_EQ(Events("Failed_Close", "ClickCloseButton"), stars ? 2 : 1);
     EXPECT_EQ(player->GetItemCnt(GameItem::Coin), 0);  // nothing taken twice
 
@@ -325,7 +329,7 @@ TEST_F(LevelPopupsTest, PauseAndResumeKeepTheClockRestartRebuildsTheLevelAndLeav
     Press(Name::Pause, "Panel/Restart");
     EXPECT_FALSE(Active(Name::Pause));
     EXPECT_EQ(starts, (std::vector<int>{3}));
-    EXPECT_EQ(streakBreaks, 1);
+    EXPECT_EQ(StreakBreaks(), 1);
     ASSERT_NO_FATAL_FAILURE(WaitPlayable());
     EXPECT_TRUE(board->TrayFaces().empty());
     EXPECT_EQ(board->BoardTiles().size(), tiles);
@@ -337,7 +341,7 @@ TEST_F(LevelPopupsTest, PauseAndResumeKeepTheClockRestartRebuildsTheLevelAndLeav
     EXPECT_TRUE(Active(Name::Home));
     EXPECT_FALSE(Active(Name::MainGame));
     EXPECT_FALSE(Active(Name::Pause));
-    EXPECT_EQ(streakBreaks, 2);
+    EXPECT_EQ(StreakBreaks(), 2);
 }
 
 }  // namespace

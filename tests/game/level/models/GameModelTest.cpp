@@ -14,6 +14,7 @@
 #include "game/data/tables/TableTemplates.h"
 #include "game/level/models/MetaSeams.h"
 #include "game/level/models/PlayerModel.h"
+#include "game/meta/shop/ShopManager.h"
 #include "game/services/ads/GameADManager.h"
 #include "game/ui/screens/UISignalManager.h"
 #include "tests/support/TestWorld.h"
@@ -64,11 +65,10 @@ TEST_F(GameModelTest, WithNoAdLoadedTheCallerGoesOnAtOnce) {
 TEST_F(GameModelTest, NativeAdFollowsTheAdRemoval) {
     GameModel* game = GameModel::Instance();
     GameADManager* ads = GameADManager::Instance();
-    bool removed = true;
-    MetaSeams::IsBuyRemoveAD = [&] { return removed; };
+    ShopManager::Instance()->SetIsBuyRemoveAD(true);
     game->ShowNative("pause");
     EXPECT_FALSE(ads->isNativeShowing);
-    removed = false;
+    ShopManager::Instance()->SetIsBuyRemoveAD(false);
     game->ShowNative("pause");
     EXPECT_TRUE(ads->isNativeShowing);
     EXPECT_EQ(ads->MRECSource, "pause");

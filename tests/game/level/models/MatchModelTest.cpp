@@ -19,8 +19,11 @@
 #include "game/level/models/GameModel.h"
 #include "game/level/models/MetaSeams.h"
 #include "game/level/models/PlayerModel.h"
+#include "game/meta/events/TodayRewardManager.h"
+#include "game/meta/shop/ShopManager.h"
 #include "game/ui/screens/UISignalManager.h"
 #include "tests/game/frame/time/ClockFixture.h"
+#include "tests/game/meta/MetaTestSupport.h"
 
 namespace {
 
@@ -183,7 +186,7 @@ TEST_F(MatchModelTest, TheHeartGateLetsFreeStartsThroughAndSendsTheRestToTheHear
                 role.InfiniteHeartTime = 1200;
             }
         });
-        MetaSeams::IsWinStreaking = [&] { return c.winStreak; };
+        if (c.winStreak) PinLocal(2026, 3, 5, 19);  // inside the evening event
         MatchModel::Instance()->HomeGotoNextLevel();
         EXPECT_EQ(Hearts(), c.heartsAfter);
         if (c.starts) {
@@ -241,23 +244,23 @@ TEST_F(MatchModelTest, TheHomeChainOpensOnePopupPerArmingInItsOrder) {
     EarlierRun([](RoleSetting& role) {
         role.Level = 8;
         role.PiggyCoin = 300;
+        role.shop->ShopGiftID1 = 501;
+        role.shop->ShopGiftID2 = 502;
     });
+    for (UIDefine::Name name : {UIDefine::Name::PiggyBank, UIDefine::Name::SpecialOffer, UIDefine::Name::BuyPack})
+        metatest::Build(name);
     std::vector<std::unique_ptr<TableTemplateShopgift>> rows;
     for (int id : {501, 502}) {
         rows.push_back(std::make_unique<TableTemplateShopgift>(id));
         rows.back()->SetTemplateId(id);
         TableTemplateShopgift::GiftPackList.push_back(rows.back().get());
     }
-    bool shopReady = false;
-    MetaSeams::ShopIsInit = [&] { return shopReady; };
-    MetaSeams::ShopGiftID1 = [] { return 501; };
-    MetaSeams::ShopGiftID2 = [] { return 502; };
     MatchModel* match = MatchModel::Instance();
 
     match->StartAutoOpen(true);  // the shop not started yet holds the chain
     EXPECT_TRUE(match->NeedPopUp);
     EXPECT_TRUE(opened.empty());
-    shopReady = true;
+    ShopManager::Instance()->Init();
     match->CheckOpenUI();
     EXPECT_FALSE(match->NeedPopUp);
     EXPECT_TRUE(PlayerModel::Instance()->PiggyHaveOpened());
@@ -280,32 +283,25 @@ TEST_F(MatchModelTest, TheChainWaitsForOpenPopupsTheDailyRewardAndTheWinStreak) 
         role.Hint = 7;
     });
     MetaSeams::UserReportPayTotal = [] { return std::optional<int>(300); };
-    MetaSeams::ShopIsInit = [] { return true; };
+    ShopManager::Instance()->Init();
+    for (UIDefine::Name name : {UIDefine::Name::TodayReward, UIDefine::Name::TrailerTodayWinStreak}) metatest::Build(name);
     int& windows = UIModel::Instance()->OpenedWindowCount;
     windows = 1;
-    bool reward = false;
-    int streakAsks = 0;
-    MetaSeams::CheckTodayReward = [&] { return reward; };
-    MetaSeams::OpenTodayWinStreak = [&](bool firstOpen) {
-        EXPECT_TRUE(firstOpen);
-        return ++streakAsks == 1;
-    };
     MatchModel* match = MatchModel::Instance();
 
     match->StartAutoOpen(true);
     EXPECT_EQ(match->OpenStep, 0);  // a popup is open
     windows = 0;
-    reward = true;
     match->CheckOpenUI();
     EXPECT_EQ(match->OpenStep, 0);  // the daily reward opened its popup
-    reward = false;
+    TodayRewardManager::Instance()->GetReward(10, TodayRewardManager::Instance()->GetTodayRewardConfig(10));
     match->CheckOpenUI();
-    EXPECT_EQ(match->OpenStep, 2);  // the win streak opened its popup
+    EXPECT_EQ(match->OpenStep, 2);  // the win streak opened its trailer (10:00: before the event)
     EXPECT_TRUE(match->NeedPopUp);
     match->CheckOpenUI();
-    EXPECT_EQ(streakAsks, 1);  // asked on the first step only
     EXPECT_FALSE(match->NeedPopUp);
-    EXPECT_TRUE(opened.empty());  // nothing applied: no gift rows
+    // The trailer is asked on the first step only; nothing else applied: no gift rows.
+    EXPECT_EQ(OpenedNames(), (std::vector<UIDefine::Name>{UIDefine::Name::TodayReward, UIDefine::Name::TrailerTodayWinStreak}));
 }
 
 TEST_F(MatchModelTest, AnEmptyBoosterOffersItsFullPackFromLevelElevenWithNoPopupOpen) {

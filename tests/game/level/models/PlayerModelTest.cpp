@@ -11,7 +11,7 @@
 #include "game/data/save/RecordRanges.h"
 #include "game/data/tables/TableTemplates.h"
 #include "game/level/models/GameModel.h"
-#include "game/level/models/MetaSeams.h"
+#include "game/meta/shop/ShopManager.h"
 #include "game/services/analytics/ThinkSDK.h"
 #include "platform/sdk/Analytics.h"
 #include "game/ui/screens/UISignalManager.h"
@@ -180,8 +180,6 @@ TEST_F(PlayerModelTest, LevelSelectsItsRowAnnouncesAndResetsTheTries) {
                          engine::Delegate<void(const std::any&)>::WithToken(this, [&](const std::any& p) {
                              refreshed.emplace_back(std::any_cast<int>(p), player->Level());
                          }));
-    std::vector<int> specialChecks;
-    MetaSeams::CheckSpecial = [&] { specialChecks.push_back(player->Level()); };
 
     player->SetLevel(14);
     player->SetPlayLevelTimes(4);
@@ -189,8 +187,12 @@ TEST_F(PlayerModelTest, LevelSelectsItsRowAnnouncesAndResetsTheTries) {
     EXPECT_EQ(player->PlayLevelTimes(), 4);  // the same level keeps its tries
     player->SetLevel(15);
     EXPECT_EQ(player->PlayLevelTimes(), 0);
+    const std::int64_t period = ShopManager::Instance()->Prefs()->ShopGiftTime;
     player->SetLevel(15);
-    EXPECT_EQ(specialChecks, (std::vector<int>{15}));  // once, and it sees the new level
+    // The special offer's first period started: the rotation saw the new level.
+    EXPECT_EQ(ShopManager::Instance()->ShopGiftID1(), ShopManager::FirstGiftID1);
+    EXPECT_GT(period, 0);
+    EXPECT_EQ(ShopManager::Instance()->Prefs()->ShopGiftTime, period);
     EXPECT_EQ(refreshed, (std::vector<std::pair<int, int>>{{14, 2}, {14, 14}, {15, 14}, {15, 15}}));
     EXPECT_EQ(Stored()->Level, 15);
 }

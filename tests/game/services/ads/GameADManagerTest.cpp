@@ -1,3 +1,4 @@
+#include "game/meta/shop/ShopManager.h"
 #include "game/services/ads/GameADManager.h"
 
 #include <gtest/gtest.h>
@@ -155,7 +156,7 @@ TEST_F(GameADManagerTest, AnInterstitialAtALevelAdPointRunsTheFollowUpOnceAfterI
     EXPECT_FALSE(Ads()->IsADShowing);  // half a second after the end
 
     // Once ad removal is owned the follow-up runs at once and nothing shows.
-    MetaSeams::IsBuyRemoveAD = [] { return true; };
+    ShopManager::Instance()->SetIsBuyRemoveAD(true);
     game->ShowInterstitalAD("GameInsertAD2", [&] { ++followUps; });
     EXPECT_EQ(followUps, 2);
     Settle();
@@ -301,7 +302,7 @@ TEST_F(GameADManagerTest, TheBannerKeepsOutOfTheWayOfTheNativeAdAndOfAdRemoval) 
     EXPECT_TRUE(Sdk().IsShowing("Banner"));
 
     // Granting ad removal hides the banner for good.
-    MetaSeams::IsBuyRemoveAD = [] { return true; };
+    ShopManager::Instance()->SetIsBuyRemoveAD(true);
     const int bannerLoads = Sdk().Loads("Banner");
     GameModel::Instance()->HideBanner();
     Settle();
@@ -334,7 +335,7 @@ TEST_F(GameADManagerTest, WithNoSdkStartedEveryShowIsAMiss) {
 
 TEST_F(GameADManagerTest, TheMainNativeAdStaysAwayOnceAdRemovalIsOwned) {
     GameADManager* ads = Ads();
-    MetaSeams::IsBuyRemoveAD = [] { return true; };
+    ShopManager::Instance()->SetIsBuyRemoveAD(true);
     ads->ShowMREC("mrec_mini_dark", ZqSDK::ZqAdType::MREC_Main, "pause");
     EXPECT_FALSE(ads->isNativeShowing);
     ads->MrecIsClicked = true;
