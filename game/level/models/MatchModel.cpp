@@ -8,6 +8,8 @@
 #include "game/level/leveldata/GameDataManager.h"
 #include "game/level/models/GameModel.h"
 #include "game/level/models/MetaSeams.h"
+#include "game/services/userreport/BlockManager.h"
+#include "game/services/userreport/ZorrelDefine.h"
 #include "game/services/analytics/SpriteManager.h"
 #include "game/ui/screens/UIModel.h"
 #include "game/services/ads/GameFeaturesManager.h"
@@ -230,8 +232,10 @@ void MatchModel::CheckOpenUI() {
 
 // --- user report ---
 
+std::string MatchModel::UserReportServerUrl = ThirdInnerSdk::ZorrelDefine::RootFromSettings();
+
 void MatchModel::SeverInit() {
     engine::Log::Warning("Sever Init Called");
-    if (MetaSeams::SetServerUrl) MetaSeams::SetServerUrl(UserReportServerUrl);
-    if (MetaSeams::BlockManagerInit) MetaSeams::BlockManagerInit();
+    ThirdInnerSdk::ZorrelDefine::SetServerUrl(UserReportServerUrl);
+    ThirdInnerSdk::BlockManager::inst()->Init();
 }

@@ -22,7 +22,6 @@ void MetaSeams::ResetForTests() {
     HaveBuyGift1 = {};
     HaveBuyGift2 = {};
     SpecialTime = {};
-    UserReportPayTotal = {};
     IsWinStreaking = {};
     OpenTodayWinStreak = {};
     CheckWinStreakReset = {};
@@ -33,8 +32,6 @@ void MetaSeams::ResetForTests() {
     CheckTodayReward = {};
     SendEvent = {};
     GameReportInit = {};
-    SetServerUrl = {};
-    BlockManagerInit = {};
     NotificationsInit = {};
     GameReportGetDeviceId = {};
 }

@@ -23,8 +23,6 @@ public:
     static inline std::function<int()> SpecialTime;
     // ShopManager::OpenBuyRemoveADS(source): the ad-removal offer.
     static inline std::function<void(const std::string&)> OpenBuyRemoveADS;
-    // BlockManager::UserTagInfo->payTotal: none until the user report has answered.
-    static inline std::function<std::optional<int>()> UserReportPayTotal;
     // WinStreakManager::IsWinStreaking, WinStreakManager::OpenTodayWinStreak(first-open check):
     // whether the event or its trailer popup opened.
     static inline std::function<bool()> IsWinStreaking;
@@ -44,9 +42,6 @@ public:
     static inline std::function<void(const std::string&, const std::map<std::string, std::string>&)> SendEvent;
     // GameReportManager::Init(first install)
     static inline std::function<void(bool)> GameReportInit;
-    // ZorrelDefine::SetServerUrl, BlockManager::Init
-    static inline std::function<void(const std::string&)> SetServerUrl;
-    static inline std::function<void()> BlockManagerInit;
     // GooglePlayNotificationManager::Init
     static inline std::function<void()> NotificationsInit;
     // GameReportManager::GetDeviceId: the advertising id or the device id becomes the game's.
