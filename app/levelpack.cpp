@@ -7,6 +7,7 @@
 //                                                 deals every level for 20 seeds and searches
 //                                                 each deal; a level won for fewer than 19
 //                                                 fails the check
+// A layout that does not fit the board as the game scales it is refused by pack and check alike.
 // A file that does not read, decipher or parse prints the reason to standard error and exits 1;
 // pack checks every source before it writes, and writes each file whole or not at all.
 #include <chrono>
@@ -24,6 +25,7 @@
 #include "game/core/FileUtils.h"
 #include "game/data/TableLoader.h"
 #include "game/data/tables/TableTemplates.h"
+#include "game/level/board/BoardFit.h"
 #include "game/level/board/LevelSolver.h"
 #include "game/level/leveldata/GameDataManager.h"
 #include "game/level/leveldata/LayoutReader.h"
@@ -104,6 +106,10 @@ std::optional<Sources> ReadSources(const std::string& cataloguePath, const std::
         }
         if (layout->TileCount() == 0 || layout->TileCount() % 3 != 0) {
             error = path + ": " + std::to_string(layout->TileCount()) + " tiles, not a positive multiple of 3";
+            return std::nullopt;
+        }
+        if (auto why = board::WhyLayoutDoesNotFit(*layout)) {
+            error = path + ": " + *why;
             return std::nullopt;
         }
         sources.layoutTexts[row.Map] = std::move(*layoutText);

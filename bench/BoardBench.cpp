@@ -2,6 +2,7 @@
 // frame of a level with its tiles, the camera's ray caster and a finger held on the board.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/Application.h"
@@ -19,7 +20,8 @@ namespace {
 
 using engine::SceneObject;
 
-// A board of `tiles` tiles in layers of 10 x 10 places, each layer offset by half a tile.
+// A board of `tiles` tiles in three layers, each layer a square of places 100 apart and offset
+// by half a tile from the one under it: larger boards grow wider, not deeper, as real layouts do.
 Game3DControl* MakeBoard(int tiles) {
     engine::Application::SetDataPath(TILEGAME_CONTENT_DIR);
     SceneObject* root = SceneObject::Create("Game3D");
@@ -27,16 +29,18 @@ Game3DControl* MakeBoard(int tiles) {
     SceneObject* models = SceneObject::Create("Models");
     models->GetTransform()->SetParent(root->GetTransform());
     board->Models = models->GetTransform();
+    const int perLayer = (tiles + 2) / 3;
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(perLayer))));
     for (int i = 0; i < tiles; ++i) {
         SceneObject* tile = SceneObject::Create("Mahjong");
         tile->GetTransform()->SetParent(models->GetTransform());
         tile->AddComponent<engine::BoxCollider>()->size = {0.45f, 0.25f, 0.6f};
         auto* control = tile->AddComponent<MahjongControl>();
         control->SetTemplateId(1 + i % 10);
-        const int layer = i / 100;
+        const int layer = i / perLayer, place = i % perLayer;
         const float offset = static_cast<float>(layer % 2) * 50;
-        control->SetPos(static_cast<float>((i % 10) * 100) + offset, static_cast<float>(layer * 100 + 100),
-                        static_cast<float>(((i / 10) % 10) * 100) + offset, layer, true);
+        control->SetPos(static_cast<float>((place % side) * 100) + offset, static_cast<float>(layer * 100 + 100),
+                        static_cast<float>((place / side) * 100) + offset, layer, true);
     }
     return board;
 }
@@ -47,7 +51,7 @@ void BM_BoardBlocking(benchmark::State& state) {
     for (auto _ : state) board->CheckCanPick();
     engine::World::Reset();
 }
-BENCHMARK(BM_BoardBlocking)->Arg(300);
+BENCHMARK(BM_BoardBlocking)->Arg(30)->Arg(300)->Arg(3000);
 
 void BM_BoardFrame(benchmark::State& state) {
     engine::World::Reset();

@@ -7,6 +7,7 @@
 // the tables and the boot are all inside the figure.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -112,7 +113,11 @@ void BM_FrameOfALevelInPlay(benchmark::State& state) {
         return;
     }
     state.counters["tiles"] = static_cast<double>(board->BoardTiles().size());
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) engine::Runtime::Get().Step(kFrame);
+    // The share of a 60 fps frame's 16.67 ms that one frame of the level takes, in percent.
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    state.counters["budget_pct"] = 100.0 * spent.count() / static_cast<double>(state.iterations()) / kFrame;
     engine::Runtime::Get().Quit();
     std::error_code ec;
     fs::remove_all(data, ec);

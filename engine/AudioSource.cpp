@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/ComponentTypes.h"
-#include "engine/Find.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
+#include "engine/World.h"
 
 namespace engine {
 
@@ -19,6 +19,34 @@ double FramesOf(const AudioClip& clip) { return static_cast<double>(clip.SampleF
 
 float AudioListener::volume = 1;
 bool AudioListener::pause = false;
+
+namespace {
+std::vector<AudioListener*>& Listeners() {
+    static std::vector<AudioListener*> listeners;
+    return listeners;
+}
+}  // namespace
+
+AudioListener::AudioListener() { Listeners().push_back(this); }
+
+AudioListener::~AudioListener() {
+    auto& all = Listeners();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+AudioListener* AudioListener::First() {
+    AudioListener* first = nullptr;
+    std::vector<int> firstOrder;
+    for (AudioListener* l : Listeners()) {
+        if (!l->IsAlive() || l->IsDestroying() || !l->GetSceneObject()->ActiveInHierarchy()) continue;
+        std::vector<int> order = World::Get().WalkOrder(l->GetSceneObject());
+        if (!order.empty() && (!first || order < firstOrder)) {
+            first = l;
+            firstOrder = std::move(order);
+        }
+    }
+    return first;
+}
 
 AudioSource::AudioSource() { AudioMixer::Sources().push_back(this); }
 
@@ -146,7 +174,7 @@ void AudioMixer::Step(double unscaledSeconds) {
         for (const auto& shot : s->_oneShots)
             next.voices.push_back({shot.clip, shot.frame, gain * shot.volumeScale, s->pitch, false, at, s->rolloffMode});
     }
-    if (AudioListener* listener = FindObjectOfType<AudioListener>()) {
+    if (AudioListener* listener = AudioListener::First()) {
         next.hasListener = true;
         next.listenerPosition = listener->GetTransform()->Position();
     }

@@ -69,6 +69,11 @@ private:
 
 class AudioListener : public Behaviour {
 public:
+    AudioListener();
+    ~AudioListener() override;
+    // The listener whose object comes first in the world's walk among the active ones.
+    static AudioListener* First();
+
     // The global volume the device applies to everything.
     static float volume;
     static bool pause;

@@ -13,17 +13,45 @@ namespace engine {
 namespace {
 // Registered up front, so that templates can name them.
 [[maybe_unused]] const bool registered = (ComponentTypes::Register<Camera>(), true);
+
+// Every camera alive, so a frame finds its cameras without a walk over the world.
+std::vector<Camera*>& Living() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
 }  // namespace
 
+Camera::Camera() { Living().push_back(this); }
+
+Camera::~Camera() {
+    auto& all = Living();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
 std::vector<Camera*> Camera::AllCameras() {
-    std::vector<Camera*> out;
-    World::Get().ForEachObject([&](SceneObject* o) {
-        if (o->ActiveInHierarchy())
-            for (Camera* c : o->GetComponents<Camera>())
-                if (c->IsActiveAndEnabled()) out.push_back(c);
-        return true;
+    struct Entry {
+        Camera* camera;
+        std::vector<int> order;
+        int component;
+    };
+    std::vector<Entry> found;
+    for (Camera* c : Living()) {
+        if (!c->IsAlive() || c->IsDestroying() || !c->IsActiveAndEnabled()) continue;
+        std::vector<int> order = World::Get().WalkOrder(c->GetSceneObject());
+        if (order.empty()) continue;
+        const auto& components = c->GetSceneObject()->Components();
+        const auto at = std::find_if(components.begin(), components.end(), [c](const auto& p) { return p.get() == c; }) -
+                        components.begin();
+        found.push_back({c, std::move(order), static_cast<int>(at)});
+    }
+    std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
+        if (a.camera->depth != b.camera->depth) return a.camera->depth < b.camera->depth;
+        if (a.order != b.order) return a.order < b.order;
+        return a.component < b.component;
     });
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::vector<Camera*> out;
+    out.reserve(found.size());
+    for (const Entry& e : found) out.push_back(e.camera);
     return out;
 }
 

@@ -24,8 +24,10 @@ class Camera : public Behaviour {
 public:
     // The first enabled camera tagged "MainCamera", by depth; null when there is none.
     static Camera* Main();
-    // Every active and enabled camera, lowest depth first.
+    // Every active and enabled camera, lowest depth first (equal depths in the world's order).
     static std::vector<Camera*> AllCameras();
+    Camera();
+    ~Camera() override;
 
     bool orthographic = false;
     float orthographicSize = 5;

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -17,6 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 
 enum Kind { IntKind = 0, FloatKind = 1, StringKind = 2 };
+
+// No store file is shorter than one page of the smallest size.
+constexpr std::uintmax_t kMinimumFileSize = 512;
 
 std::mutex g_mainMutex;
 std::shared_ptr<KeyValueStore> g_main;
@@ -86,6 +90,12 @@ std::shared_ptr<KeyValueStore> KeyValueStore::OpenFile(const std::string& path) 
         store->FallBackToMemory();
         return store;
     }
+    // The smallest store is one page of 512 bytes; SQLite would take a shorter file for an
+    // empty one and write over it.
+    if (const auto size = fs::file_size(path, ec); !ec && size > 0 && size < kMinimumFileSize) {
+        store->ReplaceDamaged("the file holds " + std::to_string(size) + " bytes, too few for a store");
+        return store;
+    }
     switch (store->Open(store->_values, reason)) {
     case OpenResult::Ok:
         break;
@@ -93,7 +103,18 @@ std::shared_ptr<KeyValueStore> KeyValueStore::OpenFile(const std::string& path) 
         store->ReplaceDamaged(reason);
         break;
     case OpenResult::Unavailable:
-        Log::Error("KeyValueStore: cannot open " + path + ": " + reason + "; the values of this run stay in memory");
+        // A file that cannot be opened for writing (a full disk, a file that refuses writes) may
+        // still be whole: the player's progress is read rather than started anew.
+        const std::string openReason = reason;
+        store->_values.clear();
+        if (fs::is_regular_file(path, ec) && store->ReadWithoutWriting(reason)) {
+            Log::Error("KeyValueStore: " + path + " cannot be opened for writing (" + openReason +
+                       "); it was read, and the writes of this run stay in memory");
+        } else {
+            Log::Error("KeyValueStore: cannot open " + path + ": " + openReason +
+                       "; the values of this run stay in memory");
+            store->_values.clear();
+        }
         store->FallBackToMemory();
         break;
     }
@@ -145,6 +166,11 @@ KeyValueStore::OpenResult KeyValueStore::Open(std::map<std::string, Value>& load
 }
 
 bool KeyValueStore::ReadWithoutWriting(std::string& reason) {
+    // Writes a killed run left in the journal cannot be replayed without writing; they stay on
+    // the disk for a run that can write.
+    std::error_code ec;
+    if (const auto wal = fs::file_size(_path + "-wal", ec); !ec && wal > 0)
+        Log::Warning("KeyValueStore: " + _path + "-wal holds writes that are read only by a run that can write");
     // Immutable: no lock, journal or shared-memory file is made beside it.
     const std::string uri = "file:" + _path + "?immutable=1";
     int rc = sqlite3_open_v2(uri.c_str(), &_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);

@@ -373,6 +373,17 @@ void World::ForEachObject(const std::function<bool(SceneObject*)>& visit) const 
     }
 }
 
+std::vector<int> World::WalkOrder(const SceneObject* object) const {
+    const std::vector<Scene*> scenes = LoadedScenes();
+    auto scene = std::find(scenes.begin(), scenes.end(), object->GetScene());
+    if (scene == scenes.end()) return {};
+    std::vector<int> key;
+    for (const Transform* t = object->GetTransform(); t; t = t->Parent()) key.push_back(t->GetSiblingIndex());
+    key.push_back(static_cast<int>(scene - scenes.begin()));
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
 std::vector<Scene*> World::LoadedScenes() const {
     std::vector<Scene*> out;
     for (const auto& s : _scenes)

@@ -69,6 +69,9 @@ public:
     // Every scene object, scene by scene, depth first; the visitor returns false to stop.
     void ForEachObject(const std::function<bool(SceneObject*)>& visit) const;
     std::vector<Scene*> LoadedScenes() const;
+    // Where the object stands in that walk, as a key that orders like it (its scene's place,
+    // then its ancestors' sibling indexes from the root down); empty when no loaded scene holds it.
+    std::vector<int> WalkOrder(const SceneObject* object) const;
     Scene* ActiveScene() const { return _active; }
     Scene* CreateScene(const std::string& name);
     void SetActiveScene(Scene* scene) { if (scene) _active = scene; }

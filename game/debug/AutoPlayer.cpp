@@ -243,7 +243,7 @@ bool AutoPlayer::BeforeFrame() {
                 return true;
             }
             if (_won) {
-                // The win flow raises the level once the stars have landed.
+                // The win raises and saves the level as it is declared.
                 if (PlayerModel::Instance()->Level() > _current.Level) EndLevel("won");
                 return true;
             }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -37,6 +39,9 @@ void AppendLine(const std::string& path, const std::string& line) {
     out << stamp << ' ' << line << '\n';
 }
 
+// The longest delay a setting may ask for.
+constexpr int kMaxDelayMs = 3600000;
+
 bool ParseNumber(const std::string& text, double& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
@@ -66,22 +71,29 @@ AdSdkSettings AdSdkSettings::Parse(const std::string& text) {
         std::string key = pair.substr(0, eq);
         std::string value = eq == std::string::npos ? std::string() : pair.substr(eq + 1);
         double n = 0;
-        if (!ParseNumber(value, n)) {
-            engine::Log::Error("TILEGAME_ADS: bad value for " + key + ": \"" + value + "\"");
-            continue;
-        }
-        if (key == "fill") s.fill = std::clamp(n, 0.0, 1.0);
-        else if (key == "init_ms") s.initMs = std::max(0, static_cast<int>(n));
-        else if (key == "load_ms") s.loadMs = std::max(0, static_cast<int>(n));
-        else if (key == "show_ms") s.showMs = std::max(0, static_cast<int>(n));
-        else if (key == "fail") s.fail = n != 0;
-        else if (key == "never") s.never = n != 0;
-        else if (key == "show_fail") s.showFail = n != 0;
-        else if (key == "close_early") s.closeEarly = n != 0;
-        else if (key == "init_fail") s.initFail = n != 0;
-        else if (key == "revenue") s.revenue = n;
-        else if (key == "seed") s.seed = static_cast<std::uint32_t>(n);
-        else engine::Log::Error("TILEGAME_ADS: unknown key " + key);
+        const bool number = ParseNumber(value, n) && std::isfinite(n);
+        // Each key takes only the numbers it can mean, anything else is refused, never cast: fill
+        // 0..1, the delays whole milliseconds up to an hour, the switches 0 or 1, revenue from 0,
+        // the seed a whole number of 32 bits.
+        auto whole = [&](double low, double high) { return number && n >= low && n <= high && n == std::floor(n); };
+        auto flag = [&] { return whole(0, 1); };
+        bool known = true, good = false;
+        if (key == "fill") { good = number && n >= 0 && n <= 1; if (good) s.fill = n; }
+        else if (key == "init_ms") { good = whole(0, kMaxDelayMs); if (good) s.initMs = static_cast<int>(n); }
+        else if (key == "load_ms") { good = whole(0, kMaxDelayMs); if (good) s.loadMs = static_cast<int>(n); }
+        else if (key == "show_ms") { good = whole(0, kMaxDelayMs); if (good) s.showMs = static_cast<int>(n); }
+        else if (key == "fail") { good = flag(); if (good) s.fail = n != 0; }
+        else if (key == "never") { good = flag(); if (good) s.never = n != 0; }
+        else if (key == "show_fail") { good = flag(); if (good) s.showFail = n != 0; }
+        else if (key == "close_early") { good = flag(); if (good) s.closeEarly = n != 0; }
+        else if (key == "init_fail") { good = flag(); if (good) s.initFail = n != 0; }
+        else if (key == "revenue") { good = number && n >= 0; if (good) s.revenue = n; }
+        else if (key == "seed") {
+            good = whole(0, static_cast<double>(std::numeric_limits<std::uint32_t>::max()));
+            if (good) s.seed = static_cast<std::uint32_t>(n);
+        } else known = false;
+        if (!known) engine::Log::Error("TILEGAME_ADS: unknown key " + key);
+        else if (!good) engine::Log::Error("TILEGAME_ADS: bad value for " + key + ": \"" + value + "\"");
     }
     return s;
 }

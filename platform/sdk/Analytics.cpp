@@ -1,6 +1,7 @@
 #include "platform/sdk/Analytics.h"
 
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -19,8 +20,9 @@ struct State {
     AnalyticsTable superProperties = AnalyticsTable::object();
     AnalyticsTable userProperties = AnalyticsTable::object();
     std::set<std::string> firstChecks;
-    std::vector<AnalyticsEvent> sent;
-    std::vector<std::string> debugLines;
+    // Only the latest are kept: a long run must not hold every event it ever sent.
+    std::deque<AnalyticsEvent> sent;
+    std::deque<std::string> debugLines;
     bool journalFailing = false;
 };
 
@@ -67,6 +69,7 @@ void Record(const std::string& name, const AnalyticsTable& properties, const std
     event.firstCheckId = firstCheckId;
     event.time = NowMs();
     g_state.sent.push_back(event);
+    if (g_state.sent.size() > Analytics::KeptEvents) g_state.sent.pop_front();
     Journal(g_state.sent.back());
 }
 
@@ -133,11 +136,12 @@ void Analytics::TrackFirst(const std::string& name, const AnalyticsTable& proper
 void Analytics::DebugLog(const std::string& line) {
     std::lock_guard lock(g_mutex);
     g_state.debugLines.push_back(line);
+    if (g_state.debugLines.size() > Analytics::KeptEvents) g_state.debugLines.pop_front();
 }
 
 std::vector<AnalyticsEvent> Analytics::Sent() {
     std::lock_guard lock(g_mutex);
-    return g_state.sent;
+    return {g_state.sent.begin(), g_state.sent.end()};
 }
 
 AnalyticsTable Analytics::UserProperties() {
@@ -147,7 +151,7 @@ AnalyticsTable Analytics::UserProperties() {
 
 std::vector<std::string> Analytics::DebugLines() {
     std::lock_guard lock(g_mutex);
-    return g_state.debugLines;
+    return {g_state.debugLines.begin(), g_state.debugLines.end()};
 }
 
 void Analytics::ResetForTests() {

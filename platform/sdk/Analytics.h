@@ -3,8 +3,10 @@
 // profile, and appends every tracked event to "sdk/analytics.jsonl" in the persistent data
 // folder as one JSON line: {"event", "properties", "user_properties", "time"}. The event's own
 // properties come first in the order given, then the super properties it does not already
-// carry. It keeps what was tracked, so a test can look. A file that cannot be written is logged
-// once as an error until a write succeeds again; tracking goes on.
+// carry. It keeps the latest KeptEvents events and debug lines, so a test can look; the journal
+// has them all. A file that cannot be written is logged once as an error until a write succeeds
+// again; tracking goes on.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +27,8 @@ struct AnalyticsEvent {
 
 class Analytics {
 public:
+    static constexpr std::size_t KeptEvents = 64;
+
     // The start-up object: app id and collector address. Until then nothing is tracked.
     static void Start(const std::string& appId, const std::string& serverUrl);
     static bool Started();

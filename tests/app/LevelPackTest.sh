@@ -53,6 +53,23 @@ grep -q "fewer than three" err.txt || fail "bad layout reason: $(cat err.txt)"
 printf '{"l":[{"p":[0,0,0],"t":[[0,0,0],[100,0,0]]}]}' >bad/2.json
 refused "$levelpack" pack badout catalogue.json bad
 grep -q "multiple of 3" err.txt || fail "tile count reason: $(cat err.txt)"
+# A layout wider or taller than the board shows is refused, by pack and by check.
+printf '{"l":[{"p":[0,0,0],"t":[[0,0,0],[100,0,0],[200,0,0],[300,0,0],[400,0,0],[500,0,0],[600,0,0],[700,0,0],[800,0,0]]}]}' >bad/2.json
+refused "$levelpack" pack badout catalogue.json bad
+grep -q "bad/2.json: the layout is 9.0 tiles across and 1.0 down" err.txt || fail "wide layout reason: $(cat err.txt)"
+refused "$levelpack" check catalogue.json bad --tables "$tables"
+grep -q "tiles across" err.txt || fail "wide layout reason in check: $(cat err.txt)"
+printf '{"l":[{"p":[0,0,0],"t":[[0,0,0],[0,100,0],[0,200,0],[0,300,0],[0,400,0],[0,500,0],[0,600,0],[0,700,0],[0,800,0]]}]}' >bad/2.json
+refused "$levelpack" pack badout catalogue.json bad
+grep -q "1.0 tiles across and 9.0 down" err.txt || fail "tall layout reason: $(cat err.txt)"
+# Half a tile past the width is too much; the widest layout on the grid fits.
+printf '{"l":[{"p":[0,0,0],"t":[[0,0,0],[100,0,0],[200,0,0],[300,0,0],[400,0,0],[500,0,0],[600,0,0],[750,0,0],[0,100,0]]}]}' >bad/2.json
+refused "$levelpack" pack badout catalogue.json bad
+grep -q "8.5 tiles across" err.txt || fail "half-tile reason: $(cat err.txt)"
+printf '{"l":[{"p":[0,0,0],"t":[[0,0,0],[100,0,0],[200,0,0],[300,0,0],[400,0,0],[500,0,0],[600,0,0],[700,0,0],[0,100,0]]}]}' >wide.json
+mkdir fits fitsout && cp layouts/1.json fits/1.json && cp wide.json fits/2.json
+"$levelpack" pack fitsout catalogue.json fits 2>err.txt || fail "an 8-tile layout was refused: $(cat err.txt)"
+rm -r fitsout
 rm bad/2.json
 refused "$levelpack" pack badout catalogue.json bad
 printf '{"LevelObjs":[{"ID":1,"Map":1,"Difficulty":2},{"ID":3,"Map":1,"Difficulty":2}]}' >gap.json

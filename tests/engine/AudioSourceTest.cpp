@@ -95,6 +95,29 @@ TEST_F(AudioSourceTest, SnapshotListsWhatSoundsWithMuteAsSilence) {
     EXPECT_EQ(engine::AudioMixer::Snapshot().voices.size(), 2u);
 }
 
+// The ear is the first active listener in the world's order, whenever it was made.
+TEST_F(AudioSourceTest, TheListenerIsTheFirstActiveOneInTheWorld) {
+    Runtime().Step(0.02f);
+    EXPECT_FALSE(engine::AudioMixer::Snapshot().hasListener);
+    auto listener = [](const char* name, engine::Vector3 at) {
+        engine::SceneObject* o = engine::SceneObject::Create(name);
+        o->GetTransform()->SetPosition(at);
+        o->AddComponent<engine::AudioListener>();
+        return o;
+    };
+    engine::SceneObject* second = listener("second", {2, 0, 0});
+    engine::SceneObject* first = listener("first", {1, 0, 0});
+    first->GetTransform()->SetAsFirstSibling();
+    Runtime().Step(0.02f);
+    EXPECT_EQ(engine::AudioMixer::Snapshot().listenerPosition.x, 1);
+    first->SetActive(false);
+    Runtime().Step(0.02f);
+    EXPECT_EQ(engine::AudioMixer::Snapshot().listenerPosition.x, 2);
+    engine::Object::Destroy(second);  // deleted at the end of this frame
+    Runtime().StepFrames(2, 0.02f);
+    EXPECT_FALSE(engine::AudioMixer::Snapshot().hasListener);
+}
+
 TEST(AudioClipDecodeTest, RejectsBytesThatAreNoOggStream) {
     std::string error;
     engine::Bytes junk = {'O', 'g', 'g', 'S', 0, 1, 2, 3};

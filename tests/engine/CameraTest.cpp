@@ -97,6 +97,28 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMain) {
     EXPECT_EQ(Camera::Main(), a);
 }
 
+// The cameras are kept as they come and go; the list orders them as a walk of the world would.
+TEST_F(CameraTest, AllCamerasByDepthThenInTheWorldsOrder) {
+    Camera* late = MakeCamera({}, {}, false);    // a root made first, moved last below
+    Camera* first = MakeCamera({}, {}, false);
+    SceneObject* parent = SceneObject::Create("Rig");
+    Camera* child = MakeCamera({}, {}, false);
+    child->GetSceneObject()->GetTransform()->SetParent(parent->GetTransform());
+    Camera* front = MakeCamera({}, {}, false);
+    front->depth = -1;
+    late->GetSceneObject()->GetTransform()->SetAsLastSibling();
+    EXPECT_EQ(Camera::AllCameras(), (std::vector<Camera*>{front, first, child, late}));
+
+    child->SetEnabled(false);
+    parent->SetActive(false);
+    engine::Object::Destroy(first->GetSceneObject());  // gone from the list at once, deleted at the frame's end
+    EXPECT_EQ(Camera::AllCameras(), (std::vector<Camera*>{front, late}));
+    Runtime().Step(0.02f);
+    child->SetEnabled(true);
+    parent->SetActive(true);
+    EXPECT_EQ(Camera::AllCameras(), (std::vector<Camera*>{front, child, late}));
+}
+
 // A 720 x 1280 reference on the 720 x 1280 screen: one canvas unit is one pixel.
 Canvas* MakeCanvas(engine::RenderMode mode, Camera* camera, float planeDistance) {
     SceneObject* o = SceneObject::Create("Canvas");

@@ -187,6 +187,53 @@ TEST_F(KeyValueStoreTest, AHealthyStoreInAReadOnlyFolderIsReadAndNeverWritten) {
     ::umount2(folder.Path().c_str(), MNT_DETACH);
 }
 
+TEST_F(KeyValueStoreTest, AStoreOnAFullDiskIsReadAndItsFileKept) {
+    // A small disk of its own, in a mount namespace that ends with this test's process.
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder.Path().c_str(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "no small disk can be mounted here: " << std::strerror(errno);
+    {
+        auto store = KeyValueStore::OpenFile(path);
+        store->SetInt("Level", 42);
+        store->SetString("Name", "kept");
+        ASSERT_TRUE(store->Flush());
+    }
+    const std::string before = ReadBytes(path);
+    {
+        std::ofstream fill(folder / "fill", std::ios::binary);
+        const std::string block(4096, 'x');
+        for (int i = 0; i < 1000 && fill.write(block.data(), block.size()) && fill.flush(); ++i) {
+        }
+    }
+    ASSERT_LT(fs::space(folder.Path()).available, 4096u) << "the disk is full";
+
+    {
+        auto store = KeyValueStore::OpenFile(path);
+        EXPECT_EQ(store->GetInt("Level"), 42) << "the player's progress was read";
+        EXPECT_EQ(store->GetString("Name"), "kept");
+        EXPECT_EQ(log.Count(LogType::Error, "cannot be opened for writing"), 1);
+        EXPECT_EQ(log.Count(LogType::Error, "the writes of this run stay in memory"), 1);
+        EXPECT_EQ(log.Count(LogType::Error), 1) << "said once";
+        store->SetInt("Level", 43);
+        EXPECT_TRUE(store->Flush());
+        EXPECT_EQ(store->GetInt("Level"), 43);
+        EXPECT_EQ(log.Count(LogType::Error), 1);
+    }
+    EXPECT_FALSE(fs::exists(path + ".damaged")) << "a whole file is no damaged one";
+    EXPECT_TRUE(ReadBytes(path) == before);
+
+    // Once there is room again, the next run writes to the same file.
+    fs::remove(folder / "fill");
+    {
+        auto store = KeyValueStore::OpenFile(path);
+        EXPECT_EQ(store->GetInt("Level"), 42);
+        store->SetInt("Level", 44);
+        ASSERT_TRUE(store->Flush());
+    }
+    EXPECT_EQ(KeyValueStore::OpenFile(path)->GetInt("Level"), 44);
+    ::umount2(folder.Path().c_str(), MNT_DETACH);
+}
+
 TEST_F(KeyValueStoreTest, AnUnreadableFileIsKeptAsideAndAFreshStoreOpens) {
     // A healthy database, then its second page overwritten: a damaged file of the right kind.
     std::string damagedPage;
@@ -206,6 +253,8 @@ TEST_F(KeyValueStoreTest, AnUnreadableFileIsKeptAsideAndAFreshStoreOpens) {
     } cases[] = {
         {"not a database", "this is not a database, only some text"},
         {"damaged page", damagedPage},
+        {"one byte", "x"},
+        {"shorter than a page", bytes.substr(0, 511)},
         {"cut short", bytes.substr(0, 5000)},
     };
     for (const auto& c : cases) {

@@ -1,9 +1,12 @@
 #include "game/data/save/GameRecord.h"
 
 #include <utility>
+#include <vector>
 
+#include "engine/JsonRecord.h"
 #include "game/core/JsonUtil.h"
 #include "game/data/save/PlayerPrefsSystem.h"
+#include "game/data/save/RecordRanges.h"
 #include "game/frame/log/LogManager.h"
 
 GameRecord::GameRecord() {
@@ -60,23 +63,52 @@ std::string GameRecord::AsideKey(const std::string& key, int attempt) {
     return aside;
 }
 
+namespace {
+
+// Stores the text under the first free aside key of `key`; that key.
+std::string KeepAside(const std::string& key, const std::string& text) {
+    std::string aside;
+    for (int attempt = 0;; ++attempt) {
+        aside = GameRecord::AsideKey(key, attempt);
+        if (!PlayerPrefsSystem::Instance()->HasPref(aside)) break;
+    }
+    PlayerPrefsSystem::Instance()->SetString(aside, text, true);
+    return aside;
+}
+
+std::vector<std::string> OutOfRange(RoleSetting& role) { return RecordRanges::ResetOutOfRange(role); }
+std::vector<std::string> OutOfRange(SystemSetting&) { return {}; }
+std::vector<std::string> OutOfRange(AccountSetting&) { return {}; }
+
+}  // namespace
+
 template <class T>
 std::shared_ptr<T> GameRecord::LoadRecord(const std::string& key, const char* recordName) {
     std::string text = Load(key);
     if (text.empty()) return std::make_shared<T>();
     std::string why = "it is no record";
+    std::shared_ptr<T> record;
+    std::vector<std::string> unread;
     try {
-        if (auto record = JsonUtil::ImportFromJsonContent<T>(text)) return record;
+        engine::JsonFieldDamage damage;
+        record = JsonUtil::ImportFromJsonContent<T>(text);
+        unread = damage.Fields();
     } catch (const JsonParseError& e) {
         why = e.what();
     }
-    // The fresh record will be saved over this entry; the old text must survive that.
-    std::string aside;
-    for (int attempt = 0;; ++attempt) {
-        aside = AsideKey(key, attempt);
-        if (!PlayerPrefsSystem::Instance()->HasPref(aside)) break;
+    if (record) {
+        for (std::string& name : OutOfRange(*record)) unread.push_back(std::move(name));
+        if (unread.empty()) return record;
+        // What could be read is kept; the whole text survives the next save for whoever looks.
+        std::string fields;
+        for (const std::string& name : unread) fields += (fields.empty() ? "" : ", ") + name;
+        const std::string aside = KeepAside(key, text);
+        LogManager::LogError("GameRecord cannot read every field of the stored ", recordName, "; its text is kept under ",
+                             aside, ", and these fields start afresh: ", fields);
+        return record;
     }
-    Save(aside, text);
+    // The fresh record will be saved over this entry; the old text must survive that.
+    const std::string aside = KeepAside(key, text);
     LogManager::LogError("GameRecord cannot read the stored ", recordName, "; its text is kept under ", aside, " (", why,
                          ")");
     return std::make_shared<T>();

@@ -13,6 +13,7 @@
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/context/GameSignalManager.h"
 #include "game/frame/log/LogManager.h"
+#include "game/level/board/BoardFit.h"
 #include "game/level/board/Placement.h"
 #include "game/level/board/PlayTrace.h"
 #include "game/level/leveldata/GameDataManager.h"
@@ -76,7 +77,7 @@ void Game3DControl::Start() {
         const float x1 = Camera3D->WorldToScreenPoint(PutPlaces[1]->Position()).x;
         game->BaseTileWidth = std::fabs(x0 - x1);
         if (game->BaseTileWidth > 0)
-            game->ScaleValue = static_cast<float>(engine::Screen::Width()) / 8.4f / game->BaseTileWidth;
+            game->ScaleValue = static_cast<float>(engine::Screen::Width()) / board::TileWidthsAcross / game->BaseTileWidth;
     }
     ModelPoolList.clear();
     PoolCount = 0;

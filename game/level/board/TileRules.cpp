@@ -19,6 +19,47 @@ bool Blocks(const TileRecord& upper, const TileRecord& tile) {
     return false;
 }
 
+TileIndex::TileIndex(std::span<const TileRecord> tiles) {
+    if (tiles.empty()) return;
+    int maxX = tiles[0].IndexX, maxY = tiles[0].IndexY;
+    _minX = maxX;
+    _minY = maxY;
+    for (const TileRecord& t : tiles) {
+        _minX = std::min(_minX, t.IndexX);
+        _minY = std::min(_minY, t.IndexY);
+        maxX = std::max(maxX, t.IndexX);
+        maxY = std::max(maxY, t.IndexY);
+    }
+    // Cells of the reach, grown where a board spread far apart would need more cells than tiles.
+    const long long spanX = static_cast<long long>(maxX) - _minX + 1, spanY = static_cast<long long>(maxY) - _minY + 1;
+    const long long limit = 4 * static_cast<long long>(tiles.size()) + 16;
+    long long size = Reach;
+    while (((spanX + size - 1) / size) * ((spanY + size - 1) / size) > limit) size *= 2;
+    _cellSize = static_cast<int>(size);
+    _width = static_cast<int>((spanX + size - 1) / size);
+    _height = static_cast<int>((spanY + size - 1) / size);
+    auto cellOf = [this](const TileRecord& t) {
+        return static_cast<std::size_t>((t.IndexY - _minY) / _cellSize) * static_cast<std::size_t>(_width) +
+               static_cast<std::size_t>((t.IndexX - _minX) / _cellSize);
+    };
+    _start.assign(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) + 1, 0);
+    for (const TileRecord& t : tiles) ++_start[cellOf(t) + 1];
+    for (std::size_t c = 1; c < _start.size(); ++c) _start[c] += _start[c - 1];
+    std::vector<int> fill(_start.begin(), _start.end() - 1);
+    _order.resize(tiles.size());
+    for (std::size_t i = 0; i < tiles.size(); ++i) _order[static_cast<std::size_t>(fill[cellOf(tiles[i])]++)] = static_cast<int>(i);
+}
+
+int TileIndex::Lower(int at, int min) const {
+    const long long from = static_cast<long long>(at) - Reach - min;
+    return from <= 0 ? 0 : static_cast<int>(from / _cellSize);
+}
+
+int TileIndex::Upper(int at, int min, int cells) const {
+    const long long to = (static_cast<long long>(at) + Reach - min) / _cellSize;
+    return static_cast<int>(std::min<long long>(to, cells - 1));
+}
+
 bool CheckOneCanPick(std::span<const TileRecord> tiles, std::size_t index) {
     const TileRecord& tile = tiles[index];
     for (std::size_t i = 0; i < tiles.size(); ++i)
@@ -27,15 +68,26 @@ bool CheckOneCanPick(std::span<const TileRecord> tiles, std::size_t index) {
 }
 
 void CheckCanPick(std::span<TileRecord> tiles) {
-    for (std::size_t i = 0; i < tiles.size(); ++i)
-        if (!tiles[i].IsPicked) tiles[i].CanPicked = CheckOneCanPick(tiles, i);
+    const TileIndex index(tiles);
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        if (tiles[i].IsPicked) continue;
+        bool free = true;
+        index.ForEachNear(tiles[i], [&](int j) {
+            free = free && (static_cast<std::size_t>(j) == i || tiles[j].IsPicked || !Blocks(tiles[j], tiles[i]));
+        });
+        tiles[i].CanPicked = free;
+    }
 }
 
 std::vector<std::vector<int>> Blockers(std::span<const TileRecord> tiles) {
+    const TileIndex index(tiles);
     std::vector<std::vector<int>> out(tiles.size());
-    for (std::size_t i = 0; i < tiles.size(); ++i)
-        for (std::size_t j = 0; j < tiles.size(); ++j)
-            if (i != j && Blocks(tiles[j], tiles[i])) out[i].push_back(static_cast<int>(j));
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        index.ForEachNear(tiles[i], [&](int j) {
+            if (static_cast<std::size_t>(j) != i && Blocks(tiles[j], tiles[i])) out[i].push_back(j);
+        });
+        std::sort(out[i].begin(), out[i].end());
+    }
     return out;
 }
 

@@ -30,6 +30,37 @@ bool CoversProbe(const TileRecord& upper, int px, int py);
 // Whether `upper` would block `tile` while not picked: a strictly higher layer that covers one
 // of the nine probes at -5, 0, +5 around the tile.
 bool Blocks(const TileRecord& upper, const TileRecord& tile);
+// The tiles of a board bucketed by blocking-grid cell: the tiles that can block a tile are
+// found in the few cells around it instead of by a walk over the whole board.
+class TileIndex {
+public:
+    explicit TileIndex(std::span<const TileRecord> tiles);
+    // Calls visit(j) for every tile j whose place is within reach of `tile`'s probes (a
+    // superset of its blockers, `tile` itself included when it is on the board).
+    template <class Visit>
+    void ForEachNear(const TileRecord& tile, Visit&& visit) const {
+        if (_order.empty()) return;
+        const int x0 = Lower(tile.IndexX, _minX), x1 = Upper(tile.IndexX, _minX, _width);
+        const int y0 = Lower(tile.IndexY, _minY), y1 = Upper(tile.IndexY, _minY, _height);
+        for (int cy = y0; cy <= y1; ++cy)
+            for (int cx = x0; cx <= x1; ++cx) {
+                const std::size_t cell = static_cast<std::size_t>(cy) * static_cast<std::size_t>(_width) +
+                                         static_cast<std::size_t>(cx);
+                for (int k = _start[cell]; k < _start[cell + 1]; ++k) visit(_order[static_cast<std::size_t>(k)]);
+            }
+    }
+
+private:
+    // A blocker covers a probe within 3 grid steps and the probes lie 5 steps out.
+    static constexpr int Reach = 8;
+    int Lower(int at, int min) const;
+    int Upper(int at, int min, int cells) const;
+
+    int _minX = 0, _minY = 0, _width = 0, _height = 0, _cellSize = Reach;
+    std::vector<int> _start;  // per cell, where its tiles begin in _order (one more at the end)
+    std::vector<int> _order;  // tile indexes by cell, in board order within a cell
+};
+
 // Whether tile `index` is free: no other tile that is not picked blocks it.
 bool CheckOneCanPick(std::span<const TileRecord> tiles, std::size_t index);
 // Sets CanPicked on every tile that is not picked; picked tiles keep their state.

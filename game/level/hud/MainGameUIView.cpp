@@ -11,6 +11,7 @@
 #include "game/assets/audio/AudioManager.h"
 #include "game/assets/loaders/RSkeletonDataAssetLoader.h"
 #include "game/data/language/LanguageManager.h"
+#include "game/core/MathUtils.h"
 #include "game/core/TextForm.h"
 #include "game/data/tables/TableTemplates.h"
 #include "game/frame/CommonManager.h"
@@ -460,12 +461,15 @@ void MainGameUIView::StarArrived(engine::SceneObject* star) {
 void MainGameUIView::GameFinish() {
     GameModel* game = GameModel::Instance();
     GameIsFinish = true;
+    const int won = Level();
     TotalTime = game->CurrentLevelData ? game->CurrentLevelData->Seconds : 0;
     UsedTime = std::max(TotalTime - game->LeftSeconds, 0);
-    SpriteManager::GetSingleton()->SendLevelFinishEvent(Level(), UsedTime, TotalTime, 0,
+    SpriteManager::GetSingleton()->SendLevelFinishEvent(won, UsedTime, TotalTime, 0,
                                                          game->CurrentLevelData ? game->CurrentLevelData->PairCount : 0);
+    // The win is saved as it is declared: a quit or a kill while the stars fly keeps it.
+    PlayerModel::Instance()->SetLevel(MathUtils::SafeAddInt(won, 1));
     PlaySound(AudioId::PassLevel);
-    if (Level() > 2) {
+    if (won > 2) {
         int n = game->LeftSeconds < 110 ? game->LeftSeconds / 10 : 10;
         n = std::max(n, 1);
         ShowStarFrom(ScreenPointOf(TimeImage.Get()), n);
@@ -476,7 +480,6 @@ void MainGameUIView::GameFinish() {
 
 void MainGameUIView::GotoNextlevel() {
     PlayerModel* player = PlayerModel::Instance();
-    player->SetLevel(player->Level() + 1);
     const int level = player->Level();
     GameModel* game = GameModel::Instance();
     // The first popup of the chain piggy bank -> star claim -> level complete; a popup that is

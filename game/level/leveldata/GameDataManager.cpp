@@ -34,7 +34,10 @@ std::optional<ConfigDataVO> GameDataManager::ParseCatalogue(std::string_view tex
 std::optional<std::string> GameDataManager::DecipherText(std::span<const std::uint8_t> bytes, std::string& error) {
     auto plain = ThirdInnerSdk::Base::HalvexUtils::findAnotherByte(bytes);
     if (!plain) {
-        error = "it does not decipher";
+        // The level files are enciphered when the content is built; other cipher settings make every
+        // one of them unreadable, so the line names the settings.
+        error = "it does not decipher with HALVEX_AES_KEY and HALVEX_AES_IV; they must match the ones the level "
+                "files were built with";
         return std::nullopt;
     }
     return std::string(plain->begin(), plain->end());

@@ -6,6 +6,7 @@
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "game/core/CompositeFormat.h"
+#include "game/core/MathUtils.h"
 #include "game/data/language/LanguageManager.h"
 #include "game/data/tables/TableTemplates.h"
 #include "game/frame/log/LogManager.h"
@@ -106,7 +107,7 @@ void GameModel::ResetUnlockCard() {
     while (i < UnlockCardLevels.size() && UnlockCardLevels[i] < level) ++i;
     if (i == UnlockCardLevels.size()) {
         UnlockCardLastLevel = UnlockCardLevels.empty() ? 0 : UnlockCardLevels.back();
-        UnlockCardNextLevel = level + 50;
+        UnlockCardNextLevel = MathUtils::SafeAddInt(level, 50);
     } else {
         UnlockCardNextLevel = UnlockCardLevels[i];
         UnlockCardLastLevel = i == 0 ? 0 : UnlockCardLevels[i - 1];

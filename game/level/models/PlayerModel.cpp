@@ -6,9 +6,11 @@
 
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "game/core/MathUtils.h"
 #include "game/data/Configs.h"
 #include "game/data/ConfigManager.h"
 #include "game/data/save/GameRecord.h"
+#include "game/data/save/RecordRanges.h"
 #include "game/data/tables/TableTemplates.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/frame/context/GameSignalManager.h"
@@ -263,6 +265,8 @@ void PlayerModel::SetLTVTotalValue(double value) {
 // --- level ---
 
 void PlayerModel::SetLevel(int value) {
+    // Past the highest level the level stays there: a level number never wraps.
+    value = std::min(value, RecordRanges::MaxLevel);
     auto role = GameRecordRole();
     const int stored = role->Level;
     Message::Send(MsgType::RefreshLevel, value);
@@ -341,7 +345,8 @@ void PlayerModel::ChangeItemCnt(GameItem type, int value, bool isSave) {
     const int before = GetItemCnt(type);
     const bool stored = type == GameItem::Coin || type == GameItem::Star || type == GameItem::Heart ||
                         BoosterUsedFlag(*GameRecordRole(), type) != nullptr;
-    const int after = stored ? std::max(0, before + value) : 0;
+    // Counts saturate: a grant to a full count keeps it full rather than wrapping it.
+    const int after = stored ? std::max(0, MathUtils::SafeAddInt(before, value)) : 0;
     if (value < 0) SetItemHaveUse(type);
     SetItemCnt(type, after, isSave);
     Message::Send(type, ItemChangeData{type, before, value, after});
@@ -435,7 +440,7 @@ void PlayerModel::GetOpenChestRewards(const std::vector<ItemReward>& rewards, Ch
     GameConstantsConfig constants = Constants();
     auto role = GameRecordRole();
     if (chestType == ChestType::LevelChest) {
-        role->HaveGotLevelChest += constants.LevelChestValue;
+        role->HaveGotLevelChest = MathUtils::SafeAddInt(role->HaveGotLevelChest, constants.LevelChestValue);
     } else {
         role->Star = std::max(role->Star - constants.StarChestValue, 0);
         SpriteManager::GetSingleton()->SendSpendStarEvent(constants.StarChestValue, role->Star, "starChest");

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/core/EnumRegistry.h"
+#include "game/core/MathUtils.h"
 #include "game/data/ConfigManager.h"
 #include "game/data/Configs.h"
 #include "game/data/save/RoleSetting.h"
@@ -98,7 +99,7 @@ void SpriteManager::SendRemoteConfigFailedEvent(const std::string& source) {
 void SpriteManager::SendLevelStartEvent() {
     PlayerModel* p = Player();
     GameModel* game = GameModel::Instance();
-    p->SetPlayLevelTimes(p->PlayLevelTimes() + 1);
+    p->SetPlayLevelTimes(MathUtils::SafeAddInt(p->PlayLevelTimes(), 1));
     Table& t = Fresh();
     t["vl_level"] = p->Level();
     AddItemBlock(t);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <any>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -14,17 +15,21 @@
 
 #include "engine/Application.h"
 #include "engine/Camera.h"
+#include "engine/Collider.h"
 #include "engine/ComponentFields.h"
 #include "engine/Find.h"
 #include "engine/Input.h"
 #include "engine/KeyValueStore.h"
 #include "engine/PhysicsRaycaster.h"
 #include "engine/Scene.h"
+#include "engine/Screen.h"
 #include "game/core/PathUtils.h"
 #include "game/frame/CommonManager.h"
+#include "game/frame/context/GameSignalManager.h"
 #include "game/level/board/Game3DControl.h"
 #include "game/level/board/MahjongControl.h"
 #include "game/level/board/PlayTrace.h"
+#include "game/level/leveldata/GameDataManager.h"
 #include "game/level/models/GameModel.h"
 #include "game/level/models/PlayerModel.h"
 #include "game/ui/SortingLayers.h"
@@ -153,6 +158,131 @@ TEST_F(PlayFromTheStartTest, LevelOneIsWonByTapsSavedAndTheNextStartResumesAtLev
     results = Autoplay(1);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].Level, 2);
+}
+
+TEST_F(PlayFromTheStartTest, AWinIsSavedAsItIsDeclaredSoAQuitWhileTheStarsFlyKeepsIt) {
+    ASSERT_TRUE(RunToHome());
+    // From level 3 on stars fly before the next level is shown.
+    PlayerModel::Instance()->SetLevel(4);
+    bool won = false;
+    auto& finish = GameSignalManager::Instance()->CommandSignalManager.Finish3DGameSignal;
+    using Listener = std::remove_reference_t<decltype(finish)>::Listener;
+    finish.AddListener(Listener::WithToken(this, [&won] { won = true; }));
+    {
+        AutoPlayer player(1, [](const AutoPlayer::LevelResult&) {});
+        for (int i = 0; i < 60 * 900 && !won && player.BeforeFrame(); ++i) Runtime().Step(kFrame);
+    }
+    finish.RemoveListener(Listener::WithToken(this, [] {}));
+    ASSERT_TRUE(won);
+    Runtime().Step(kFrame);
+    EXPECT_FALSE(UIModel::Instance()->IsUIActive(UIDefine::Name::LevelComplete)) << "the stars are still in flight";
+    EXPECT_FALSE(engine::KeyValueStore::Main()->HasPendingWrites()) << "on the disk already, so a kill keeps it too";
+    EXPECT_EQ(SavedLevel(), 5);
+
+    Restart();
+    ASSERT_TRUE(RunToHome());
+    EXPECT_EQ(PlayerModel::Instance()->Level(), 5);
+}
+
+TEST_F(PlayFromTheStartTest, DamagedRecordsThroughARestartKeepWhatCouldBeReadAndPlayOn) {
+    const struct {
+        const char* text;
+        int level, coins;
+    } cases[] = {
+        {R"({"Level":"seven","GoldCoin":990,"HaveUseCoin":true})", 1, 990},
+        {R"({"Level":1e10,"GoldCoin":990,"HaveUseCoin":true})", 1, 990},
+        {R"({"Level":2147483647,"GoldCoin":990,"HaveUseCoin":true})", 1, 990},
+        {R"({"Level":3,"GoldCoin":[1,2],"HaveUseCoin":true})", 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Runtime().Quit();
+        ResetWorld();
+        log.Clear();
+        std::filesystem::remove_all(folder / "data");
+        {
+            auto store = engine::KeyValueStore::OpenFile(folder / "data/prefs.db");
+            store->SetString("100", c.text);
+            ASSERT_TRUE(store->Flush());
+        }
+        StartTheGame();
+        ASSERT_TRUE(RunToHome());
+        EXPECT_EQ(PlayerModel::Instance()->Level(), c.level);
+        EXPECT_EQ(PlayerModel::Instance()->GetItemCnt(GameItem::Coin), c.coins);
+        EXPECT_EQ(engine::KeyValueStore::Main()->GetString("100.unreadable"), c.text);
+        EXPECT_EQ(log.Count(engine::LogType::Error, "GameRecord cannot read every field of the stored RoleSetting"), 1);
+    }
+    // The game plays on from what was kept, and saves over the damaged entry.
+    const std::vector<AutoPlayer::LevelResult> results = Autoplay(1);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].Level, 3);
+    EXPECT_GE(SavedLevel(), 3);
+    EXPECT_EQ(engine::KeyValueStore::Main()->GetString("100.unreadable"), cases[3].text);
+}
+
+// The screen rectangle of a box in a transform's space, as the camera sees it: x from the left,
+// y from the bottom, in pixels.
+engine::Rect ScreenRectOf(const engine::Camera& camera, const engine::Transform& t, engine::Vector3 centre,
+                          engine::Vector3 size) {
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const engine::Vector3 local{centre.x + size.x * ((corner & 1) ? 0.5f : -0.5f),
+                                    centre.y + size.y * ((corner & 2) ? 0.5f : -0.5f),
+                                    centre.z + size.z * ((corner & 4) ? 0.5f : -0.5f)};
+        const engine::Vector3 p = camera.WorldToScreenPoint(t.TransformPoint(local));
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+// Off until the board's scale allows for the layers' height: tiles of upper layers stand nearer the
+// camera, so layouts eight tiles across still overhang the screen's sides.
+TEST_F(PlayFromTheStartTest, DISABLED_EveryShippedLevelStandsInsideTheScreenAndAboveTheTray) {
+    // The design size, and the narrowest game area the window allows (its smallest size).
+    const struct {
+        int width, height;
+    } screens[] = {{720, 1280}, {90, 160}};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
+        Runtime().Quit();
+        ResetWorld();
+        engine::Screen::SetResolution(screen.width, screen.height, false);
+        StartTheGame();
+        ASSERT_NO_FATAL_FAILURE(PlayFromHome(1));
+        engine::Camera* camera = board->Camera3D.Get();
+        ASSERT_NE(camera, nullptr);
+        engine::SceneObject* tray = engine::SceneObject::Find("Game3D/Plate/Tray/TrayPanel", true);
+        ASSERT_NE(tray, nullptr);
+        const engine::Rect trayRect = ScreenRectOf(*camera, *tray->GetTransform(), {}, {1, 1, 1});
+        const float trayTop = trayRect.y + trayRect.height;
+        const int levels = GameDataManager::Instance()->RowCount();
+        ASSERT_GE(levels, 200);
+        float highest = 0, widest = 0, trayLow = 1e9f;
+        std::vector<int> outside;
+        for (int level = 1; level <= levels; ++level) {
+            PlayerModel::Instance()->SetLevel(level);
+            GameSignalManager::Instance()->CommandSignalManager.Start3DGameSignal.Dispatch(level);
+            ASSERT_TRUE(RunUntil([this] { return !board->IsStarting; }, 600, 0.1f)) << "level " << level;
+            const std::vector<MahjongControl*> tiles = board->BoardTiles();
+            ASSERT_FALSE(tiles.empty()) << "level " << level;
+            bool inside = true;
+            for (MahjongControl* tile : tiles) {
+                auto* box = tile->GetSceneObject()->GetComponent<engine::BoxCollider>();
+                ASSERT_NE(box, nullptr);
+                const engine::Rect r = ScreenRectOf(*camera, *tile->GetTransform(), box->center, box->size);
+                widest = std::max({widest, -r.x, r.x + r.width - static_cast<float>(screen.width)});
+                highest = std::max(highest, r.y + r.height - static_cast<float>(screen.height));
+                inside = inside && r.x >= 0 && r.x + r.width <= static_cast<float>(screen.width) && r.y >= trayTop &&
+                         r.y + r.height <= static_cast<float>(screen.height);
+                trayLow = std::min(trayLow, r.y - trayTop);
+            }
+            if (!inside) outside.push_back(level);
+        }
+        EXPECT_TRUE(outside.empty()) << "levels with tiles off the screen or over the tray: "
+                                     << testing::PrintToString(outside) << "; widest overhang " << widest
+                                     << " px, highest " << highest << " px, lowest " << trayLow << " px above the tray";
+    }
 }
 
 TEST_F(PlayFromTheStartTest, TheClockRunningOutAsksForTheOutOfBoxPopupOnceAsATimeOut) {

@@ -74,10 +74,44 @@ TEST_F(AdSdkStandInTest, TheSettingTextSetsTheBehaviourAndSkipsWhatItCannotRead)
     EXPECT_TRUE(s.closeEarly);
 
     AdSdkSettings bad = AdSdkSettings::Parse("fill=lots,colour=1,,never=1,fill=7");
-    EXPECT_EQ(bad.fill, 1.0);  // clamped; the unreadable one skipped
+    EXPECT_EQ(bad.fill, AdSdkSettings{}.fill);  // both refused
     EXPECT_TRUE(bad.never);
     EXPECT_EQ(bad.loadMs, AdSdkSettings{}.loadMs);
-    EXPECT_EQ(log.Count(engine::LogType::Error, "TILEGAME_ADS"), 2);
+    EXPECT_EQ(log.Count(engine::LogType::Error, "TILEGAME_ADS"), 3);
+    EXPECT_EQ(log.Count(engine::LogType::Error, "TILEGAME_ADS: unknown key colour"), 1);
+}
+
+TEST_F(AdSdkStandInTest, NumbersOutOfTheirRangeOrNotFiniteAreRefusedNeverCast) {
+    const AdSdkSettings defaults;
+    for (const char* pair : {"load_ms=1e20", "show_ms=nan", "init_ms=inf", "load_ms=-1", "show_ms=2.5",
+                             "load_ms=3600001", "seed=-1", "seed=4294967296", "seed=1.5", "fill=7", "fill=-0.1",
+                             "fill=nan", "fail=2", "never=-1", "close_early=0.5", "revenue=-1", "revenue=inf"}) {
+        SCOPED_TRACE(pair);
+        log.Clear();
+        const AdSdkSettings s = AdSdkSettings::Parse(pair);
+        const std::string text = pair;
+        const std::string key = text.substr(0, text.find('='));
+        EXPECT_EQ(log.Count(engine::LogType::Error, "TILEGAME_ADS: bad value for " + key + ": \"" +
+                                                        text.substr(text.find('=') + 1) + "\""),
+                  1);
+        EXPECT_EQ(s.fill, defaults.fill);
+        EXPECT_EQ(s.initMs, defaults.initMs);
+        EXPECT_EQ(s.loadMs, defaults.loadMs);
+        EXPECT_EQ(s.showMs, defaults.showMs);
+        EXPECT_EQ(s.seed, defaults.seed);
+        EXPECT_EQ(s.revenue, defaults.revenue);
+        EXPECT_FALSE(s.fail || s.never || s.closeEarly);
+    }
+    // The ends of each range are taken.
+    log.Clear();
+    const AdSdkSettings edge = AdSdkSettings::Parse("fill=0,load_ms=3600000,show_ms=0,seed=4294967295,revenue=0,fail=1");
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+    EXPECT_EQ(edge.fill, 0.0);
+    EXPECT_EQ(edge.loadMs, 3600000);
+    EXPECT_EQ(edge.showMs, 0);
+    EXPECT_EQ(edge.seed, 4294967295u);
+    EXPECT_EQ(edge.revenue, 0.0);
+    EXPECT_TRUE(edge.fail);
 }
 
 TEST_F(AdSdkStandInTest, AVideoLoadsShowsRewardsAndClosesOnTheSdkThread) {

@@ -6,6 +6,7 @@
 
 #include "engine/KeyValueStore.h"
 #include "game/core/JsonUtil.h"
+#include "game/data/save/RecordRanges.h"
 #include "tests/game/core/ClientLogLines.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
@@ -154,6 +155,56 @@ TEST_F(GameRecordTest, AnUnreadableRecordIsKeptAsideBeforeAFreshOneReplacesIt) {
     GameRecord settings;
     EXPECT_TRUE(settings.System()->IsMusicOn);
     EXPECT_EQ(Stored("SystemSetting.unreadable"), "{\"IsMusicOn\":fals");
+}
+
+TEST_F(GameRecordTest, ARecordWithFieldsItCannotTakeKeepsTheRestAndIsKeptAside) {
+    struct Case {
+        const char* text;
+        const char* fields;  // as the log names them
+        int level, coins, hearts;
+    };
+    const Case cases[] = {
+        {R"({"Level":"seven","GoldCoin":990,"Heart":4})", "Level", 1, 990, 4},
+        {R"({"Level":1e10,"GoldCoin":990,"Heart":4})", "Level", 1, 990, 4},
+        {R"({"Level":12,"GoldCoin":[1,2],"Heart":4})", "GoldCoin", 12, 0, 4},
+        {R"({"Level":2147483647,"GoldCoin":990,"Heart":4})", "Level", 1, 990, 4},
+        {R"({"Level":12,"GoldCoin":99999999999,"Heart":-3})", "GoldCoin, Heart", 12, 0, 0},
+        {R"({"Level":0,"GoldCoin":990,"Heart":4,"LunchTime":-5})", "Level, LunchTime", 1, 990, 4},
+        {R"({"Level":12,"GoldCoin":990,"Heart":4,"shop":{"specialType":"x","isBuyRemoveAD":true}})", "specialType", 12,
+         990, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        KeyValueStore::ResetForTests();
+        log.Clear();
+        Store("100", c.text);
+
+        GameRecord record;
+        auto role = record.Role();
+        EXPECT_EQ(role->Level, c.level);
+        EXPECT_EQ(role->GoldCoin, c.coins);
+        EXPECT_EQ(role->Heart, c.hearts);
+        EXPECT_EQ(Stored("100.unreadable"), c.text);
+        EXPECT_EQ(log.Count(engine::LogType::Error, std::string("GameRecord cannot read every field of the stored "
+                                                                "RoleSetting; its text is kept under 100.unreadable, "
+                                                                "and these fields start afresh: ") +
+                                                        c.fields),
+                  1);
+        EXPECT_EQ(log.Count(engine::LogType::Error), 1);
+        EXPECT_TRUE(RecordRanges::ResetOutOfRange(*role).empty()) << "what is kept is in range";
+    }
+    // The shop's own good fields were read.
+    EXPECT_TRUE(GameRecord().Role()->shop->isBuyRemoveAD);
+
+    // The ends of each range are good values, kept without a copy aside.
+    KeyValueStore::ResetForTests();
+    log.Clear();
+    Store("100", R"({"Level":1000000,"GoldCoin":2147483647,"Heart":0,"todayRewardH":-1,"LunchTime":253402300799999})");
+    GameRecord record;
+    EXPECT_EQ(record.Role()->Level, RecordRanges::MaxLevel);
+    EXPECT_EQ(record.Role()->GoldCoin, 2147483647);
+    EXPECT_FALSE(KeyValueStore::Main()->HasKey("100.unreadable"));
+    EXPECT_TRUE(log.Entries().empty());
 }
 
 TEST_F(GameRecordTest, AGoodRecordIsReadAndLeftAsItIsAtStart) {

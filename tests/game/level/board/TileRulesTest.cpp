@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 using namespace board;
@@ -57,6 +58,36 @@ TEST(TileRulesTest, CheckCanPickLeavesPickedTilesAndFillsBlockers) {
     EXPECT_EQ(blockers[0], std::vector<int>{1});
     EXPECT_EQ(blockers[3], std::vector<int>{2});
     EXPECT_TRUE(blockers[1].empty());
+}
+
+// The index finds blockers by cells; across cell edges and negative places it must agree with
+// the walk over every tile.
+TEST(TileRulesTest, IndexedBlockingAgreesWithTheWholeBoardWalk) {
+    std::uint32_t x = 12345;
+    auto next = [&x](int range) {
+        x = x * 1664525u + 1013904223u;
+        return static_cast<int>((x >> 8) % static_cast<std::uint32_t>(range));
+    };
+    for (int board = 0; board < 40; ++board) {
+        std::vector<TileRecord> tiles;
+        // Some boards spread far apart, where the index makes its cells larger.
+        const int count = 20 + next(120), span = board % 10 == 9 ? 1000000 : 10 + next(60);
+        for (int i = 0; i < count; ++i) {
+            tiles.push_back(Tile(1, next(5), next(2 * span) - span, next(2 * span) - span));
+            tiles.back().IsPicked = next(6) == 0;
+        }
+        std::vector<TileRecord> indexed = tiles;
+        CheckCanPick(indexed);
+        const auto blockers = Blockers(tiles);
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "board " << board << " tile " << i);
+            if (!tiles[i].IsPicked) EXPECT_EQ(indexed[i].CanPicked, CheckOneCanPick(tiles, i));
+            std::vector<int> walked;
+            for (std::size_t j = 0; j < tiles.size(); ++j)
+                if (j != i && Blocks(tiles[j], tiles[i])) walked.push_back(static_cast<int>(j));
+            EXPECT_EQ(blockers[i], walked);
+        }
+    }
 }
 
 TEST(TileRulesTest, GridIndexTruncatesTowardZero) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <limits>
 #include <memory>
 #include <vector>
 
 #include "game/data/save/GameRecord.h"
+#include "game/data/save/RecordRanges.h"
 #include "game/data/tables/TableTemplates.h"
 #include "game/level/models/GameModel.h"
 #include "game/level/models/MetaSeams.h"
@@ -81,6 +83,39 @@ TEST_F(PlayerModelTest, ItemChangesClampAtZeroAndAreAnnouncedAndSaved) {
     EXPECT_EQ(stored->GoldCoin, 0);
     EXPECT_EQ(stored->Star, 0);
     EXPECT_EQ(stored->Heart, 0);
+}
+
+TEST_F(PlayerModelTest, CountsAndTheLevelSaturateInsteadOfWrapping) {
+    constexpr int most = std::numeric_limits<int>::max();
+    struct Case {
+        GameItem item;
+        int start;
+        int delta;
+        int after;
+    };
+    const Case cases[] = {
+        {GameItem::Coin, most - 10, 100, most}, {GameItem::Heart, most, 1, most},   {GameItem::Star, most, most, most},
+        {GameItem::Hint, most - 1, 5, most},    {GameItem::Shuffle, most, -1, most - 1},
+        {GameItem::Undo, 2, std::numeric_limits<int>::min(), 0},
+    };
+    PlayerModel* player = PlayerModel::Instance();
+    player->GetItemCnt(GameItem::Coin);  // past a new record's first 50
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.item));
+        player->SetItemCnt(c.item, c.start, true);
+        player->ChangeItemCnt(c.item, c.delta, true);
+        EXPECT_EQ(player->GetItemCnt(c.item), c.after);
+    }
+    EXPECT_EQ(Stored()->GoldCoin, most);
+
+    // The level stops at the highest a record holds; the unlock steps past it do not wrap.
+    for (int level : {RecordRanges::MaxLevel, most}) {
+        player->SetLevel(level);
+        EXPECT_EQ(player->Level(), RecordRanges::MaxLevel);
+        GameModel::Instance()->ResetUnlockCard();
+        EXPECT_GE(GameModel::Instance()->UnlockCardNextLevel, player->Level());
+    }
+    EXPECT_EQ(Stored()->Level, RecordRanges::MaxLevel);
 }
 
 TEST_F(PlayerModelTest, AnUnsavedChangeReachesTheStoreWithTheNextSave) {
