@@ -259,8 +259,10 @@ private:
         return n;
     }
 
-    static int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-        return static_cast<WebRequest*>(user)->_stop.load() != 0 ? 1 : 0;
+    static int OnProgress(void* user, curl_off_t downloadTotal, curl_off_t, curl_off_t, curl_off_t) {
+        auto& request = *static_cast<WebRequest*>(user);
+        request._expected.store(static_cast<std::int64_t>(downloadTotal));
+        return request._stop.load() != 0 ? 1 : 0;
     }
 
     // Calls the handler's Begin once, with the status of the response the body belongs to.
@@ -284,6 +286,7 @@ private:
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 32L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!r._caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, r._caFile.c_str());
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, r._curlError);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebService::OnBody);
@@ -448,7 +451,8 @@ void WebForm::AddBinaryData(std::string name, std::string data, std::string file
 // ---------------------------------------------------------------------------------------------
 // Requests
 
-WebRequest::WebRequest(std::string url, std::string method) : _url(std::move(url)), _method(std::move(method)) {
+WebRequest::WebRequest(std::string url, std::string method)
+    : _url(std::move(url)), _method(std::move(method)), _caFile(CaFile()) {
     _handler = std::make_shared<DownloadHandlerBuffer>();
 }
 
@@ -551,6 +555,13 @@ std::string WebRequest::ResponseHeader(std::string_view name) const {
     return {};
 }
 
+float WebRequest::DownloadProgress() const {
+    if (_done) return 1.0f;
+    std::int64_t expected = _expected.load();
+    if (expected <= 0) return 0.0f;
+    return std::min(1.0f, static_cast<float>(_downloaded.load()) / static_cast<float>(expected));
+}
+
 std::string WebRequest::Text() const {
     auto* buffer = dynamic_cast<DownloadHandlerBuffer*>(_handler.get());
     return buffer && _done ? buffer->Data() : std::string();
@@ -561,6 +572,28 @@ bool WebRequest::WaitForCompletions(double seconds) { return WebService::Get().W
 void WebRequest::ShutdownAll() {
     WebService::Get().Shutdown();
     DownloadHandlerBuffer::SetMaxBytes(0);
+    SetCaFile({});
+}
+
+namespace {
+std::mutex g_caMutex;
+std::string g_caFile;
+bool g_caFileSet = false;
+}  // namespace
+
+std::string WebRequest::CaFile() {
+    std::lock_guard lock(g_caMutex);
+    if (!g_caFileSet) {
+        const char* text = std::getenv("TILEGAME_CA_FILE");
+        return text ? std::string(text) : std::string();
+    }
+    return g_caFile;
+}
+
+void WebRequest::SetCaFile(std::string path) {
+    std::lock_guard lock(g_caMutex);
+    g_caFileSet = !path.empty();
+    g_caFile = std::move(path);
 }
 
 namespace {

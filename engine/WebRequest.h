@@ -155,11 +155,19 @@ public:
     // A header of the last response, by case-blind name; empty when absent.
     std::string ResponseHeader(std::string_view name) const;
     std::int64_t DownloadedBytes() const { return _downloaded.load(); }
+    // The share of the body received (0 to 1): 0 while its length is not known, 1 once done.
+    float DownloadProgress() const;
     const std::string& Url() const { return _url; }
     const std::string& Method() const { return _method; }
     DownloadHandler* Handler() const { return _handler.get(); }
     // The body of a buffer handler; empty for other handlers.
     std::string Text() const;
+
+    // The file of certificate authorities every request trusts instead of the system's: the
+    // setting TILEGAME_CA_FILE (a PEM file), else none. Certificate checks stay on either way.
+    static std::string CaFile();
+    // Host and tests; empty puts back the setting's value. Requests made later use it.
+    static void SetCaFile(std::string path);
 
     // Requests sent and not yet completed.
     static std::size_t InFlight();
@@ -167,7 +175,7 @@ public:
     // for hosts (and tests) that have nothing else to do between frames.
     static bool WaitForCompletions(double seconds);
     // Stops every request and the worker thread; requests in flight end as aborted without
-    // their callbacks, and the reply cap goes back to its setting. Run before the world is
+    // their callbacks, and the reply cap and the CA file go back to their settings. Run before the world is
     // reset; the process exit runs it too.
     static void ShutdownAll();
 
@@ -187,6 +195,7 @@ private:
     std::unique_ptr<WebForm> _form;
     std::shared_ptr<DownloadHandler> _handler;
     std::string _range;
+    std::string _caFile;
     double _timeout = 0;
     bool _useContinue = true;
     std::function<void(WebRequest&)> _onCompleted;
@@ -208,6 +217,7 @@ private:
     } _outcome;
     std::atomic<int> _stop{0};
     std::atomic<std::int64_t> _downloaded{0};
+    std::atomic<std::int64_t> _expected{0};
     void* _easy = nullptr;
     void* _headerList = nullptr;
     void* _mime = nullptr;

@@ -15,6 +15,7 @@
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/LocalHttpsServer.h"
 #include "tests/support/TestWorld.h"
 
 using engine::WebRequest;
@@ -427,6 +428,25 @@ TEST_F(WebRequestTest, AnUntrustedCertificateIsRefused) {
     EXPECT_EQ(request->Error(), "Unable to complete SSL connection");
     EXPECT_EQ(request->Text(), "");
     EXPECT_FALSE(reached);
+}
+
+TEST_F(WebRequestTest, TheCaFileSettingTrustsAServerItSigned) {
+    LocalHttpsServer tls;
+    tls.Routes().Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("over tls", "text/plain"); });
+    tls.Start();
+    // The system's authorities do not know the test's: refused.
+    auto refused = WebRequest::Get(tls.Url("/hello"));
+    refused->Send();
+    ASSERT_TRUE(Finish(refused));
+    EXPECT_EQ(refused->Error(), "Unable to complete SSL connection");
+
+    WebRequest::SetCaFile(tls.CaFile());
+    auto trusted = WebRequest::Get(tls.Url("/hello"));
+    WebRequest::SetCaFile({});
+    trusted->Send();
+    ASSERT_TRUE(Finish(trusted));
+    EXPECT_TRUE(trusted->Succeeded()) << trusted->Error();
+    EXPECT_EQ(trusted->Text(), "over tls");
 }
 
 }  // namespace

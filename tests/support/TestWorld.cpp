@@ -50,6 +50,9 @@
 #include "game/ui/UIDefine.h"
 #include "game/services/native/AllSDKManager.h"
 #include "game/services/analytics/ThinkSDK.h"
+#include "game/services/redpacket/NetworkManager.h"
+#include "game/services/userreport/ZorrelDefine.h"
+#include "game/services/userreport/ZorrelUserData.h"
 #include "game/ui/screens/UIMediator.h"
 #include "platform/patch/PatchRuntime.h"
 #include "platform/sdk/Analytics.h"
@@ -129,4 +132,7 @@ void ResetWorld() {
     UIDefine::ResetForTests();
     AutoUIInjectFactory::ResetForTests();
     com::velmora::ChannelSDK::AllSDKManager::ResetForTests();
+    ThirdInnerSdk::ZorrelDefine::ResetForTests();
+    ThirdInnerSdk::UserSetting::ResetForTests();
+    RedPacket::NetworkManager::ResetForTests();
 }

@@ -11,6 +11,8 @@
 #include "game/meta/events/TodayRewardManager.h"
 #include "game/meta/events/WinStreakManager.h"
 #include "game/meta/shop/ShopManager.h"
+#include "game/services/userreport/BlockManager.h"
+#include "game/services/userreport/ZorrelDefine.h"
 #include "game/services/analytics/SpriteManager.h"
 #include "game/ui/screens/UIModel.h"
 #include "game/services/ads/GameFeaturesManager.h"
@@ -239,10 +241,12 @@ void MatchModel::CheckOpenUI() {
 
 // --- user report ---
 
+std::string MatchModel::UserReportServerUrl = ThirdInnerSdk::ZorrelDefine::RootFromSettings();
+
 void MatchModel::SeverInit() {
     engine::Log::Warning("Sever Init Called");
-    if (MetaSeams::SetServerUrl) MetaSeams::SetServerUrl(UserReportServerUrl);
-    if (MetaSeams::BlockManagerInit) MetaSeams::BlockManagerInit();
+    ThirdInnerSdk::ZorrelDefine::SetServerUrl(UserReportServerUrl);
+    ThirdInnerSdk::BlockManager::inst()->Init();
     // The user-report client's start starts the shop (once; later calls return at once).
     ShopManager::Instance()->Init();
 }

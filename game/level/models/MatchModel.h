@@ -26,8 +26,8 @@ public:
     // Gift offers of the chain in this run; its parity picks the pack.
     static inline int ShowTimes = 0;
     std::string Language;
-    // The user-report service root.
-    static inline std::string UserReportServerUrl = "https://localhost/";
+    // The user-report service root: the setting TILEGAME_USER_REPORT_URL, empty when unset.
+    static std::string UserReportServerUrl;
 
     void Init() override;
     void Clear() override {}

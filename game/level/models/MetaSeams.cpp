@@ -13,13 +13,10 @@ void MetaSeams::Event(const std::string& name, const std::map<std::string, std::
 }
 
 void MetaSeams::ResetForTests() {
-    UserReportPayTotal = {};
     ReportScore = {};
     GameReportGuideFinish = {};
     SendEvent = {};
     GameReportInit = {};
-    SetServerUrl = {};
-    BlockManagerInit = {};
     NotificationsInit = {};
     GameReportGetDeviceId = {};
 }

@@ -11,8 +11,6 @@
 
 class MetaSeams {
 public:
-    // BlockManager::UserTagInfo->payTotal: none until the user report has answered.
-    static inline std::function<std::optional<int>()> UserReportPayTotal;
     // GameGPManager::ReportScore: the player's level to the leaderboard.
     static inline std::function<void()> ReportScore;
     // GameReportManager::GuideFinish: the first level was completed.
@@ -21,9 +19,6 @@ public:
     static inline std::function<void(const std::string&, const std::map<std::string, std::string>&)> SendEvent;
     // GameReportManager::Init(first install)
     static inline std::function<void(bool)> GameReportInit;
-    // ZorrelDefine::SetServerUrl, BlockManager::Init
-    static inline std::function<void(const std::string&)> SetServerUrl;
-    static inline std::function<void()> BlockManagerInit;
     // GooglePlayNotificationManager::Init
     static inline std::function<void()> NotificationsInit;
     // GameReportManager::GetDeviceId: the advertising id or the device id becomes the game's.

@@ -1,15 +1,15 @@
 #include "game/services/ads/GameFeaturesManager.h"
 
-#include "game/level/models/MetaSeams.h"
 #include "game/level/models/PlayerModel.h"
+#include "game/services/userreport/BlockManager.h"
 
 namespace com::velmora::ChannelSDK {
 
 bool GameFeaturesManager::CanShowInterstitialAd() const {
     PlayerModel* player = PlayerModel::Instance();
     if (player->Level() < 7) return false;
-    const std::optional<int> payTotal = MetaSeams::UserReportPayTotal ? MetaSeams::UserReportPayTotal() : std::nullopt;
-    if (!payTotal || *payTotal < PayingTotal) return true;
+    const auto& tags = ThirdInnerSdk::BlockManager::inst()->UserTagInfo;
+    if (!tags || tags->payTotal < PayingTotal) return true;
     // A paying player sees interstitials only while short of coins or boosters.
     const int boosters = player->GetItemCnt(GameItem::Hint) + player->GetItemCnt(GameItem::Freeze) +
                          player->GetItemCnt(GameItem::Undo) + player->GetItemCnt(GameItem::Shuffle);

@@ -3,9 +3,12 @@
 #include <exception>
 
 #include "engine/Log.h"
+#include "game/level/models/GameModel.h"
+#include "game/services/userreport/BlockManager.h"
 #include "toolkit/Base64.h"
 #include "toolkit/CipherCore.h"
 #include "toolkit/MD5Util.h"
+#include "toolkit/TimeUtil.h"
 #include "toolkit/ToolkitSettings.h"
 
 namespace ThirdInnerSdk::Base {
@@ -94,6 +97,13 @@ std::optional<std::string> HalvexUtils::decryptWithAES(std::string_view message)
     auto plain = AESDecrypt(message, SettingsKey(), IV());
     if (!plain) engine::Log::Error("decryptWithAES: the message does not decipher (bad Base64, length or padding)");
     return plain;
+}
+
+std::int64_t HalvexUtils::GetMillisecondsByUtcNow() { return Halvex::TimeUtil::GetMillisecondsByUtcNow(); }
+
+std::string HalvexUtils::GetPhoneId() {
+    BlockManager::inst()->UserData();
+    return GameModel::Instance()->DeviceID;
 }
 
 }  // namespace ThirdInnerSdk::Base

@@ -43,6 +43,12 @@ public:
     // unchanged; a failed decipher is logged as an error and answers nothing.
     static std::string encryptWithAES(std::string_view message);
     static std::optional<std::string> decryptWithAES(std::string_view message);
+
+    // Unix milliseconds of the device's UTC wall clock.
+    static std::int64_t GetMillisecondsByUtcNow();
+    // The install's device id (GameModel::DeviceID). Reading it makes the user-report client's
+    // empty user record when there is none.
+    static std::string GetPhoneId();
 };
 
 }  // namespace ThirdInnerSdk::Base

@@ -19,7 +19,7 @@
 #include "game/debug/ClientDebug.h"
 #include "game/debug/ScreenWatch.h"
 #include "game/frame/CommonManager.h"
-#include "game/level/models/MetaSeams.h"
+#include "game/data/save/GameRecord.h"
 #include "game/ui/SortingLayers.h"
 #include "platform/sdk/NativeStandIns.h"
 #include "tests/support/TempFolder.h"
@@ -40,7 +40,10 @@ protected:
         folder.UseAsDataFolders();
         engine::Application::SetDataPath(TILEGAME_CONTENT_DIR);
         PathUtils::Initialize();
-        MetaSeams::IsBuyRemoveAD = [] { return true; };
+        // With ads off no full-screen ad covers Home while it is drawn.
+        GameRecord owned;
+        owned.Role()->shop->isBuyRemoveAD = true;
+        owned.SaveRole();
         engine::WindowHost::Options options;
         options.width = Width;
         options.height = Height;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ui/screens/UIModel.h"
+#include "game/services/userreport/BlockManager.h"
 
 #include <optional>
 
@@ -282,7 +283,7 @@ TEST_F(MatchModelTest, TheChainWaitsForOpenPopupsTheDailyRewardAndTheWinStreak) 
         role.GoldCoin = 151;
         role.Hint = 7;
     });
-    MetaSeams::UserReportPayTotal = [] { return std::optional<int>(300); };
+    ThirdInnerSdk::BlockManager::inst()->UserTagInfo.emplace().payTotal = 300;
     ShopManager::Instance()->Init();
     for (UIDefine::Name name : {UIDefine::Name::TodayReward, UIDefine::Name::TrailerTodayWinStreak}) metatest::Build(name);
     int& windows = UIModel::Instance()->OpenedWindowCount;

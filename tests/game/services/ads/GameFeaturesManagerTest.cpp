@@ -7,6 +7,7 @@
 
 #include "game/level/models/MetaSeams.h"
 #include "game/level/models/PlayerModel.h"
+#include "game/services/userreport/BlockManager.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -43,7 +44,9 @@ TEST_F(GameFeaturesManagerTest, InterstitialsByLevelAndByWhatAPayingPlayerHolds)
         SCOPED_TRACE(testing::Message() << "level " << c.level << " pay " << c.payTotal.value_or(-1) << " coins "
                                         << c.coins << " boosters " << c.boosters);
         Player(c.level, c.coins, c.boosters);
-        MetaSeams::UserReportPayTotal = [p = c.payTotal] { return p; };
+        auto& tags = ThirdInnerSdk::BlockManager::inst()->UserTagInfo;
+        tags.reset();
+        if (c.payTotal) tags.emplace().payTotal = *c.payTotal;
         EXPECT_EQ(Rules()->CanShowInterstitialAd(), c.expected);
     }
 }
