@@ -10,6 +10,9 @@
 #include "game/level/models/PlayerModel.h"
 #include "game/meta/MetaScreens.h"
 #include "game/services/analytics/SpriteManager.h"
+#include "game/services/native/GameGPManager.h"
+#include "game/services/push/GooglePlayNotificationManager.h"
+#include "game/services/report/GameReportManager.h"
 
 namespace {
 
@@ -55,14 +58,14 @@ void LevelCompleteUIView::InitAfterShow() {
     MetaScreens::SetInteractable(Home, false);
     NeedAddValue = true;
 
-    MetaSeams::Run(MetaSeams::ReportScore);
-    if (player->Level() == 2) MetaSeams::Run(MetaSeams::GameReportGuideFinish);
+    com::velmora::ChannelSDK::GameGPManager::Instance()->ReportScore();
+    if (player->Level() == 2) GameReportManager::Instance()->GuideFinish();
     if (IsUnlockLevel()) {
         MetaScreens::SetShown(BoxObj, false);
         PlaceProgressBar(0);
         ++checkCanShowNative;
     }
-    MetaSeams::Run(MetaSeams::NotificationsInit);
+    com::velmora::ChannelSDK::GooglePlayNotificationManager::Init();
     MetaSeams::Run(MetaSeams::AddWinStreak);
     if (checkCanShowNative == 0) game->ShowNative("levelcomplete");
 }

@@ -7,6 +7,7 @@
 // once as an error until a write succeeds again; tracking goes on.
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -21,6 +22,7 @@ struct AnalyticsEvent {
     AnalyticsTable user_properties = AnalyticsTable::object();
     std::string firstCheckId;  // empty for an ordinary event
     std::int64_t time = 0;     // UTC milliseconds
+    std::thread::id thread;    // the caller's, kept for a person or a test looking
 };
 
 class Analytics {

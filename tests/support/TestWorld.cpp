@@ -52,6 +52,7 @@
 #include "game/ui/screens/UIMediator.h"
 #include "platform/patch/PatchRuntime.h"
 #include "platform/sdk/Analytics.h"
+#include "platform/sdk/Attribution.h"
 #include "platform/sdk/GamesService.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/sdk/NativeStandIns.h"
@@ -70,6 +71,7 @@ void ResetWorld() {
     sdk::Haptics::ResetForTests();
     sdk::RemoteConfig::ResetForTests();
     sdk::GamesService::ResetForTests();
+    sdk::Attribution::ResetForTests();
     RSpriteLoader::ResetForTests();
     UIDragAndDropObject::ResetForTests();
     AbstractResourceLoader::ResetForTests();
@@ -109,7 +111,6 @@ void ResetWorld() {
     LogManager::ResetForTests();
     ImageHelper::ResetForTests();
     AudioManager::ResetForTests();
-    UIMediator::AddClick = nullptr;
     SceneSeams::ResetForTests();
     SceneRoot::ResetForTests();
     TableTemplates::ResetIndexesForTests();

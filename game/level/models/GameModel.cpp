@@ -289,7 +289,7 @@ void GameModel::InitGameReport() {
     isFirstOpen = false;
     PlayerModel* player = PlayerModel::Instance();
     const bool firstInstall = player->GameRecordRole()->isFirstInstall && player->Level() < 2;
-    GameReportManager::Instance()->Init();
+    GameReportManager::Instance()->Init(firstInstall);
     if (MetaSeams::GameReportInit) MetaSeams::GameReportInit(firstInstall);
 }
 

@@ -34,23 +34,16 @@ public:
     // WinStreakManager::AddWinStreak, WinStreakManager::ResetWinStreak: a won and a lost level.
     static inline std::function<void()> AddWinStreak;
     static inline std::function<void()> ResetWinStreak;
-    // GameGPManager::ReportScore: the player's level to the leaderboard.
-    static inline std::function<void()> ReportScore;
-    // GameReportManager::GuideFinish: the first level was completed.
-    static inline std::function<void()> GameReportGuideFinish;
     // TodayRewardManager::CheckTodayReward: whether the daily-reward popup opened.
     static inline std::function<bool()> CheckTodayReward;
-    // The ad layer's events: unset, they go to the analytics builder as text properties.
-    static inline std::function<void(const std::string&, const std::map<std::string, std::string>&)> SendEvent;
     // GameReportManager::Init(first install)
     static inline std::function<void(bool)> GameReportInit;
     // ZorrelDefine::SetServerUrl, BlockManager::Init
     static inline std::function<void(const std::string&)> SetServerUrl;
     static inline std::function<void()> BlockManagerInit;
-    // GooglePlayNotificationManager::Init
-    static inline std::function<void()> NotificationsInit;
-    // GameReportManager::GetDeviceId: the advertising id or the device id becomes the game's.
-    static inline std::function<void()> GameReportGetDeviceId;
+    // BlockManager::DoUserReport: the user report, run when the device id, the activation or
+    // the IP information becomes known.
+    static inline std::function<void()> DoUserReport;
 
     // The hook's answer, or the neutral value when unset.
     static bool Ask(const std::function<bool()>& hook) { return hook && hook(); }
@@ -58,7 +51,5 @@ public:
     static void Run(const std::function<void()>& hook) {
         if (hook) hook();
     }
-    static void Event(const std::string& name, const std::map<std::string, std::string>& properties = {});
-
     static void ResetForTests();
 };

@@ -23,6 +23,7 @@
 #include "game/level/models/PlayerModel.h"
 #include "game/services/analytics/ThinkSDK.h"
 #include "game/ui/screens/UISignalManager.h"
+#include "game/services/report/GameReportManager.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/tween/Tween.h"
 #include "tests/game/data/ConfigFiles.h"
@@ -443,11 +444,10 @@ TEST_F(HomeUIViewTest, ARemovedHomeHearsNoSignalOrMessageAgain) {
     EXPECT_EQ(home->levelText->text(), level);
     EXPECT_EQ(home->HeartTimeText->text(), time);
     // A tap finds no action: no start, no sound, no count.
-    int clicks = 0;
-    UIMediator::AddClick = [&](const std::string&) { ++clicks; };
+    const int clicks = GameReportManager::Instance()->ClickCount;
     Tap(home->playBtn);
     EXPECT_TRUE(started.empty());
-    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(GameReportManager::Instance()->ClickCount, clicks);
     // The view's own subscription goes with the view.
     Model()->CloseUI(Name::Home);
     EXPECT_EQ(Signals().ResetHomeUI.ListenerCount(), 0u);
