@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <system_error>
 #include <thread>
@@ -47,15 +49,38 @@ std::vector<NetworkInterface> SystemInterfaces() {
     return out;
 }
 
+// The first locale setting that names a region, in the order the C library reads them for
+// messages: "language_REGION.codeset@modifier".
+std::string RegionOfLocale() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (!value) continue;
+        const std::string text = value;
+        const std::size_t sep = text.find('_');
+        if (sep == std::string::npos || text.size() < sep + 3) continue;
+        std::string region = text.substr(sep + 1, 2);
+        if (!std::isalpha(static_cast<unsigned char>(region[0])) || !std::isalpha(static_cast<unsigned char>(region[1])))
+            continue;
+        for (char& c : region) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return region;
+    }
+    return "ZZ";
+}
+
 }  // namespace
 
 DeviceFacts DeviceFacts::FromHost() {
     DeviceFacts f;
     char host[256] = {};
     if (gethostname(host, sizeof(host) - 1) == 0) f.deviceName = host;
-    // A stable id of this machine, as phones have one.
-    std::ifstream id("/etc/machine-id");
-    std::getline(id, f.deviceUniqueIdentifier);
+    // A stable id of this machine, as phones have one; a container without one falls back to
+    // its host name, so the id is never empty.
+    for (const char* file : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+        std::ifstream id(file);
+        if (std::getline(id, f.deviceUniqueIdentifier) && !f.deviceUniqueIdentifier.empty()) break;
+        f.deviceUniqueIdentifier.clear();
+    }
+    if (f.deviceUniqueIdentifier.empty()) f.deviceUniqueIdentifier = "host-" + f.deviceName;
     utsname u{};
     if (uname(&u) == 0) {
         f.operatingSystem = std::string(u.sysname) + " " + u.release;
@@ -63,6 +88,7 @@ DeviceFacts DeviceFacts::FromHost() {
         f.processorType = u.machine;
     }
     f.processorCount = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    f.systemRegion = RegionOfLocale();
     long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGE_SIZE);
     if (pages > 0 && pageSize > 0) f.systemMemorySize = static_cast<int>(pages / 1024 * pageSize / 1024);
     return f;

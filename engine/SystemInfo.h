@@ -19,6 +19,9 @@ struct DeviceFacts {
     int systemMemorySize = 0;  // MB
     std::string operatingSystem;
     std::string systemLanguage = "English";
+    // The two-letter region of the device's locale ("de_DE.UTF-8" gives "DE"); "ZZ" when the
+    // locale names none.
+    std::string systemRegion = "ZZ";
     std::string engineVersion = "1.0.0";
     std::string installMode = "DeveloperBuild";
     std::string sandboxType = "NotSandboxed";

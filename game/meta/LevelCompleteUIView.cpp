@@ -6,11 +6,13 @@
 #include "engine/RectTransform.h"
 #include "game/frame/context/GameSignalManager.h"
 #include "game/level/models/GameModel.h"
-#include "game/level/models/MetaSeams.h"
 #include "game/level/models/PlayerModel.h"
 #include "game/meta/MetaScreens.h"
 #include "game/meta/events/WinStreakManager.h"
 #include "game/services/analytics/SpriteManager.h"
+#include "game/services/native/GameGPManager.h"
+#include "game/services/push/GooglePlayNotificationManager.h"
+#include "game/services/report/GameReportManager.h"
 
 namespace {
 
@@ -56,14 +58,14 @@ void LevelCompleteUIView::InitAfterShow() {
     MetaScreens::SetInteractable(Home, false);
     NeedAddValue = true;
 
-    MetaSeams::Run(MetaSeams::ReportScore);
-    if (player->Level() == 2) MetaSeams::Run(MetaSeams::GameReportGuideFinish);
+    com::velmora::ChannelSDK::GameGPManager::Instance()->ReportScore();
+    if (player->Level() == 2) GameReportManager::Instance()->GuideFinish();
     if (IsUnlockLevel()) {
         MetaScreens::SetShown(BoxObj, false);
         PlaceProgressBar(0);
         ++checkCanShowNative;
     }
-    MetaSeams::Run(MetaSeams::NotificationsInit);
+    com::velmora::ChannelSDK::GooglePlayNotificationManager::Init();
     if (WinStreakManager* streak = WinStreakManager::Instance()) streak->AddWinStreak();
     if (checkCanShowNative == 0) game->ShowNative("levelcomplete");
 }

@@ -8,10 +8,10 @@
 #include "game/data/tables/TableTemplates.h"
 #include "game/frame/context/GameSignalManager.h"
 #include "game/level/models/GameModel.h"
-#include "game/level/models/MetaSeams.h"
 #include "game/level/models/PlayerModel.h"
 #include "game/meta/MetaScreens.h"
 #include "game/services/analytics/SpriteManager.h"
+#include "game/services/push/GooglePlayNotificationManager.h"
 #include "platform/tween/Tween.h"
 
 namespace {
@@ -59,7 +59,7 @@ void OutOfBoxUIView::InitAfterShow() {
     ClickCloseCount = 0;
     if (TextStar) TextStar->SetText(std::to_string(game->StarCount));
     MetaScreens::PlaySound(AudioId::Correct);
-    MetaSeams::Run(MetaSeams::NotificationsInit);
+    com::velmora::ChannelSDK::GooglePlayNotificationManager::Init();
 }
 
 void OutOfBoxUIMediator::Continue() {

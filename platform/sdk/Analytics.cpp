@@ -68,6 +68,7 @@ void Record(const std::string& name, const AnalyticsTable& properties, const std
     event.user_properties = g_state.userProperties;
     event.firstCheckId = firstCheckId;
     event.time = NowMs();
+    event.thread = std::this_thread::get_id();
     g_state.sent.push_back(event);
     if (g_state.sent.size() > Analytics::KeptEvents) g_state.sent.pop_front();
     Journal(g_state.sent.back());

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +24,7 @@ struct AnalyticsEvent {
     AnalyticsTable user_properties = AnalyticsTable::object();
     std::string firstCheckId;  // empty for an ordinary event
     std::int64_t time = 0;     // UTC milliseconds
+    std::thread::id thread;    // the caller's, kept for a person or a test looking
 };
 
 class Analytics {

@@ -1,10 +1,11 @@
 #pragma once
 // Registers the desktop stand-ins of the Java classes the game calls by name: the engine's
-// host activity (its "currentActivity" field), the maker's security SDK, its ad SDK, and the
-// all-in-one and bridge SDK classes.
+// host activity (its "currentActivity" field), the maker's security SDK, its ad SDK, the
+// all-in-one and bridge SDK classes, the push SDK and the advertising-id client.
 #include <memory>
 
 #include "platform/sdk/AdSdkStandIn.h"
+#include "platform/sdk/PushStandIn.h"
 #include "platform/sdk/SecuritStandIn.h"
 
 namespace sdk {
@@ -12,6 +13,9 @@ namespace sdk {
 class NativeStandIns {
 public:
     static constexpr const char* ActivityClass = "android.app.Activity";
+    // The desktop has no advertising id: "getAdvertisingIdInfo" answers null, or throws as the
+    // Java side does when the service is missing with TILEGAME_AD_ID="fail=1".
+    static constexpr const char* AdvertisingIdClass = "com.google.android.gms.ads.identifier.AdvertisingIdClient";
 
     // Registers a fresh set, replacing any registered before (their threads are joined).
     static void RegisterAll();
@@ -20,6 +24,7 @@ public:
     static AdSdkStandIn& Ads();
     static CallSdkStandIn& AllInOne();
     static CallSdkStandIn& GameSdk();
+    static PushStandIn& Push();
     // Test-only: a fresh set in its default state.
     static void ResetForTests() { RegisterAll(); }
 };

@@ -40,7 +40,6 @@
 #include "game/level/models/MatchModel.h"
 #include "game/level/board/MahjongControl.h"
 #include "game/level/board/PlayTrace.h"
-#include "game/level/models/MetaSeams.h"
 #include "game/meta/HomeUIView.h"
 #include "game/meta/shop/PurchaseService.h"
 #include "game/presentation/cameras/CameraGaussianBlurPostEffect.h"
@@ -56,6 +55,7 @@
 #include "game/ui/screens/UIMediator.h"
 #include "platform/patch/PatchRuntime.h"
 #include "platform/sdk/Analytics.h"
+#include "platform/sdk/Attribution.h"
 #include "platform/sdk/GamesService.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/sdk/NativeStandIns.h"
@@ -77,6 +77,7 @@ void ResetWorld() {
     sdk::GamesService::ResetForTests();
     sdk::PurchaseStandIn::ResetForTests();
     PurchaseService::ResetForTests();
+    sdk::Attribution::ResetForTests();
     RSpriteLoader::ResetForTests();
     UIDragAndDropObject::ResetForTests();
     AbstractResourceLoader::ResetForTests();
@@ -116,14 +117,12 @@ void ResetWorld() {
     LogManager::ResetForTests();
     ImageHelper::ResetForTests();
     AudioManager::ResetForTests();
-    UIMediator::AddClick = nullptr;
     SceneSeams::ResetForTests();
     SceneRoot::ResetForTests();
     TableTemplates::ResetIndexesForTests();
     sdk::Analytics::ResetForTests();
     ThinkSDK::ResetForTests();
     LanguageManager::ResetForTests();
-    MetaSeams::ResetForTests();
     PlayTrace::ResetForTests();
     MahjongControl::IsMouseDown = false;
     CameraGaussianBlurPostEffect::ResetForTests();

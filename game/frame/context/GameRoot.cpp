@@ -23,6 +23,7 @@
 #include "game/ui/screens/UIModel.h"
 #include "game/services/ads/GameADManager.h"
 #include "game/services/native/AllSDKManager.h"
+#include "game/services/push/GooglePlayNotificationManager.h"
 #include "game/ui/screens/UIModel.h"
 #include "game/ui/screens/UISignalManager.h"
 
@@ -127,7 +128,7 @@ void GameRoot::OnApplicationPause(bool paused) {
     LogPauseFlags();
     auto* ads = com::quenn::game::GameADManager::Instance();
     if (_isPause) {
-        // The language reminder is scheduled here once notifications exist.
+        if (ads->MrecLangIsShowing) com::velmora::ChannelSDK::GooglePlayNotificationManager::SetLangNotification();
         _isFocus = true;
     } else {
         if (!WhenAppActive.Empty()) WhenAppActive.Invoke();

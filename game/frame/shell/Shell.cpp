@@ -12,6 +12,8 @@
 #include "game/frame/context/GameRoot.h"
 #include "game/frame/log/LogManager.h"
 #include "game/frame/shell/ShellClientSDKManager.h"
+// The first scene places it by type name.
+#include "game/services/native/AllSDKCallBack.h"
 
 void Shell::Awake() {
     ContextEntranceUtils::SetEntranceRoot(this);

@@ -19,11 +19,11 @@
 #include "game/level/leveldata/GameDataManager.h"
 #include "game/level/models/GameModel.h"
 #include "game/level/models/MatchModel.h"
-#include "game/level/models/MetaSeams.h"
 #include "game/services/analytics/SpriteManager.h"
 #include "game/level/models/PlayerModel.h"
 #include "game/services/ads/GameFeaturesManager.h"
 #include "game/ui/screens/UISignalManager.h"
+#include "game/services/report/GameReportManager.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/tween/Shortcuts.h"
 
@@ -340,7 +340,7 @@ void Game3DControl::PickOneModel(MahjongControl* tile, bool byHint) {
     ResetPickedPlace(byHint);
     if (CheckCanDelete()) {
         LevelDelay(0.35f, [this] { DeleteHandler(); });
-        // The activation report counts merges; it has not landed on the desktop.
+        GameReportManager::Instance()->AddMerge();
     } else if (static_cast<int>(MahjongPutList.size()) >= board::TraySlots) {
         LevelDelay(0.8f, [this] { CheckOutOfBox(); });
     } else {

@@ -27,6 +27,7 @@
 #include "game/ui/screens/UIModel.h"
 #include "game/ui/screens/UISignalManager.h"
 #include "game/ui/tween/TweenBase.h"
+#include "game/services/report/GameReportManager.h"
 #include "platform/skeleton/SkeletonGraphic.h"
 #include "platform/tween/Tween.h"
 
@@ -493,6 +494,7 @@ void MainGameUIView::GotoNextlevel() {
     } else {
         OpenUI(UIDefine::Name::LevelComplete);
     }
+    GameReportManager::Instance()->AddLevel();
     SpriteManager::GetSingleton()->SendLevelUpEvent(level);
 }
 

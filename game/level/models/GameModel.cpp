@@ -13,7 +13,6 @@
 #include "game/level/leveldata/GameDataManager.h"
 #include "game/meta/shop/ShopManager.h"
 #include "game/services/userreport/HalvexUtils.h"
-#include "game/level/models/MetaSeams.h"
 #include "game/services/report/GameReportManager.h"
 #include "game/level/models/PlayerModel.h"
 #include "game/services/ads/GameADManager.h"
@@ -291,8 +290,7 @@ void GameModel::InitGameReport() {
     isFirstOpen = false;
     PlayerModel* player = PlayerModel::Instance();
     const bool firstInstall = player->GameRecordRole()->isFirstInstall && player->Level() < 2;
-    GameReportManager::Instance()->Init();
-    if (MetaSeams::GameReportInit) MetaSeams::GameReportInit(firstInstall);
+    GameReportManager::Instance()->Init(firstInstall);
 }
 
 bool GameModel::IsDebugUser() const { return engine::Application::Version() == DebugVersion; }

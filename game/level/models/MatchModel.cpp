@@ -7,7 +7,6 @@
 #include "game/frame/time/DateTime.h"
 #include "game/level/leveldata/GameDataManager.h"
 #include "game/level/models/GameModel.h"
-#include "game/level/models/MetaSeams.h"
 #include "game/meta/events/TodayRewardManager.h"
 #include "game/meta/events/WinStreakManager.h"
 #include "game/meta/shop/ShopManager.h"

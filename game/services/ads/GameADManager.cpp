@@ -8,13 +8,14 @@
 #include <functional>
 #include <map>
 
+#include "engine/SystemInfo.h"
 #include "game/data/remote/GameRemoteConfigManager.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/frame/log/LogManager.h"
 #include "game/level/models/GameModel.h"
-#include "game/level/models/MetaSeams.h"
 #include "game/level/models/PlayerModel.h"
 #include "game/services/ads/AdHelper.h"
+#include "game/services/analytics/AnalyticsTool.h"
 #include "toolkit/Message.h"
 #include "toolkit/MsgType.h"
 
@@ -33,18 +34,6 @@ std::string NumberText(double value) {
 }
 
 std::string Or(const std::optional<std::string>& text) { return text.value_or(""); }
-
-// The two-letter region of the device's locale ("en_US.UTF-8" gives "US").
-std::string DeviceRegion() {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (!value) continue;
-        std::string text = value;
-        std::size_t sep = text.find('_');
-        if (sep != std::string::npos && text.size() >= sep + 3) return text.substr(sep + 1, 2);
-    }
-    return "ZZ";
-}
 
 // The format part of a native ad event: the served format, "MREC" when the SDK sent none.
 std::string NativeFormat(const ZqSDK::AdInfo& info) {
@@ -455,22 +444,23 @@ void GameADManager::SendDataReport(const std::string& source, const std::string&
                                    const std::string& unitId, const ZqSDK::AdInfo& adInfo) {
     LogManager::Log("GameNativeAD : SendDataReport ， sendtype = ", action, ", source = ", source,
                     ", adformat = ", format, ", adunitid =", unitId);
-    std::map<std::string, std::string> properties;
+    // In this order, numbers as numbers: the collector sums them. "revenue" is the text form.
+    AnalyticsTool::Table& properties = AnalyticsTool::inst.GetTempDic();
     if (adInfo) {
         properties["revenue"] = NumberText(adInfo->vl_revenue);
-        properties["vl_revenue"] = NumberText(adInfo->vl_revenue);
+        properties["vl_revenue"] = adInfo->vl_revenue;
         properties["networkName"] = Or(adInfo->networkName);
         properties["networkplacement"] = Or(adInfo->networkplacement);
         properties["custom_data"] = Or(adInfo->custom_data);
-        properties["network_firm_id"] = std::to_string(adInfo->network_firm_id);
+        properties["network_firm_id"] = adInfo->network_firm_id;
         properties["adgroup_name"] = Or(adInfo->adgroup_name);
         properties["adnode_name"] = Or(adInfo->adnode_name);
         properties["mediation"] = Or(adInfo->mediation);
-        properties["vl_mediation"] = std::to_string(adInfo->vl_mediation);
+        properties["vl_mediation"] = adInfo->vl_mediation;
         properties["adFormat"] = Or(adInfo->adFormat);
         properties["countryCode"] = Or(adInfo->countryCode);
     } else {
-        properties["countryCode"] = DeviceRegion();
+        properties["countryCode"] = engine::SystemInfo::Facts().systemRegion;
         properties["adFormat"] = format;
         properties["network"] = GameModel::GetNetworkName();
         if (format == "Reward") {
@@ -483,7 +473,7 @@ void GameADManager::SendDataReport(const std::string& source, const std::string&
     }
     if (!unitId.empty()) properties["adUnitId"] = unitId;
     properties["source"] = source;
-    MetaSeams::Event(action + "_" + format, properties);
+    AnalyticsTool::EventBuild(action + "_" + format, properties);
 }
 
 }  // namespace com::quenn::game

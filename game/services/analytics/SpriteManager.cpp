@@ -139,7 +139,7 @@ void SpriteManager::SendLevelUpEvent(int level) {
 
 void SpriteManager::SendLevelUpButtonEvent(const std::string& buttonname) { LevelAndSource("Level_Button", buttonname); }
 
-void SpriteManager::SendRemoteMessageEvent(const std::string& eventtype, const std::string& messageid) {
+void SpriteManager::SendRemoteMessageEvent(const std::string& eventtype, int messageid) {
     Table& t = Fresh();
     t["id"] = messageid;
     AnalyticsTool::EventBuild(eventtype, t);

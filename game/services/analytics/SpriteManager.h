@@ -25,7 +25,7 @@ public:
     void SendLevelFinishEvent(int level, int spendsecond, int totalseconds, int leftpaircount, int totalpaircount);
     void SendLevelUpEvent(int level);
     void SendLevelUpButtonEvent(const std::string& buttonname);
-    void SendRemoteMessageEvent(const std::string& eventtype, const std::string& messageid);
+    void SendRemoteMessageEvent(const std::string& eventtype, int messageid);
     void SendGameOverEvent(int level, const std::string& source, int spendsecond, int totalseconds, int leftpaircount,
                            int totalpaircount);
     void SendGetCoinEvent(int changecount, int totalafterchange, const std::string& source);

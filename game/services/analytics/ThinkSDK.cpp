@@ -142,10 +142,10 @@ void ThinkSDK::SendFirstEvent(const std::string& eventName, const std::string& f
     if (eventName == "APP_Active") {
         PlayerModel* player = PlayerModel::Instance();
         Table user = Table::object();
-        user["NoActionUser"] = player->GameRecordRole()->HaveNoActionUser;
+        user["NoActionUser"] = GameReportManager::Instance()->HaveNoActionUser();
         user["user_channel"] = "default";
         std::string country = player->CountryCode();
-        user["country"] = country.empty() ? std::string("US") : country;
+        user["country"] = country.empty() ? engine::SystemInfo::Facts().systemRegion : country;
         user["appcode"] = Constants().ANALYTICS_KEY;
         sdk::Analytics::SetUserProperties(user);
         if (!country.empty()) sdk::Analytics::SetUserPropertiesOnce(Table{{"first_country", country}});

@@ -6,9 +6,9 @@
 #include "game/data/save/GameRecord.h"
 #include "game/frame/log/LogManager.h"
 #include "game/level/models/GameModel.h"
-#include "game/level/models/MetaSeams.h"
 #include "game/level/models/PlayerModel.h"
 #include "game/services/ads/GameADManager.h"
+#include "game/services/push/GooglePlayNotificationManager.h"
 
 namespace com::velmora::ChannelSDK {
 namespace {
@@ -36,7 +36,7 @@ void AllSDKManager::InitSDK() {
     if (isInit) return;
     isInit = true;
     com::quenn::game::GameADManager::Instance()->InitSDK(GameModel::Instance()->DeviceID);
-    if (MetaSeams::NotificationsInit) MetaSeams::NotificationsInit();
+    GooglePlayNotificationManager::Init();
 }
 
 void AllSDKManager::CallSDK(const std::string& apiName, const std::string& argument) {

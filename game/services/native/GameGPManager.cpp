@@ -9,6 +9,8 @@
 
 namespace com::velmora::ChannelSDK {
 
+const std::string GameGPManager::LeaderboardId = TILEGAME_LEADERBOARD_ID;
+
 void GameGPManager::InitWhenStart() {
     if (!PlayerModel::Instance()->HadLogin()) return;
     NeedOpenLeaderboard = false;
@@ -49,6 +51,33 @@ void GameGPManager::LoginEnd() {
     LoginSuccess = true;
     PlayerModel* player = PlayerModel::Instance();
     if (!player->HadLogin()) player->SetHadLogin(true);
+    if (NeedOpenLeaderboard) {
+        ReportScore();
+        OpenLeaderboard();
+        NeedOpenLeaderboard = false;
+    }
+}
+
+void GameGPManager::ReportScore() {
+    if (!sdk::GamesService::IsAuthenticated()) {
+        InitWhenStart();
+        return;
+    }
+    sdk::GamesService::ReportScore(LeaderboardId, PlayerModel::Instance()->Level(), [](bool success) {
+        LogManager::LogWarning("GP Report Level Finish ： ", success);
+    });
+}
+
+void GameGPManager::OpenLeaderboard() {
+    GameModel::Instance()->IsGpPlay = true;
+    if (sdk::GamesService::IsAuthenticated()) {
+        sdk::GamesService::ShowLeaderboard(LeaderboardId);
+        LogManager::LogWarning("GP Show Leaderboard");
+        return;
+    }
+    NeedOpenLeaderboard = true;
+    Init();
+    Login();
 }
 
 }  // namespace com::velmora::ChannelSDK

@@ -9,13 +9,20 @@
 
 class IPInfoData : public JsonData {
 public:
-    std::string ip, city, region, country, loc, org, timezone, readme;
+    std::string ip;
+    std::string city;
+    std::string region;
+    std::string country;
+    std::string loc;
+    std::string org;
+    std::string timezone;
+    std::string readme;
 
     static auto JsonFields() {
-        using engine::JsonField;
-        using I = IPInfoData;
-        return std::make_tuple(JsonField("ip", &I::ip), JsonField("city", &I::city), JsonField("region", &I::region),
-                               JsonField("country", &I::country), JsonField("loc", &I::loc), JsonField("org", &I::org),
-                               JsonField("timezone", &I::timezone), JsonField("readme", &I::readme));
+        using D = IPInfoData;
+        return std::make_tuple(engine::JsonField("ip", &D::ip), engine::JsonField("city", &D::city),
+                               engine::JsonField("region", &D::region), engine::JsonField("country", &D::country),
+                               engine::JsonField("loc", &D::loc), engine::JsonField("org", &D::org),
+                               engine::JsonField("timezone", &D::timezone), engine::JsonField("readme", &D::readme));
     }
 };

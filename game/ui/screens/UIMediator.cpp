@@ -3,6 +3,7 @@
 #include "game/assets/audio/AudioManager.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/frame/log/LogManager.h"
+#include "game/services/report/GameReportManager.h"
 #include "game/ui/screens/UIView.h"
 #include "game/ui/widgets/EventTriggerListener.h"
 #include "toolkit/VibrationHelper.h"
@@ -51,7 +52,7 @@ void UIMediator::OnClick(EventTriggerListener* listener) {
     if (it == ViewEventTriggerActions->end() || !it->second) return;
     if (AudioManager* audio = ManagerMediator::AudioManager()) audio->Play(AudioId::Button, nullptr);
     if (auto* vibration = Halvex::VibrationHelper::Instance()) vibration->Haptic(kLightImpactHaptic);
-    if (AddClick) AddClick(listener->GetSceneObject()->Name());
+    GameReportManager::Instance()->AddClick(listener->GetSceneObject()->Name());
     // The action may close the screen and so clear the table: run a copy.
     auto action = it->second;
     action();

@@ -26,10 +26,6 @@ public:
     std::optional<std::map<const EventTriggerListener*, std::function<void()>>> ViewEventTriggerActions;
     std::optional<std::map<ListenerArray, std::function<void(int)>>> ArrayViewEventTriggerActions;
 
-    // SEAM: GameReportManager::AddClick (activation tracking by the clicked object's name), set
-    // by the report service once it counts clicks; unset, clicks are not counted.
-    static inline std::function<void(const std::string&)> AddClick;
-
     // Adds every row button of ArrayViewEventTriggerActions to ViewEventTriggerActions.
     void OnRegister() override;
     void OnRemove() override;

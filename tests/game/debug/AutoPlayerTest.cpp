@@ -344,6 +344,9 @@ TEST_F(PlayFromTheStartTest, APlayedLevelJournalsItsAnalyticsEventsInOrderWithTh
         {"Level_Finish", {{"vl_level", 1}, {"star_win", 0}, {"vl_piggyBank", 0}, {"vl_time", 0}, {"level_time", 130},
                           {"vl_item", 0}, {"level_item", 3}}},
         {"Level_Up", {{"vl_level", 2}, {"vl_piggyBank", 0}}},
+        // Level 2 reached: the new install counts as active.
+        {"GuideFinish", {}},
+        {"TrackingClient", {{"activity_kind", "install"}}},
     };
     std::string names;
     for (const auto& e : events) names += e.at("event").get<std::string>() + " ";

@@ -22,11 +22,11 @@
 #include "game/frame/time/SystemTimeManager.h"
 #include "game/level/models/GameModel.h"
 #include "game/level/models/MatchModel.h"
-#include "game/level/models/MetaSeams.h"
 #include "game/level/models/PlayerModel.h"
 #include "game/meta/shop/ShopManager.h"
 #include "game/services/analytics/ThinkSDK.h"
 #include "game/ui/screens/UISignalManager.h"
+#include "game/services/report/GameReportManager.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/tween/Tween.h"
 #include "tests/game/data/ConfigFiles.h"
@@ -389,16 +389,14 @@ TEST_F(HomeUIViewTest, TheBoardIsFittedOnceWhetherItStandsBeforeOrAfterTheShow) 
 }
 
 TEST_F(HomeUIViewTest, AHomeBackFromTheCacheCountsAndGrantsNothingTwice) {
-    int reportInits = 0;
-    MetaSeams::GameReportInit = [&](bool firstInstall) {
-        ++reportInits;
-        EXPECT_TRUE(firstInstall);
-    };
+    auto reportInits = [this] { return log.Count(engine::LogType::Warning, "Game Report : Init called"); };
     PlayerModel* player = PlayerModel::Instance();
     player->GameRecordRole()->isFirstInstall = true;
+    player->SetHaveActivated(true);
     HomeUIView* home = Open();
     ASSERT_NE(home, nullptr);
-    EXPECT_EQ(reportInits, 1);
+    EXPECT_EQ(reportInits(), 1);
+    EXPECT_FALSE(player->HaveActivated());  // started as a first install
     EXPECT_FALSE(player->GameRecordRole()->isFirstInstall);
     EXPECT_EQ(player->TodayAppLaunchCount(), 2);
     EXPECT_EQ(Signals().ResetHomeUI.ListenerCount(), 1u);
@@ -412,7 +410,7 @@ TEST_F(HomeUIViewTest, AHomeBackFromTheCacheCountsAndGrantsNothingTwice) {
     // A second show while shown (the stack brings it to the top) subscribes nothing more either.
     Model()->OpenUI(Name::Home, {}, nullptr);
     Frame();
-    EXPECT_EQ(reportInits, 1);
+    EXPECT_EQ(reportInits(), 1);
     EXPECT_EQ(player->TodayAppLaunchCount(), 3);
     EXPECT_EQ(Signals().ResetHomeUI.ListenerCount(), 1u);
     EXPECT_EQ(Signals().HeartTickEvent.ListenerCount(), heartListeners);
@@ -444,11 +442,10 @@ TEST_F(HomeUIViewTest, ARemovedHomeHearsNoSignalOrMessageAgain) {
     EXPECT_EQ(home->levelText->text(), level);
     EXPECT_EQ(home->HeartTimeText->text(), time);
     // A tap finds no action: no start, no sound, no count.
-    int clicks = 0;
-    UIMediator::AddClick = [&](const std::string&) { ++clicks; };
+    const int clicks = GameReportManager::Instance()->ClickCount;
     Tap(home->playBtn);
     EXPECT_TRUE(started.empty());
-    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(GameReportManager::Instance()->ClickCount, clicks);
     // The view's own subscription goes with the view.
     Model()->CloseUI(Name::Home);
     EXPECT_EQ(Signals().ResetHomeUI.ListenerCount(), 0u);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -25,11 +26,13 @@
 #include "game/level/models/PlayerModel.h"
 #include "game/meta/shop/ShopManager.h"
 #include "game/services/analytics/ThinkSDK.h"
+#include "game/services/native/GameGPManager.h"
 #include "game/meta/LevelCompleteUIView.h"
 #include "game/ui/SortingLayers.h"
 #include "game/ui/screens/UIModel.h"
 #include "game/ui/screens/UISignalManager.h"
 #include "platform/sdk/Analytics.h"
+#include "platform/sdk/GamesService.h"
 #include "platform/sdk/NativeStandIns.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
@@ -342,6 +345,32 @@ TEST_F(LevelPopupsTest, PauseAndResumeKeepTheClockRestartRebuildsTheLevelAndLeav
     EXPECT_FALSE(Active(Name::MainGame));
     EXPECT_FALSE(Active(Name::Pause));
     EXPECT_EQ(StreakBreaks(), 2);
+}
+
+TEST_F(LevelPopupsTest, AWonFirstLevelReportsTheScoreActivatesTheInstallAndPlansTheReminder) {
+    // A player who signed in to the games service on an earlier run; the remote values were read.
+    sdk::GamesService::SetAnswerDelay(std::chrono::milliseconds(0));
+    PlayerModel::Instance()->SetHadLogin(true);
+    com::velmora::ChannelSDK::GameGPManager::Instance()->InitWhenStart();
+    sdk::GamesService::Drain();
+    Wait(0.1f);
+    ASSERT_TRUE(sdk::GamesService::IsAuthenticated());
+    sdk::PushStandIn& push = sdk::NativeStandIns::Push();
+    const int pushStarts = push.Inits();
+    ASSERT_NO_FATAL_FAILURE(PlayFromHome(1));
+    ASSERT_NO_FATAL_FAILURE(WinLevel());
+    ASSERT_NO_FATAL_FAILURE(WaitCountUp());
+    sdk::GamesService::Drain();
+    push.Drain();
+    Wait(0.1f);
+    EXPECT_EQ(sdk::GamesService::BestScore(com::velmora::ChannelSDK::GameGPManager::LeaderboardId), 2);
+    EXPECT_EQ(log.Count(engine::LogType::Warning, "GP Report Level Finish ： True"), 1);
+    // The push SDK started again with the popup, and its answer planned the game reminder.
+    EXPECT_EQ(push.Inits(), pushStarts + 1);
+    ASSERT_EQ(push.Pending().count(2), 1u);
+    EXPECT_EQ(push.Pending().at(2).delaySeconds, 1800);
+    // Level 2 reached: the first level's end counts for the activation.
+    EXPECT_EQ(Events("GuideFinish"), 1);
 }
 
 }  // namespace

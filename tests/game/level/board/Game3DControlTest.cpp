@@ -6,7 +6,6 @@
 #include <set>
 #include <tuple>
 
-#include "game/level/models/MetaSeams.h"
 #include "game/services/analytics/ThinkSDK.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/Haptics.h"

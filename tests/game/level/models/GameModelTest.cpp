@@ -12,7 +12,6 @@
 #include "engine/Clock.h"
 #include "game/data/language/LanguageManager.h"
 #include "game/data/tables/TableTemplates.h"
-#include "game/level/models/MetaSeams.h"
 #include "game/level/models/PlayerModel.h"
 #include "game/meta/shop/ShopManager.h"
 #include "game/services/ads/GameADManager.h"
@@ -147,12 +146,14 @@ TEST_F(GameModelTest, TheNetworkCheckOpensTheMessageBoxOnlyOffline) {
 }
 
 TEST_F(GameModelTest, TheReportClientStartsOnceWithTheFirstInstallFlag) {
-    std::vector<bool> starts;
-    MetaSeams::GameReportInit = [&](bool firstInstall) { starts.push_back(firstInstall); };
-    PlayerModel::Instance()->GameRecordRole()->Level = 1;
+    PlayerModel* player = PlayerModel::Instance();
+    player->GameRecordRole()->Level = 1;
+    player->GameRecordRole()->isFirstInstall = true;
+    player->SetHaveActivated(true);
     GameModel::Instance()->InitGameReport();
     GameModel::Instance()->InitGameReport();
-    EXPECT_EQ(starts, (std::vector<bool>{true}));
+    EXPECT_EQ(log.Count(engine::LogType::Warning, "Game Report : Init called"), 1);
+    EXPECT_FALSE(player->HaveActivated());  // a first install starts as not yet active
 }
 
 TEST_F(GameModelTest, DifficultyStepRisesAfterALossOnlyFromOneOrWithTwoTriplesRemoved) {

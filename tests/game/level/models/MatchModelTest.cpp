@@ -18,7 +18,6 @@
 #include "game/frame/context/GameSignalManager.h"
 #include "game/frame/time/CountDownTimeManager.h"
 #include "game/level/models/GameModel.h"
-#include "game/level/models/MetaSeams.h"
 #include "game/level/models/PlayerModel.h"
 #include "game/meta/events/TodayRewardManager.h"
 #include "game/meta/shop/ShopManager.h"

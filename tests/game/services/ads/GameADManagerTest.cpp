@@ -10,10 +10,12 @@
 #include <thread>
 #include <vector>
 
+#include "engine/SystemInfo.h"
 #include "engine/Time.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/level/models/GameModel.h"
-#include "game/level/models/MetaSeams.h"
+#include "game/services/analytics/ThinkSDK.h"
+#include "platform/sdk/Analytics.h"
 #include "game/level/models/PlayerModel.h"
 #include "game/services/ads/AdHelper.h"
 #include "game/services/ads/GameFeaturesManager.h"
@@ -33,6 +35,7 @@ struct SentEvent {
     std::string name;
     std::map<std::string, std::string> properties;
     std::thread::id thread;
+    sdk::AnalyticsTable raw;
 };
 
 class GameADManagerTest : public WorldTest {
@@ -48,9 +51,9 @@ protected:
         settings.initMs = settings.loadMs = settings.showMs = 0;
         Sdk().SetSettings(settings);
         GameModel::Instance()->DeviceID = "device-1";
-        MetaSeams::SendEvent = [this](const std::string& name, const std::map<std::string, std::string>& p) {
-            events.push_back({name, p, std::this_thread::get_id()});
-        };
+        ThinkSDK::Instance()->Init();
+        events.clear();
+        collected = 0;
         Message::AddListener(MsgType::LoadLangADFinish,
                              engine::Delegate<void(const std::any&)>::WithToken(this, [this](const std::any&) {
                                  ++langFinished;
@@ -72,6 +75,18 @@ protected:
         Runtime().Step(seconds);
         tasks->Tick(engine::Time::DeltaTime());
     }
+    // The ad events the analytics stand-in took since the last look, their values as text.
+    void Collect() const {
+        const std::vector<sdk::AnalyticsEvent> sent = sdk::Analytics::Sent();
+        for (; collected < sent.size(); ++collected) {
+            const sdk::AnalyticsEvent& e = sent[collected];
+            if (e.name.rfind("AD_", 0) != 0) continue;
+            SentEvent copy{e.name, {}, e.thread, e.properties};
+            for (const auto& [key, value] : e.properties.items())
+                copy.properties[key] = value.is_string() ? value.get<std::string>() : value.dump();
+            events.push_back(std::move(copy));
+        }
+    }
     void Settle() {
         for (int i = 0; i < 6; ++i) Frame();
     }
@@ -80,16 +95,19 @@ protected:
         Settle();
     }
     std::vector<std::string> Names() const {
+        Collect();
         std::vector<std::string> names;
         for (const auto& e : events) names.push_back(e.name);
         return names;
     }
     const SentEvent* Find(const std::string& name) const {
+        Collect();
         for (const auto& e : events)
             if (e.name == name) return &e;
         return nullptr;
     }
     int CountOf(const std::string& name) const {
+        Collect();
         int n = 0;
         for (const auto& e : events) n += e.name == name;
         return n;
@@ -101,7 +119,8 @@ protected:
 
     TempFolder folder;
     TaskQueueManager* tasks = nullptr;
-    std::vector<SentEvent> events;
+    mutable std::vector<SentEvent> events;
+    mutable std::size_t collected = 0;
     int langFinished = 0;
 };
 
@@ -125,6 +144,7 @@ TEST_F(GameADManagerTest, TheStartLoadsEveryFormatOnceAndEveryCallbackRunsOnTheM
     EXPECT_EQ(banner->properties.at("source"), "BannerLoaded");
     EXPECT_EQ(banner->properties.at("adUnitId"), "desk-Banner-1");
     EXPECT_EQ(banner->properties.at("adFormat"), "Banner");
+    Collect();
     for (const auto& e : events) EXPECT_EQ(e.thread, std::this_thread::get_id()) << e.name;
 
     const std::string journal = Journal();
@@ -219,6 +239,39 @@ TEST_F(GameADManagerTest, ARewardedVideoGrantsItsRewardOncePerShowAlsoWhenClosed
         EXPECT_EQ(Find("AD_Show_Reward")->properties.at("source"), "doubleCoin");
         EXPECT_EQ(Find("AD_Show_Reward")->properties.at("revenue"), "0.0015");
     }
+}
+
+TEST_F(GameADManagerTest, AnAdEventCarriesTheAdInfoInOrderWithNumbersAsNumbers) {
+    Start();
+    GameModel::Instance()->PlayRewardVideo([] {}, [] {}, "doubleCoin");
+    Settle();
+    const SentEvent* show = Find("AD_Show_Reward");
+    ASSERT_NE(show, nullptr);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : show->raw.items()) keys.push_back(key);
+    // The event's own properties, then what the analytics adds.
+    const std::vector<std::string> own{"revenue", "vl_revenue", "networkName", "networkplacement", "custom_data",
+                                       "network_firm_id", "adgroup_name", "adnode_name", "mediation", "vl_mediation",
+                                       "adFormat", "countryCode", "adUnitId", "source"};
+    ASSERT_GE(keys.size(), own.size());
+    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(own.size())), own);
+    EXPECT_TRUE(show->raw["revenue"].is_string());
+    ASSERT_TRUE(show->raw["vl_revenue"].is_number_float());
+    EXPECT_DOUBLE_EQ(show->raw["vl_revenue"].get<double>(), 0.0015);
+    EXPECT_TRUE(show->raw["network_firm_id"].is_number_integer());
+    EXPECT_TRUE(show->raw["vl_mediation"].is_number_integer());
+}
+
+TEST_F(GameADManagerTest, AnAdEventWithoutAdInfoNamesTheDeviceRegion) {
+    engine::DeviceFacts facts = engine::SystemInfo::Facts();
+    facts.systemRegion = "DE";
+    engine::SystemInfo::SetFacts(facts);
+    Change([](sdk::AdSdkSettings& s) { s.fill = 0; });
+    Start();
+    Ads()->showVideo("revive", [] {}, [] {});
+    const SentEvent* miss = Find("AD_NO_Reward");
+    ASSERT_NE(miss, nullptr);
+    EXPECT_EQ(miss->properties.at("countryCode"), "DE");
 }
 
 TEST_F(GameADManagerTest, AVideoMissOrAFailedShowRunsTheFailCallbackOnce) {

@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "game/level/models/MetaSeams.h"
 #include "game/level/models/PlayerModel.h"
 #include "game/services/userreport/BlockManager.h"
 #include "tests/support/TestWorld.h"

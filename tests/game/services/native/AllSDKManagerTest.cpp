@@ -12,7 +12,6 @@
 #include "game/frame/ManagerMediator.h"
 #include "game/frame/log/LogManager.h"
 #include "game/level/models/GameModel.h"
-#include "game/level/models/MetaSeams.h"
 #include "game/level/models/PlayerModel.h"
 #include "game/services/native/AllSDKCallBack.h"
 #include "game/services/native/JavaClassStaticAgent.h"
@@ -29,11 +28,10 @@ using AllSDKManagerTest = WorldTest;
 using Calls = std::vector<std::string>;
 
 TEST_F(AllSDKManagerTest, TheNativeServicesStartOnce) {
-    int notifications = 0;
-    MetaSeams::NotificationsInit = [&] { ++notifications; };
     AllSDKManager::InitSDK();
     AllSDKManager::InitSDK();
-    EXPECT_EQ(notifications, 1);
+    // The push SDK was started once.
+    EXPECT_EQ(NativeStandIns::Push().Inits(), 1);
     EXPECT_TRUE(AllSDKManager::isInit);
 }
 
@@ -78,14 +76,18 @@ TEST_F(AllSDKManagerTest, AFailingNativeCallIsLoggedAndAnswersNothing) {
 }
 
 TEST_F(AllSDKManagerTest, TheCallbackObjectReadsTheDeviceIdThenSetsTheLanguageWhenCreated) {
-    std::vector<std::string> order;
-    MetaSeams::GameReportGetDeviceId = [&] { order.push_back("device id"); };
     engine::DeviceFacts facts = engine::SystemInfo::Facts();
     facts.systemLanguage = "French";
+    facts.deviceUniqueIdentifier = "machine-7";
     engine::SystemInfo::SetFacts(facts);
     ManagerMediator::GameRecord()->Role()->Language = "";
+    ASSERT_TRUE(GameModel::Instance()->DeviceID.empty());
     engine::SceneObject::Create("SDKCallBack")->AddComponent<AllSDKCallBack>();
-    ASSERT_EQ(order, (std::vector<std::string>{"device id"}));
+    // No advertising id on the desktop: the device's id is the game's, without an error line.
+    EXPECT_EQ(GameModel::Instance()->DeviceID, "machine-7");
+    EXPECT_EQ(ManagerMediator::GameRecord()->Role()->UserGaid, "machine-7");
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+    EXPECT_EQ(log.Count(engine::LogType::Exception), 0);
     // The language step followed: the player's language is taken from the device.
     EXPECT_EQ(ManagerMediator::GameRecord()->Role()->Language, "FRENCH");
 }

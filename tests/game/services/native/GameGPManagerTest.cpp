@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "game/data/save/GameRecord.h"
 #include "game/level/models/GameModel.h"
 #include "game/level/models/PlayerModel.h"
 #include "platform/sdk/GamesService.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -18,8 +22,10 @@ class GameGPManagerTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
+        folder.UseAsDataFolders();
         sdk::GamesService::SetAnswerDelay(std::chrono::milliseconds(0));
     }
+    TempFolder folder;
     // The service's answer handed to the main thread.
     void Answer() {
         sdk::GamesService::Drain();
@@ -76,6 +82,64 @@ TEST_F(GameGPManagerTest, ASecondStartActivatesOnceAndGoesStraightToTheEndWhenSi
     EXPECT_EQ(log.Count(engine::LogType::Warning, "GP Init Finish"), 1);
     EXPECT_EQ(log.Count(engine::LogType::Warning, "GP Init Have Called"), 1);
     EXPECT_EQ(log.Count(engine::LogType::Warning, "GP Login Called : authenticated = True"), 1);
+}
+
+TEST_F(GameGPManagerTest, TheLevelIsTheScoreOfASignedInPlayerOnly) {
+    const std::string& board = GameGPManager::LeaderboardId;
+    // Never signed in: no prompt, no score.
+    PlayerModel::Instance()->SetLevel(7);
+    GameGPManager::Instance()->ReportScore();
+    Answer();
+    EXPECT_EQ(sdk::GamesService::AuthenticationRequests(), 0);
+    EXPECT_EQ(sdk::GamesService::BestScore(board), -1);
+    EXPECT_EQ(log.Count(engine::LogType::Warning, "GP Report Level Finish"), 0);
+
+    // Signed in on an earlier run: the start signs in silently, then the score is taken.
+    PlayerModel::Instance()->SetHadLogin(true);
+    GameGPManager::Instance()->InitWhenStart();
+    Answer();
+    GameGPManager::Instance()->ReportScore();
+    Answer();
+    EXPECT_EQ(sdk::GamesService::BestScore(board), 7);
+    EXPECT_EQ(log.Count(engine::LogType::Warning, "GP Report Level Finish ： True"), 1);
+    EXPECT_EQ(sdk::GamesService::LeaderboardShows(), 0);
+
+    // A refused report says so.
+    sdk::GamesService::SetMode(sdk::StandInMode::Fail);
+    PlayerModel::Instance()->SetLevel(8);
+    GameGPManager::Instance()->ReportScore();
+    Answer();
+    EXPECT_EQ(sdk::GamesService::BestScore(board), 7);
+    EXPECT_EQ(log.Count(engine::LogType::Warning, "GP Report Level Finish ： False"), 1);
+}
+
+TEST_F(GameGPManagerTest, OpeningTheLeaderboardSignsInFirstAndPostsTheLevelBeforeShowingIt) {
+    PlayerModel::Instance()->SetLevel(4);
+    GameGPManager* gp = GameGPManager::Instance();
+    gp->OpenLeaderboard();
+    EXPECT_TRUE(GameModel::Instance()->IsGpPlay);
+    EXPECT_TRUE(gp->NeedOpenLeaderboard);
+    EXPECT_EQ(sdk::GamesService::LeaderboardShows(), 0);
+    Answer();  // the sign-in
+    EXPECT_FALSE(gp->NeedOpenLeaderboard);
+    EXPECT_EQ(sdk::GamesService::LeaderboardShows(), 1);
+    EXPECT_EQ(log.Count(engine::LogType::Warning, "GP Show Leaderboard"), 1);
+    Answer();  // the score
+    EXPECT_EQ(sdk::GamesService::BestScore(GameGPManager::LeaderboardId), 4);
+    // The journal has the report asked before the board was shown.
+    std::ifstream in(folder / "data/sdk/games-service.log");
+    const std::string journal{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::size_t report = journal.find("report score 4 to " + GameGPManager::LeaderboardId);
+    const std::size_t show = journal.find("show board " + GameGPManager::LeaderboardId);
+    ASSERT_NE(report, std::string::npos) << journal;
+    ASSERT_NE(show, std::string::npos) << journal;
+    EXPECT_LT(report, show);
+    // Signed in now: the next open shows at once, with the best score.
+    gp->OpenLeaderboard();
+    EXPECT_EQ(sdk::GamesService::LeaderboardShows(), 2);
+    std::ifstream again(folder / "data/sdk/games-service.log");
+    const std::string later{std::istreambuf_iterator<char>(again), std::istreambuf_iterator<char>()};
+    EXPECT_NE(later.find("show board " + GameGPManager::LeaderboardId + ", best score 4"), std::string::npos);
 }
 
 }  // namespace

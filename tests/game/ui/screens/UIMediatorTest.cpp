@@ -12,6 +12,7 @@
 #include "game/frame/context/ContextRoot.h"
 #include "game/frame/context/SignalMVCSContext.h"
 #include "game/ui/widgets/EventTriggerListener.h"
+#include "game/services/report/GameReportManager.h"
 #include "tests/game/data/TableTestSupport.h"
 #include "tests/game/ui/screens/ScreenTestSupport.h"
 
@@ -22,7 +23,6 @@ using namespace screentest;
 struct Clicks {
     int play = 0;
     std::vector<int> rows;
-    std::vector<std::string> counted;
 };
 Clicks* g_clicks = nullptr;
 
@@ -86,7 +86,6 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         g_clicks = &clicks;
-        UIMediator::AddClick = [this](const std::string& name) { clicks.counted.push_back(name); };
         Write("Audios/Click.wav", Wav(0.1f));
         LoadTables(HubData(), {{"audio", {{"200000", "Button", "Click", "UI", "false", "false", "false", "1"}}}});
         ClientSDKManager::Instance()->Init();
@@ -112,6 +111,8 @@ protected:
         engine::PointerEventData data;
         listener->OnClickDelegate.Invoke(listener->GetSceneObject(), data);
     }
+    // Clicks the activation report counted.
+    static int Counted() { return GameReportManager::Instance()->ClickCount; }
     bool ClickSoundPlaying() const { return ManagerMediator::AudioManager()->IsPlayAudio(AudioId::Button); }
 
     Clicks clicks;
@@ -127,18 +128,18 @@ TEST_F(UIMediatorTest, AClickOnAButtonRunsItsActionAfterTheSoundAndTheCount) {
     Tap(view->Play.Get());
     Frame();
     EXPECT_EQ(clicks.play, 1);
-    EXPECT_EQ(clicks.counted, std::vector<std::string>{"Play"});
+    EXPECT_EQ(Counted(), 1);
     EXPECT_TRUE(ClickSoundPlaying());
 }
 
 TEST_F(UIMediatorTest, RowButtonsRunTheRowActionWithTheirIndexAndEmptyActionsDoNothing) {
     Tap(view->Rows[1].Get());
     EXPECT_EQ(clicks.rows, std::vector<int>{1});
-    EXPECT_EQ(clicks.counted, std::vector<std::string>{"Cell1"});
+    EXPECT_EQ(Counted(), 1);
     // A listener with an empty action: no sound, no count.
     Tap(view->Idle.Get());
     Frame();
-    EXPECT_EQ(clicks.counted.size(), 1u);
+    EXPECT_EQ(Counted(), 1);
     EXPECT_EQ(clicks.play, 0);
 }
 
@@ -146,7 +147,7 @@ TEST_F(UIMediatorTest, AListenerOutsideTheTableDoesNothing) {
     auto* stray = engine::SceneObject::Create("Stray")->AddComponent<EventTriggerListener>();
     view->OnClickSignal.Dispatch(stray);
     Frame();
-    EXPECT_TRUE(clicks.counted.empty());
+    EXPECT_EQ(Counted(), 0);
     EXPECT_FALSE(ClickSoundPlaying());
     EXPECT_EQ(clicks.play, 0);
 }
@@ -157,7 +158,7 @@ TEST_F(UIMediatorTest, ARemovedMediatorNoLongerHearsItsView) {
     EXPECT_FALSE(mediator->ViewEventTriggerActions.has_value());
     Tap(view->Play.Get());
     EXPECT_EQ(clicks.play, 0);
-    EXPECT_TRUE(clicks.counted.empty());
+    EXPECT_EQ(Counted(), 0);
 }
 
 TEST_F(UIMediatorTest, RowsWithoutThePlainTableAreAnError) {
