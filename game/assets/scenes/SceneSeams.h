@@ -1,8 +1,8 @@
 #pragma once
-// SEAM: what the scene switch needs of the screen manager and of the 3D presentation, which
-// land later. Each is empty until its owner sets it; an empty one is skipped. The screen
-// signals the switch sends (close all, open, back-open, close the loading screen) go through
-// UISignalManager and need no seam.
+// What the scene switch needs of the screen manager and of the 3D presentation, which sit
+// above it: the UI start-up and the scene-service hub set these. An empty one is skipped. The
+// screen signals the switch sends (close all, open, back-open, close the loading screen) go
+// through UISignalManager.
 #include <functional>
 #include <map>
 #include <vector>

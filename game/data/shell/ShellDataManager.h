@@ -18,8 +18,7 @@
 
 namespace shell {
 
-// SEAM: the shell's text ids belong to the shell's own code; each value is a row id of the
-// shell text table.
+// The shell's text ids: each value is a row id of the shell text table.
 enum class ShellTextDictType : std::int32_t {
     DisconnectWifi = 1, DownloadPatchVersion = 2, HandlePatchVersion = 3, DownloadPatch = 4, DecompressPatch = 5,
     UnpackPatch = 6, UpdatePatchFail = 7, BytesPatch = 8, DownloadAffiche = 9, DownloadServerList = 10,
