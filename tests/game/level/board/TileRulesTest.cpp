@@ -81,7 +81,9 @@ TEST(TileRulesTest, IndexedBlockingAgreesWithTheWholeBoardWalk) {
         const auto blockers = Blockers(tiles);
         for (std::size_t i = 0; i < tiles.size(); ++i) {
             SCOPED_TRACE(testing::Message() << "board " << board << " tile " << i);
-            if (!tiles[i].IsPicked) EXPECT_EQ(indexed[i].CanPicked, CheckOneCanPick(tiles, i));
+            if (!tiles[i].IsPicked) {
+                EXPECT_EQ(indexed[i].CanPicked, CheckOneCanPick(tiles, i));
+            }
             std::vector<int> walked;
             for (std::size_t j = 0; j < tiles.size(); ++j)
                 if (j != i && Blocks(tiles[j], tiles[i])) walked.push_back(static_cast<int>(j));
