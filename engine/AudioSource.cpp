@@ -21,9 +21,10 @@ float AudioListener::volume = 1;
 bool AudioListener::pause = false;
 
 namespace {
+// Never destroyed: the world's objects may outlive other statics at exit.
 std::vector<AudioListener*>& Listeners() {
-    static std::vector<AudioListener*> listeners;
-    return listeners;
+    static auto* listeners = new std::vector<AudioListener*>;
+    return *listeners;
 }
 }  // namespace
 

@@ -14,10 +14,11 @@ namespace {
 // Registered up front, so that templates can name them.
 [[maybe_unused]] const bool registered = (ComponentTypes::Register<Camera>(), true);
 
-// Every camera alive, so a frame finds its cameras without a walk over the world.
+// Every camera alive, so a frame finds its cameras without a walk over the world. Never
+// destroyed: the world's objects may outlive other statics at exit.
 std::vector<Camera*>& Living() {
-    static std::vector<Camera*> cameras;
-    return cameras;
+    static auto* cameras = new std::vector<Camera*>;
+    return *cameras;
 }
 }  // namespace
 
