@@ -418,10 +418,11 @@ TEST_F(HomeUIViewTest, AHomeBackFromTheCacheCountsAndGrantsNothingTwice) {
     EXPECT_EQ(Model()->OpenedWindowCount, 0);
     EXPECT_EQ(home->levelChestIcon->GetTransform()->Parent()->LocalScale(), engine::Vector3(1, 1, 1));
 
-    // Level and coins follow their messages while shown.
+    // Level and coins follow their messages while shown, the coins once their fly-in landed.
     player->SetLevel(7);
     player->ChangeItemCnt(GameItem::Coin, 25, true);
     EXPECT_EQ(home->levelText->text(), "Level 7");
+    for (int i = 0; i < 10; ++i) Frame();
     EXPECT_EQ(home->CoinValueText->text(), std::to_string(player->GetItemCnt(GameItem::Coin)));
 }
 

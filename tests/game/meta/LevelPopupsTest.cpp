@@ -126,9 +126,15 @@ protected:
         engine::Vector3 p = board->Camera3D->WorldToScreenPoint(tile->GetTransform()->Position());
         return {p.x, p.y};
     }
-    // Taps tiles by the autoplayer's strategy until the level is won.
+    // Taps tiles by the autoplayer's strategy until the level is won; from level 4 on the stars
+    // are claimed first.
     void WinLevel() {
         for (int taps = 0; taps < 300 && !Active(Name::LevelComplete); ++taps) {
+            if (Active(Name::ClaimStar)) {
+                Wait(0.3f);
+                Press(Name::ClaimStar, Shown(Name::ClaimStar, "Panel/Claim") ? "Panel/Claim" : "Panel/ClaimGreen");
+                continue;
+            }
             if (MahjongControl* tile = AutoPlayer::ChooseTile(board->BoardTiles(), board->TrayFaces())) TapAt(ScreenOf(tile));
             Wait(0.3f);
         }
