@@ -47,9 +47,13 @@ BarCoin* BarCoin::CurBarCoin() { return Newest(BarQueue); }
 
 void BarCoin::CoinTexts() { ShowCount(BarQueue, GameItem::Coin); }
 
-void BarCoin::Start() {
+// Listening from Awake: a change in the frame the bar first shows still flies in.
+void BarCoin::Awake() {
     Message::AddListener(GameItem::Coin, Halvex::MessageListener::Bind(this, &BarCoin::Refresh));
     _listens = true;
+}
+
+void BarCoin::Start() {
     // Coins are bought in the shop; without it the entry stays hidden.
     MetaScreens::SetShown(addBtn, !GameModel::Instance()->IsIOSVersion() && UIDefine::IsBuilt(UIDefine::Name::Shop));
 }
@@ -88,9 +92,12 @@ BarHeart* BarHeart::CurBarHeart() { return Newest(BarQueue); }
 
 void BarHeart::HeartTexts() { ShowCount(BarQueue, GameItem::Heart); }
 
-void BarHeart::Start() {
+void BarHeart::Awake() {
     Message::AddListener(GameItem::Heart, Halvex::MessageListener::Bind(this, &BarHeart::Refresh));
     _listens = true;
+}
+
+void BarHeart::Start() {
     if (addBtn) addBtn->OnClickDelegate.Add(EventTriggerListener::PointerDelegate::Handler::Bind(this, &BarHeart::OnAddClick));
 }
 

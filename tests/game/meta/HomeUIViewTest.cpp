@@ -150,6 +150,8 @@ TEST_F(HomeUIViewTest, ThePlayButtonSpendsAHeartAboveTheFreeLevelsAndNotBelow) {
         HomeUIView* home = Open();
         ASSERT_NE(home, nullptr);
         EXPECT_EQ(home->levelText->text(), "Level " + std::to_string(c.level));
+        // What the show opened (the first show's play-button guide) is not the button's doing.
+        opened.clear();
         closed.clear();
         Tap(home->playBtn);
         EXPECT_EQ(player->GetItemCnt(GameItem::Heart), c.heartsAfter);
@@ -235,7 +237,10 @@ TEST_F(HomeUIViewTest, TheHeartBarShowsTheTimeTheInfiniteIconOrFull) {
         SCOPED_TRACE(testing::Message() << c.hearts << " hearts, " << c.seconds << " s");
         ResetWorld();
         SetUp();
-        if (c.buyPropsBuilt) Build(Name::BuyProps);
+        if (c.buyPropsBuilt)
+            Build(Name::BuyProps);
+        else
+            UIDefine::NameDefineDict().erase(Name::BuyProps);
         HomeUIView* home = Open();
         ASSERT_NE(home, nullptr);
         Signals().HeartTickEvent.Dispatch(c.hearts, c.seconds);

@@ -132,8 +132,13 @@ protected:
         for (int taps = 0; taps < 300 && !Active(Name::LevelComplete); ++taps) {
             if (Active(Name::ClaimStar)) {
                 Wait(0.3f);
-                Press(Name::ClaimStar, Shown(Name::ClaimStar, "Panel/Claim") ? "Panel/Claim" : "Panel/ClaimGreen");
-                continue;
+                // A bare tap: the count-up of LevelComplete starts while Press would still wait.
+                UIView* claim = ViewOf(Name::ClaimStar);
+                auto at = AutoPlayer::ScreenCentreOf(
+                    claim->GetTransform()->Find(Shown(Name::ClaimStar, "Panel/Claim") ? "Panel/Claim" : "Panel/ClaimGreen"));
+                ASSERT_TRUE(at);
+                TapAt(*at);
+                break;
             }
             if (MahjongControl* tile = AutoPlayer::ChooseTile(board->BoardTiles(), board->TrayFaces())) TapAt(ScreenOf(tile));
             Wait(0.3f);

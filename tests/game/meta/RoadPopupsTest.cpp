@@ -289,6 +289,8 @@ TEST_F(RoadPopupsTest, PlayWithoutHeartsOnLevelTwentyOffersHeartsAndTheCachedBoo
 }
 
 TEST_F(RoadPopupsTest, TheUnlockCardShowsOverLevelCompleteAtAnUnlockLevelAndItsClaimHidesThePreview) {
+    // The unlock levels come with the tile faces, which the board scene behind Home loads.
+    ASSERT_TRUE(RunUntil([] { return GameModel::Instance()->MaterialLoaded; }, 900));
     GameModel* game = GameModel::Instance();
     PlayerModel::Instance()->SetLevel(2);
     game->ResetUnlockCard();
@@ -343,6 +345,8 @@ TEST_F(RoadPopupsTest, ACoinFlyInEndsWithTheBarAtTheFinalCount) {
 }
 
 TEST_F(RoadPopupsTest, APulledParticleSitsOnItsTargetInsteadOfFlyingAway) {
+    // The board scene replaces the start scene first, and the objects made there with it.
+    ASSERT_TRUE(RunUntil([] { return engine::FindObjectOfType<Game3DControl>() != nullptr; }, 900));
     engine::SceneObject* target = engine::SceneObject::Create("Target");
     target->GetTransform()->SetPosition({100, 50, 0});
     engine::SceneObject* effect = engine::SceneObject::Create("Effect");
