@@ -175,9 +175,10 @@ TEST_F(RoadScreensTest, TheGuideOverLevelFiveDarkensAllButTheHintAndTheOfferShow
     Shoot("BuyProps-Hint");
     // The panel is drawn white where it stands, its buy button in the accent colour.
     const Vector2 panel = CentreOf(Name::BuyProps, "Panel/ImageContent/InfoText");
-    const Color32 white = At({panel.x - 250, panel.y});
+    // Probes stay inside the panel and the button at the window's size.
+    const Color32 white = At({panel.x - 100, panel.y - 30});
     EXPECT_GT(Brightness(white), 600);
-    const Color32 buy = At(CentreOf(Name::BuyProps, "Panel/BuyButton") + Vector2{0, 35});
+    const Color32 buy = At(CentreOf(Name::BuyProps, "Panel/BuyButton") + Vector2{0, 15});
     EXPECT_GT(buy.r, 200);
     EXPECT_LT(buy.b, 120);
 }
