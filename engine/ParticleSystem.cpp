@@ -80,8 +80,25 @@ void ParticleSystem::SetTime(float seconds) {
     _rateEmitted = RateCount(rateOverTime, _time);
 }
 
+const Transform* ParticleSystem::SpaceTransform() const {
+    if (const Transform* space = customSimulationSpace.Get()) return space;
+    return worldSpace ? nullptr : GetTransform();
+}
+
 Vector3 ParticleSystem::WorldPosition(const Particle& particle) const {
-    return worldSpace ? particle.position : GetTransform()->TransformPoint(particle.position);
+    const Transform* space = SpaceTransform();
+    return space ? space->TransformPoint(particle.position) : particle.position;
+}
+
+int ParticleSystem::GetParticles(std::vector<Particle>& buffer) const {
+    const std::size_t n = std::min(buffer.size(), _particles.size());
+    std::copy_n(_particles.begin(), n, buffer.begin());
+    return static_cast<int>(n);
+}
+
+void ParticleSystem::SetParticles(const std::vector<Particle>& buffer, int count) {
+    const std::size_t n = std::min({buffer.size(), _particles.size(), static_cast<std::size_t>(std::max(count, 0))});
+    std::copy_n(buffer.begin(), n, _particles.begin());
 }
 
 ParticleSystemRenderer* ParticleSystem::GetRenderer() {
@@ -115,8 +132,13 @@ void ParticleSystem::Emit(int count) {
             offset = Vector3(r * std::cos(a), z, r * std::sin(a)) * (radius * std::cbrt(NextRandom()));
         }
         Particle p;
-        p.position = worldSpace ? t->TransformPoint(offset) : offset;
-        p.velocity = (worldSpace ? t->TransformDirection(direction) : direction) * startSpeed;
+        if (const Transform* space = customSimulationSpace.Get()) {
+            p.position = space->InverseTransformPoint(t->TransformPoint(offset));
+            p.velocity = space->InverseTransformDirection(t->TransformDirection(direction)) * startSpeed;
+        } else {
+            p.position = worldSpace ? t->TransformPoint(offset) : offset;
+            p.velocity = (worldSpace ? t->TransformDirection(direction) : direction) * startSpeed;
+        }
         p.lifetime = startLifetime;
         p.size = startSize;
         p.color = startColor;
@@ -127,7 +149,7 @@ void ParticleSystem::Emit(int count) {
 void ParticleSystem::Simulate(float dt) {
     if (_particles.empty() || dt <= 0) return;
     Vector3 gravity{0, -Gravity * gravityModifier, 0};
-    if (!worldSpace) gravity = GetTransform()->InverseTransformDirection(gravity);
+    if (const Transform* space = SpaceTransform()) gravity = space->InverseTransformDirection(gravity);
     std::erase_if(_particles, [&](Particle& p) {
         p.age += dt;
         if (p.age >= p.lifetime) return true;
@@ -174,7 +196,7 @@ void ParticleSystem::Update() {
     }
 }
 
-void ParticleSystem::CopyFrom(const ParticleSystem& o, const CloneMap&) {
+void ParticleSystem::CopyFrom(const ParticleSystem& o, const CloneMap& map) {
     duration = o.duration;
     loop = o.loop;
     playOnAwake = o.playOnAwake;
@@ -190,6 +212,7 @@ void ParticleSystem::CopyFrom(const ParticleSystem& o, const CloneMap&) {
     spreadAngle = o.spreadAngle;
     radius = o.radius;
     worldSpace = o.worldSpace;
+    customSimulationSpace = map.Map(o.customSimulationSpace.Get());
     randomSeed = o.randomSeed;
 }
 

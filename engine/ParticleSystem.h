@@ -57,6 +57,9 @@ public:
     float radius = 0;
     // Particles stay where they were born when the object moves (world), or move with it (local).
     bool worldSpace = false;
+    // When set, particles live in this transform's space instead (its origin is their origin), so
+    // they follow it; emission still starts at the system's object.
+    Ref<Transform> customSimulationSpace;
     // The same seed gives the same particles on every play.
     int randomSeed = 1;
 
@@ -80,6 +83,10 @@ public:
     void SetTime(float seconds);
 
     const std::vector<Particle>& Particles() const { return _particles; }
+    // The live particles copied into the caller's buffer, as many as fit; the count copied.
+    int GetParticles(std::vector<Particle>& buffer) const;
+    // The first `count` live particles replaced by the buffer's (no more than live or given).
+    void SetParticles(const std::vector<Particle>& buffer, int count);
     int ParticleCount() const { return static_cast<int>(_particles.size()); }
     // A particle's place in the world.
     Vector3 WorldPosition(const Particle& particle) const;
@@ -119,6 +126,8 @@ private:
     void ForEach(bool withChildren, F&& f);
     void Emit(int count);
     void Simulate(float dt);
+    // The transform particle positions are relative to; null for world space.
+    const Transform* SpaceTransform() const;
     float NextRandom();
     State _state = State::Stopped;
     float _time = 0;

@@ -19,6 +19,7 @@
 #include "game/level/board/TileRules.h"
 #include "game/level/models/GameModel.h"
 #include "game/level/models/PlayerModel.h"
+#include "game/meta/BuyPropsUIView.h"
 #include "game/ui/screens/UIMediator.h"
 #include "game/ui/screens/UIModel.h"
 #include "game/ui/screens/UISignalManager.h"
@@ -39,8 +40,9 @@ struct RoadButton {
 };
 constexpr RoadButton kRoad[] = {
     {UIDefine::Name::AddPiggyBank, "Close"},
-    {UIDefine::Name::ClaimStar, "Claim"},
-    {UIDefine::Name::ClaimStar, "Close"},
+    {UIDefine::Name::ClaimStar, "Panel/ClaimGreen"},
+    {UIDefine::Name::ClaimStar, "Panel/Claim"},
+    {UIDefine::Name::UnlockCard, "Panel/Claim"},
     // Home only in reward mode, else the next level.
     {UIDefine::Name::LevelComplete, "Panel/Home"},
     {UIDefine::Name::LevelComplete, "Panel/Next"},
@@ -187,6 +189,30 @@ bool AutoPlayer::PlayOneTile() {
     return true;
 }
 
+bool AutoPlayer::FollowGuide() {
+    UIView* guide = UIModel::Instance()->GetActiveUI(UIDefine::Name::Guide);
+    if (!guide || !guide->GetSceneObject()->ActiveInHierarchy()) return false;
+    engine::Transform* hand = guide->GetTransform()->Find("GuideContainer/Hand");
+    if (!IsShown(hand)) return false;
+    // The hand's point lies on the target, seen through the hole of the overlay.
+    Tap(engine::RectTransformUtility::WorldToScreenPoint(UIModel::Instance()->UI2DCamera.Get(), hand->Position()));
+    return true;
+}
+
+bool AutoPlayer::AnswerPurchase() {
+    auto* offer = dynamic_cast<BuyPropsUIView*>(UIModel::Instance()->GetActiveUI(UIDefine::Name::BuyProps));
+    if (!offer || !offer->GetSceneObject()->ActiveInHierarchy()) return false;
+    // Buy when the coins are there; a heart, needed to play on, comes for a video; else no.
+    if (PlayerModel::Instance()->GetItemCnt(GameItem::Coin) >= offer->CostCount && PressButton(UIDefine::Name::BuyProps, "Panel/BuyButton"))
+        return true;
+    if (offer->Item == GameItem::Heart) {
+        PressButton(UIDefine::Name::BuyProps, "Panel/AdFreeNutton");
+        return true;
+    }
+    PressButton(UIDefine::Name::BuyProps, "Panel/Quit");
+    return true;
+}
+
 void AutoPlayer::Leave() {
     // Where a popup of the road is missing, a player would still find the way Home; the run
     // takes it through the screen signals.
@@ -218,6 +244,7 @@ bool AutoPlayer::BeforeFrame() {
                 _done = true;
                 return false;
             }
+            if (AnswerPurchase()) return true;
             // The board scene loads behind Home; a player reaches for play once it stands.
             if (_boardSeenAt < 0 && engine::FindObjectOfType<Game3DControl>()) _boardSeenAt = engine::Time::Seconds();
             if (_boardSeenAt >= 0 && engine::Time::Seconds() - _boardSeenAt > BoardSettleSeconds &&
@@ -252,12 +279,9 @@ bool AutoPlayer::BeforeFrame() {
                 _done = true;
                 return false;
             }
-            // A guide holds the level until its booster is pressed, as the hand shows.
-            if (PlayerModel* player = PlayerModel::Instance(); player->IsGuiding()) {
-                PressButton(UIDefine::Name::MainGame,
-                            player->HaveGuide(GuideID::ClickHintTool) ? "Tools/FrozenButton" : "Tools/HintButton");
-                return true;
-            }
+            if (AnswerPurchase()) return true;
+            // A guide holds the level until the player taps where its hand points.
+            if (FollowGuide()) return true;
             if (_picks == _lastPicks && _current.Taps > 0) ++_missedTaps;
             _lastPicks = _picks;
             PlayOneTile();
@@ -269,6 +293,7 @@ bool AutoPlayer::BeforeFrame() {
                 _done = true;
                 return false;
             }
+            if (AnswerPurchase()) return true;
             for (const RoadButton& b : kRoad)
                 if (PressButton(b.screen, b.path)) return true;
             if (ui->IsUIActive(UIDefine::Name::Home)) {

@@ -3,7 +3,8 @@
 // frame it looks at the screen and presses one point through the engine's input: Home's play
 // button, a free tile by a plain strategy (the third of a face that stands twice in the tray,
 // then a face that stands there once, then the tile that frees the most others), the buttons of
-// the popups on the road, each found by its rectangle. It reports one line per level.
+// the popups on the road, each found by its rectangle, the point a tutorial hand shows, and the
+// purchase offers (bought when the coins suffice, a heart for a video, else closed). It reports one line per level.
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -60,6 +61,10 @@ private:
     void EndLevel(const std::string& result);
     void Leave();
     bool PlayOneTile();
+    // Taps where the tutorial overlay's hand points; false without an overlay.
+    bool FollowGuide();
+    // Answers a booster or heart offer; false without one.
+    bool AnswerPurchase();
 
     int _levels;
     std::function<void(const LevelResult&)> _report;

@@ -137,7 +137,6 @@ void HomeUIView::InitAfterShow() {
     com::velmora::ChannelSDK::AllSDKManager::InitSDK();
     if (WinStreakManager* streak = WinStreakManager::Instance()) streak->CheckWinStreakReset();
     RefreshLevel();
-    RefreshCoins();
     SetLabel(levelChestOpenTxt, LanguageManager::GetText(LanguageId::Open));
     SetLabel(starChestOpenTxt, LanguageManager::GetText(LanguageId::Open));
     CheckLevelChest();
@@ -216,8 +215,6 @@ void HomeUIView::RefreshLevel(int level) {
     SetLabel(levelText, CompositeFormat::Format(LanguageManager::ToContent(LanguageId::LEVEL), level));
 }
 
-void HomeUIView::RefreshCoins() { SetLabel(CoinValueText, std::to_string(PlayerModel::Instance()->GetItemCnt(GameItem::Coin))); }
-
 // --- chests ---
 
 void HomeUIView::Pulse(const engine::Ref<EventTriggerListener>& icon, bool canOpen) {
@@ -275,12 +272,14 @@ void HomeUIView::CheckGuide() {
             player->ShowGuide(GuideID::ClickPlayButton, GuideType::OnlyHand, "", playBtn ? playBtn->GetSceneObject() : nullptr);
         return;
     }
-    if (!player->HaveGuide(GuideID::ClickLevelChest) && CanOpenLevelChest) {
+    // The chest steps point at chests that open on their own screen: without it they are skipped.
+    const bool chests = UIDefine::IsBuilt(UIDefine::Name::GetBox);
+    if (chests && !player->HaveGuide(GuideID::ClickLevelChest) && CanOpenLevelChest) {
         if (UIDefine::IsBuilt(UIDefine::Name::Guide))
             player->ShowGuide(GuideID::ClickLevelChest, GuideType::OnlyHand, "", levelChestBox.Get());
         return;
     }
-    if (player->HaveGuide(GuideID::ClickStarChest) || !CanOpenStarChest) {
+    if (!chests || player->HaveGuide(GuideID::ClickStarChest) || !CanOpenStarChest) {
         MatchModel::Instance()->StartAutoOpen(NeedPopup);
         return;
     }
@@ -353,9 +352,8 @@ void HomeUIView::HeartTickHandler(int heartvalue, std::int64_t secondsLeft) {
     const int left = static_cast<int>(std::clamp<std::int64_t>(secondsLeft, 0, INT32_MAX));
     const bool infinite = heartvalue == MatchModel::InfiniteHeartCount;
     SetShown(HeartIcon8, infinite);
-    // The counter shows the count; the infinite icon stands in for it.
+    // The heart bar keeps the count; the infinite icon stands in for it.
     SetShown(HeartValueText, !infinite);
-    if (!infinite) SetLabel(HeartValueText, std::to_string(heartvalue));
     if (infinite || heartvalue < kFullHearts)
         SetLabel(HeartTimeText, SystemTimeManager::GetTimeHourMinuteSecondFormat(left));
     else
@@ -456,7 +454,6 @@ void HomeUIMediator::OnRegister() {
     if (view->levelChestSlider) view->levelChestSlider->onValueChanged += engine::Event<float>::Handler::Bind(this, &HomeUIMediator::OnLevelChestSlider);
     if (view->starChestSlider) view->starChestSlider->onValueChanged += engine::Event<float>::Handler::Bind(this, &HomeUIMediator::OnStarChestSlider);
     Message::AddListener(GameItem::Star, Halvex::MessageListener::Bind(this, &HomeUIMediator::OnStarChanged));
-    Message::AddListener(GameItem::Coin, Halvex::MessageListener::Bind(this, &HomeUIMediator::OnCoinChanged));
     Message::AddListener(MsgType::RefreshLevel, Halvex::MessageListener::Bind(this, &HomeUIMediator::OnLevelChanged));
     Message::AddListener(MsgType::BuyCompleted, Halvex::MessageListener::Bind(this, &HomeUIMediator::OnBuyCompleted));
     auto& s = Signals();
@@ -473,7 +470,6 @@ void HomeUIMediator::OnRemove() {
         if (view->starChestSlider) view->starChestSlider->onValueChanged -= engine::Event<float>::Handler::Bind(this, &HomeUIMediator::OnStarChestSlider);
     }
     Message::RemoveListener(GameItem::Star, Halvex::MessageListener::Bind(this, &HomeUIMediator::OnStarChanged));
-    Message::RemoveListener(GameItem::Coin, Halvex::MessageListener::Bind(this, &HomeUIMediator::OnCoinChanged));
     Message::RemoveListener(MsgType::RefreshLevel, Halvex::MessageListener::Bind(this, &HomeUIMediator::OnLevelChanged));
     Message::RemoveListener(MsgType::BuyCompleted, Halvex::MessageListener::Bind(this, &HomeUIMediator::OnBuyCompleted));
     auto& s = Signals();
@@ -496,10 +492,6 @@ void HomeUIMediator::OnStarChestSlider(float value) {
 void HomeUIMediator::OnStarChanged(const std::any&) {
     LogManager::Log("OnStarChestSlider ");
     if (HomeUIView* view = View()) view->CheckStarChest();
-}
-
-void HomeUIMediator::OnCoinChanged(const std::any&) {
-    if (HomeUIView* view = View()) view->RefreshCoins();
 }
 
 void HomeUIMediator::OnLevelChanged(const std::any& payload) {

@@ -60,7 +60,6 @@ public:
     void RefreshRemoveAD();
     void RefreshLevel();
     void RefreshLevel(int level);
-    void RefreshCoins();
     // hearts: 10000 while infinite; secondsLeft: to the next heart or to the end of the window.
     void HeartTickHandler(int heartvalue, std::int64_t secondsLeft);
     // Fits the board between the bottom marker and the top bar, once per run.
@@ -100,7 +99,6 @@ private:
     void OnLevelChestSlider(float value);
     void OnStarChestSlider(float value);
     void OnStarChanged(const std::any& payload);
-    void OnCoinChanged(const std::any& payload);
     void OnLevelChanged(const std::any& payload);
     void OnBuyCompleted(const std::any& payload);
     void OnChestOpened(ChestType type);

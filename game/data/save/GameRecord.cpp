@@ -5,8 +5,10 @@
 
 #include "engine/JsonRecord.h"
 #include "game/core/JsonUtil.h"
+#include "game/assets/audio/AudioManager.h"
 #include "game/data/save/PlayerPrefsSystem.h"
 #include "game/data/save/RecordRanges.h"
+#include "game/frame/ManagerMediator.h"
 #include "game/frame/log/LogManager.h"
 
 GameRecord::GameRecord() {
@@ -128,6 +130,14 @@ void GameRecord::LoadRole() {
         return;
     }
     _role = LoadRecord<RoleSetting>(std::to_string(_roleId), "RoleSetting");
+    ApplyMuteSwitches();
+}
+
+void GameRecord::ApplyMuteSwitches() const {
+    ::AudioManager* audio = ManagerMediator::AudioManager();
+    if (!audio || !_role) return;
+    audio->SetMute(::AudioManager::AudioSetType::Short, _role->MuteSoundEffect);
+    audio->SetMute(::AudioManager::AudioSetType::Music, _role->MuteMuics);
 }
 
 void GameRecord::SaveSystem() {

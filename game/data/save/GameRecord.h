@@ -42,6 +42,8 @@ public:
     void LoadSystem();
     void LoadAccount(const std::string& account);
     void LoadRole();
+    // The saved sound switches of the role, applied to the sound groups (once the sound system is up).
+    void ApplyMuteSwitches() const;
     void SaveSystem();
     void SaveAccount();
     void SaveRole();

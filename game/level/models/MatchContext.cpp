@@ -2,6 +2,11 @@
 
 #include "game/level/hud/MainGameUIMediator.h"
 #include "game/level/hud/MainGameUIView.h"
+#include "game/meta/BarCoin.h"
+#include "game/meta/BuyPropsUIView.h"
+#include "game/meta/ClaimStarUIView.h"
+#include "game/meta/CoinParticalControl.h"
+#include "game/meta/GuideUIView.h"
 #include "game/meta/HomeUIView.h"
 #include "game/meta/LevelCompleteUIView.h"
 #include "game/meta/LevelFailedUIView.h"
@@ -16,6 +21,12 @@ using MatchScreens = ScreenBindings<ScreenBinding<HomeUIView, HomeUIMediator>,
                                     ScreenBinding<LevelCompleteUIView, LevelCompleteUIMediator>,
                                     ScreenBinding<LevelFailedUIView, LevelFailedUIMediator>,
                                     ScreenBinding<PauseUIView, PauseUIMediator>,
+                                    ScreenBinding<ClaimStarUIView, ClaimStarUIMediator>,
+                                    ScreenBinding<UnlockCardUIView, UnlockCardUIMediator>,
+                                    ScreenBinding<BuyPropsUIView, BuyPropsUIMediator>,
+                                    // The tutorial overlay and the booster's explanation.
+                                    ScreenBinding<GuideUIView, GuideUIMediator>,
+                                    ScreenBinding<MagicWandUIView, MagicWandUIMediator>,
                                     ScreenBinding<MainGameUIView, MainGameUIMediator>>;
 
 void MatchContext::MapBindings() {

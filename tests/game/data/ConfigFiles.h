@@ -23,7 +23,11 @@ inline void WritePackedResource(const std::string& resourcePath, const DataPacke
 
 inline std::string SourceRoot() {
     if (const char* dir = std::getenv("TILEGAME_SOURCE_DIR")) return dir;
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path().generic_string();
+    std::filesystem::path file(__FILE__);
+    // A compiler cache may hand the compiler this path relative to the build folder, the
+    // content folder's parent.
+    if (file.is_relative()) file = std::filesystem::path(TILEGAME_CONTENT_DIR).parent_path() / file;
+    return file.lexically_normal().parent_path().parent_path().parent_path().parent_path().generic_string();
 }
 
 // Every shipped config of a folder under content/configs, named by file stem after the prefix.

@@ -337,6 +337,7 @@ TEST_F(PlayFromTheStartTest, APlayedLevelJournalsItsAnalyticsEventsInOrderWithTh
     const Row expected[] = {
         {"APP_Open", {}},
         {"APP_Active", {}},
+        {"Guide_Show", {{"guide", "ClickPlayButton"}}},
         {"Level_Select", {{"vl_level", 1}}},
         {"Guide_Pass", {{"guide", "ClickPlayButton"}}},
         {"Level_Start", {{"vl_level", 1}, {"vl_coin", 50}, {"vl_toolHeart", 5}, {"vl_piggyBank", 0}, {"is_restart", 0},

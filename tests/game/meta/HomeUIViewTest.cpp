@@ -154,6 +154,8 @@ TEST_F(HomeUIViewTest, ThePlayButtonSpendsAHeartAboveTheFreeLevelsAndNotBelow) {
         HomeUIView* home = Open();
         ASSERT_NE(home, nullptr);
         EXPECT_EQ(home->levelText->text(), "Level " + std::to_string(c.level));
+        // What the show opened (the first show's play-button guide) is not the button's doing.
+        opened.clear();
         closed.clear();
         Tap(home->playBtn);
         EXPECT_EQ(player->GetItemCnt(GameItem::Heart), c.heartsAfter);
@@ -239,7 +241,10 @@ TEST_F(HomeUIViewTest, TheHeartBarShowsTheTimeTheInfiniteIconOrFull) {
         SCOPED_TRACE(testing::Message() << c.hearts << " hearts, " << c.seconds << " s");
         ResetWorld();
         SetUp();
-        if (c.buyPropsBuilt) Build(Name::BuyProps);
+        if (c.buyPropsBuilt)
+            Build(Name::BuyProps);
+        else
+            UIDefine::NameDefineDict().erase(Name::BuyProps);
         HomeUIView* home = Open();
         ASSERT_NE(home, nullptr);
         Signals().HeartTickEvent.Dispatch(c.hearts, c.seconds);
@@ -417,10 +422,11 @@ TEST_F(HomeUIViewTest, AHomeBackFromTheCacheCountsAndGrantsNothingTwice) {
     EXPECT_EQ(Model()->OpenedWindowCount, 0);
     EXPECT_EQ(home->levelChestIcon->GetTransform()->Parent()->LocalScale(), engine::Vector3(1, 1, 1));
 
-    // Level and coins follow their messages while shown.
+    // Level and coins follow their messages while shown, the coins once their fly-in landed.
     player->SetLevel(7);
     player->ChangeItemCnt(GameItem::Coin, 25, true);
     EXPECT_EQ(home->levelText->text(), "Level 7");
+    for (int i = 0; i < 10; ++i) Frame();
     EXPECT_EQ(home->CoinValueText->text(), std::to_string(player->GetItemCnt(GameItem::Coin)));
 }
 

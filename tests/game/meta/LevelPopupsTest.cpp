@@ -131,9 +131,20 @@ protected:
         engine::Vector3 p = board->Camera3D->WorldToScreenPoint(tile->GetTransform()->Position());
         return {p.x, p.y};
     }
-    // Taps tiles by the autoplayer's strategy until the level is won.
+    // Taps tiles by the autoplayer's strategy until the level is won; from level 4 on the stars
+    // are claimed first.
     void WinLevel() {
         for (int taps = 0; taps < 300 && !Active(Name::LevelComplete); ++taps) {
+            if (Active(Name::ClaimStar)) {
+                Wait(0.3f);
+                // A bare tap: the count-up of LevelComplete starts while Press would still wait.
+                UIView* claim = ViewOf(Name::ClaimStar);
+                auto at = AutoPlayer::ScreenCentreOf(
+                    claim->GetTransform()->Find(Shown(Name::ClaimStar, "Panel/Claim") ? "Panel/Claim" : "Panel/ClaimGreen"));
+                ASSERT_TRUE(at);
+                TapAt(*at);
+                break;
+            }
             if (MahjongControl* tile = AutoPlayer::ChooseTile(board->BoardTiles(), board->TrayFaces())) TapAt(ScreenOf(tile));
             Wait(0.3f);
         }

@@ -5,6 +5,7 @@
 #include "engine/ComponentFields.h"
 #include "engine/JsonRecord.h"
 #include "game/data/UIConfigs.h"
+#include "game/meta/PauseUIView.h"
 #include "game/ui/UILoadState.h"
 #include "platform/context/Context.h"
 #include "tests/game/core/ClientLogLines.h"
@@ -12,10 +13,6 @@
 #include "tests/support/TestWorld.h"
 
 namespace {
-
-// A screen view as the view classes of the screens register themselves.
-class PauseUIView : public engine::Script {};
-ENGINE_COMPONENT(PauseUIView);
 
 class UIDefineTest : public WorldTest {
 protected:

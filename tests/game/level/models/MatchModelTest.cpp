@@ -22,8 +22,10 @@
 #include "game/meta/events/TodayRewardManager.h"
 #include "game/meta/shop/ShopManager.h"
 #include "game/ui/screens/UISignalManager.h"
+#include "platform/context/Context.h"
 #include "tests/game/frame/time/ClockFixture.h"
 #include "tests/game/meta/MetaTestSupport.h"
+#include "tests/game/ui/screens/ScreenTestSupport.h"
 
 namespace {
 
@@ -325,6 +327,12 @@ TEST_F(MatchModelTest, AnEmptyBoosterOffersItsFullPackFromLevelElevenWithNoPopup
     match->CheckOpenBuyFullTool(GameItem::Freeze);
     EXPECT_TRUE(opened.empty());
     windows = 0;
+    // Without the pack's screen in the game the offer stays closed.
+    match->CheckOpenBuyFullTool(GameItem::Freeze);
+    EXPECT_TRUE(opened.empty());
+    auto* root = engine::SceneObject::Create("UIRoot")->AddComponent<context::ContextView>();
+    context::Context ui(root);
+    UIDefine::NameDefineDict()[UIDefine::Name::BuyItem] = UIDefine::ViewDefine("TestScreenUIView", &ui);
     match->CheckOpenBuyFullTool(GameItem::Hint);  // 3 hints left
     match->CheckOpenBuyFullTool(GameItem::Magnet);  // none left, but no row
     match->CheckOpenBuyFullTool(GameItem::Freeze);

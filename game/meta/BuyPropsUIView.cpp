@@ -1,0 +1,177 @@
+#include "game/meta/BuyPropsUIView.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/assets/loaders/RSpriteLoader.h"
+#include "game/data/language/LanguageManager.h"
+#include "game/frame/context/GameSignalManager.h"
+#include "game/frame/time/SystemTimeManager.h"
+#include "game/level/models/GameModel.h"
+#include "game/level/models/MatchModel.h"
+#include "game/level/models/PlayerModel.h"
+#include "game/meta/MetaScreens.h"
+#include "game/services/analytics/SpriteManager.h"
+
+namespace {
+
+GameSignalManager::CommandManager& Signals() { return GameSignalManager::Instance()->CommandSignalManager; }
+
+constexpr int kFullHearts = 5;
+
+struct ItemRow {
+    GameItem item;
+    const char* name;  // the item's member name, as the analytics sources carry it
+    LanguageId title, info;
+    SpriteId icon;
+};
+constexpr ItemRow kRows[] = {
+    {GameItem::Hint, "Hint", LanguageId::Hint, LanguageId::HintInfo, SpriteId::Icon_140_Prompt},
+    {GameItem::Freeze, "Freeze", LanguageId::Frozen, LanguageId::FrozenInfo, SpriteId::Icon_140_Freeze},
+    {GameItem::Undo, "Undo", LanguageId::Undo, LanguageId::UndoInfo, SpriteId::Icon_140_Undo},
+    {GameItem::Shuffle, "Shuffle", LanguageId::Shuffle, LanguageId::ShuffleInfo, SpriteId::Icon_140_Shuffle},
+    {GameItem::Heart, "Heart", LanguageId::GetHeartTitle, LanguageId::GetHeartInfo, SpriteId::Icon_140_Heart},
+};
+
+std::string ItemName(GameItem item) {
+    for (const ItemRow& row : kRows)
+        if (row.item == item) return row.name;
+    return std::to_string(static_cast<int>(item));
+}
+
+void SetLabel(const engine::Ref<engine::Text>& label, const std::string& text) {
+    if (label) label->SetText(text);
+}
+
+void SetIcon(const engine::Ref<engine::Image>& image, SpriteId id) {
+    if (image) RSpriteLoader::SetSprite(image.Get(), id);
+}
+
+}  // namespace
+
+bool BuyPropsUIView::IsBooster() const {
+    return Item == GameItem::Hint || Item == GameItem::Freeze || Item == GameItem::Undo || Item == GameItem::Shuffle;
+}
+
+void BuyPropsUIView::InitAfterShow() {
+    MatchBaseUIView::InitAfterShow();
+    MetaScreens::SetTexts(*this, {{"Panel/AdFreeNutton/Text", LanguageId::FREE_GET}});
+    Item = ShowParams.GetParam<GameItem>(0, GameItem::NONE);
+    FlyEffectTrans = ShowParams.IsTargetType<engine::Transform*>(1) ? ShowParams.GetParam<engine::Transform*>(1, nullptr) : nullptr;
+    BuyCount = BoosterCount;
+    HasBought = false;
+    WaitingVideo = false;
+    const bool heart = Item == GameItem::Heart;
+    for (const ItemRow& row : kRows) {
+        if (row.item != Item) continue;
+        SetLabel(TitleText, LanguageManager::GetText(row.title));
+        if (heart) {
+            SetLabel(HeartInfoText, LanguageManager::GetText(row.info));
+        } else {
+            SetLabel(InfoText, LanguageManager::GetText(row.info));
+            SetIcon(IconImage, row.icon);
+        }
+        SetIcon(IconImageSmall, row.icon);
+    }
+    CostCount = heart ? HeartCost : BoosterCost;
+    BuyCount = heart ? HeartBuyCount : BoosterCount;
+    // The view is reused within its cache time: every show sets both blocks.
+    MetaScreens::SetShown(HeartContent, heart);
+    MetaScreens::SetShown(ImageContent, !heart);
+    if (heart) {
+        HeartCount = PlayerModel::Instance()->GetItemCnt(GameItem::Heart);
+        SetLabel(HeartCountText, std::to_string(HeartCount));
+        HeartTick(MatchModel::Instance()->IsInfinityHeart ? MatchModel::InfiniteHeartCount : HeartCount, 0);
+        ListenHeartTick(true);
+    }
+    if (engine::Transform* count = GetTransform()->Find("Panel/BuyButton/BuyCountText"))
+        if (auto* label = count->GetComponent<engine::Text>()) label->SetText("x" + std::to_string(BuyCount));
+    SetLabel(CostCoinText, std::to_string(CostCount));
+    SetLabel(CostCoinTextGreen, std::to_string(CostCount));
+}
+
+void BuyPropsUIView::HeartTick(int heartvalue, std::int64_t lefttime) {
+    if (heartvalue != HeartCount) {
+        HeartCount = PlayerModel::Instance()->GetItemCnt(GameItem::Heart);
+        SetLabel(HeartCountText, std::to_string(HeartCount));
+    }
+    if (heartvalue > kFullHearts - 1) {
+        SetLabel(HeartTimeText, LanguageManager::GetText(LanguageId::Full));
+    } else {
+        const int left = static_cast<int>(std::clamp<std::int64_t>(lefttime, 0, INT32_MAX));
+        SetLabel(HeartTimeText, SystemTimeManager::GetTimeHourMinuteSecondFormat(left));
+    }
+}
+
+void BuyPropsUIView::OnHide() {
+    MatchBaseUIView::OnHide();
+    ListenHeartTick(false);
+    if (IsBooster()) Signals().GameContinueSignal.Dispatch(3);
+}
+
+void BuyPropsUIView::OnDestroy() {
+    ListenHeartTick(false);
+    MatchBaseUIView::OnDestroy();
+}
+
+void BuyPropsUIView::ListenHeartTick(bool listen) {
+    if (listen == _listensHeartTick) return;
+    _listensHeartTick = listen;
+    auto& s = Signals();
+    auto listener = decltype(s.HeartTickEvent)::Listener::Bind(this, &BuyPropsUIView::HeartTick);
+    if (listen) s.HeartTickEvent.AddListener(listener);
+    else s.HeartTickEvent.RemoveListener(listener);
+}
+
+void BuyPropsUIMediator::BuyForCoins() {
+    BuyPropsUIView* view = View();
+    if (!view || view->HasBought) return;
+    PlayerModel* player = PlayerModel::Instance();
+    if (player->GetItemCnt(GameItem::Coin) < view->CostCount) {
+        // The shop joins here once it is in the game; the prompt says why nothing was bought.
+        GameModel::Instance()->ShowPopupTip(LanguageId::NotEnoughCoins);
+        return;
+    }
+    view->HasBought = true;
+    player->ChangeItemCnt(GameItem::Coin, -view->CostCount, true);
+    player->ChangeItemCnt(view->Item, view->BuyCount, true);
+    SpriteManager::GetSingleton()->SendSpendCoinEvent(view->CostCount, player->GetItemCnt(GameItem::Coin),
+                                                      "buyProp" + ItemName(view->Item));
+    if (view->IsBooster()) Signals().GameContinueSignal.Dispatch(3);
+    MetaScreens::Close(UIDefine::Name::BuyProps);
+}
+
+void BuyPropsUIMediator::BuyForVideo() {
+    BuyPropsUIView* view = View();
+    if (!view || view->HasBought || view->WaitingVideo) return;
+    view->WaitingVideo = true;
+    engine::Ref<BuyPropsUIView> self(view);
+    const GameItem item = view->Item;
+    GameModel::Instance()->PlayRewardVideo(
+        [self, item] {
+            // The answer of a show that is over grants nothing.
+            if (!self || !self->IsActive || self->HasBought || self->Item != item) return;
+            self->WaitingVideo = false;
+            self->HasBought = true;
+            PlayerModel::Instance()->ChangeItemCnt(item, 1, true);
+            if (self->IsBooster()) Signals().GameContinueSignal.Dispatch(3);
+            MetaScreens::Close(UIDefine::Name::BuyProps);
+        },
+        [self] {
+            if (self) self->WaitingVideo = false;
+        },
+        "adGetOneTool");
+}
+
+void BuyPropsUIMediator::OnRegister() {
+    BuyPropsUIView* view = View();
+    if (!view) return;
+    ListenView();
+    auto& actions = ViewEventTriggerActions.emplace();
+    actions[view->BuyButton.Get()] = [this] { BuyForCoins(); };
+    actions[view->BuyButtonGreen.Get()] = [this] { BuyForCoins(); };
+    actions[view->AdFreeNutton.Get()] = [this] { BuyForVideo(); };
+    actions[view->Quit.Get()] = [] { MetaScreens::Close(UIDefine::Name::BuyProps); };
+    actions.erase(nullptr);
+    MatchBaseUIMediator::OnRegister();
+}
