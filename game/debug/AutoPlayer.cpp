@@ -24,6 +24,7 @@
 #include "game/ui/screens/UIModel.h"
 #include "game/ui/screens/UISignalManager.h"
 #include "game/ui/widgets/EventTriggerListener.h"
+#include "game/level/hud/MainGameUIView.h"
 
 namespace {
 
@@ -300,6 +301,10 @@ bool AutoPlayer::BeforeFrame() {
                 _phase = Phase::AtHome;
                 return true;
             }
+            // The win is declared before its stars fly; the road's screens follow the last star.
+            if (auto* level = dynamic_cast<MainGameUIView*>(ui->GetActiveUI(UIDefine::Name::MainGame));
+                level && level->PlayStarCount > 0)
+                return true;
             // Give the screens of the road a second to come up before going Home alone.
             if (engine::Time::Seconds() - _endTime > 1.0f) {
                 Leave();

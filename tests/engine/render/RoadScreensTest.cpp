@@ -31,7 +31,7 @@
 #include "game/frame/ManagerMediator.h"
 #include "game/level/board/Game3DControl.h"
 #include "game/level/models/GameModel.h"
-#include "game/level/models/MetaSeams.h"
+#include "game/data/save/GameRecord.h"
 #include "game/level/models/PlayerModel.h"
 #include "game/ui/SortingLayers.h"
 #include "game/ui/screens/UIModel.h"
@@ -57,7 +57,11 @@ protected:
         folder.UseAsDataFolders();
         engine::Application::SetDataPath(TILEGAME_CONTENT_DIR);
         PathUtils::Initialize();
-        MetaSeams::IsBuyRemoveAD = [] { return true; };
+        {
+            GameRecord owned;
+            owned.Role()->shop->isBuyRemoveAD = true;
+            owned.SaveRole();
+        }
         engine::WindowHost::Options options;
         options.width = Width / 2;
         options.height = Height / 2;

@@ -320,6 +320,8 @@ TEST_F(PlayFromTheStartTest, AFullTrayWithoutATripleAsksForTheOutOfBoxPopupOnce)
 
 TEST_F(PlayFromTheStartTest, APlayedLevelJournalsItsAnalyticsEventsInOrderWithTheirProperties) {
     ASSERT_EQ(Autoplay(1).size(), 1u);
+    // The win is saved as it is declared; the level-up comes once the stars have flown.
+    for (int i = 0; i < 60 * 5; ++i) Runtime().Step(kFrame);
     std::vector<nlohmann::ordered_json> events;
     std::ifstream in(folder / "data/sdk/analytics.jsonl");
     for (std::string line; std::getline(in, line);) {

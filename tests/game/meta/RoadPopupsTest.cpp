@@ -25,7 +25,6 @@
 #include "game/level/board/Game3DControl.h"
 #include "game/level/board/MahjongControl.h"
 #include "game/level/models/GameModel.h"
-#include "game/level/models/MetaSeams.h"
 #include "game/level/models/PlayerModel.h"
 #include "game/meta/BarCoin.h"
 #include "game/meta/BuyPropsUIView.h"
@@ -56,7 +55,11 @@ protected:
         SortingLayers::Define();
         CommonManager::SetTableStartUp([] { return CommonManager::Instance()->DataManager()->RegisterAsync(); });
         // No interstitials: the stand-in's ads load on the wall clock.
-        MetaSeams::IsBuyRemoveAD = [] { return true; };
+        {
+            GameRecord owned;
+            owned.Role()->shop->isBuyRemoveAD = true;
+            owned.SaveRole();
+        }
         UISignalManager::Instance()->OpenUISignal.AddListener(context::Signal<OpenUICommandParam>::Listener::WithToken(
             this, [this](const OpenUICommandParam& p) { opened.push_back(p.UIName); }));
         UISignalManager::Instance()->ShowPromptSignal.AddListener(

@@ -217,7 +217,7 @@ TEST_F(TableTemplatesTest, TheShippedFilesLoadEveryTableWithoutAnError) {
     EXPECT_FALSE(TableTemplateShop::SpecialList.empty());
     EXPECT_EQ(TableTemplateShop::ShopDatas.size(), static_cast<std::size_t>(data.GetTableRowCount<TableTemplateShop>()));
     EXPECT_NE(TableTemplateShopgift::ItemPackHintFreUndoShu, nullptr);
-    EXPECT_NE(TableTemplateShopgift::ItemPackMagnetClock, nullptr);
+    EXPECT_EQ(TableTemplateShopgift::ItemPackMagnetClock, nullptr);  // no pack of boosters the game lacks
     EXPECT_NE(TableTemplateShopgift::ItemPackHeart, nullptr);
     EXPECT_EQ(TableTemplateLanguageCountry::DataList.size(), 15u);
     EXPECT_EQ(TableTemplateWinstreak::DataList.size(), 4u);

@@ -60,12 +60,14 @@ TEST_F(UIContextTest, TheStartUpWiresCanvasesCamerasOverlaysAndTheTweenCapacity)
     EXPECT_EQ(tween::Tweens::TweenerCapacity(), 2000);
     EXPECT_EQ(tween::Tweens::SequenceCapacity(), 10);
 
-    // An overlay switches only its own object; an empty slot does nothing.
+    // An overlay switches only its own object; an empty slot does nothing. (The start-up
+    // without tables logs the shop's missing free-coin row.)
+    const int errors = log.Count(engine::LogType::Error);
     model->SetIsUIMaskShow(true);
     EXPECT_TRUE(model->IsUIMaskShow());
     model->GuangBoColumn = nullptr;
     EXPECT_EQ(model->GetCanvas(static_cast<SortingLayerType>(12345)), nullptr);
-    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+    EXPECT_EQ(log.Count(engine::LogType::Error), errors);
     EXPECT_EQ(model->GetCanvas(SortingLayerType::Lowest), nullptr);
     EXPECT_TRUE(log.Contains("Can't find canvas of Lowest"));
 }
