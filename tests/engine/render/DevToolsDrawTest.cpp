@@ -20,6 +20,7 @@
 #include "game/debug/ScreenWatch.h"
 #include "game/frame/CommonManager.h"
 #include "game/data/save/GameRecord.h"
+#include "game/level/models/GuideID.h"
 #include "game/ui/SortingLayers.h"
 #include "platform/sdk/NativeStandIns.h"
 #include "tests/support/TempFolder.h"
@@ -43,6 +44,8 @@ protected:
         // With ads off no full-screen ad covers Home while it is drawn.
         GameRecord owned;
         owned.Role()->shop->isBuyRemoveAD = true;
+        // A returning player: Home stands without the play button's guide over it.
+        owned.Role()->GuideInfo = std::to_string(static_cast<int>(GuideID::ClickPlayButton));
         owned.SaveRole();
         engine::WindowHost::Options options;
         options.width = Width;

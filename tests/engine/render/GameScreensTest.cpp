@@ -31,6 +31,7 @@
 #include "game/assets/audio/AudioManager.h"
 #include "game/core/PathUtils.h"
 #include "game/data/save/GameRecord.h"
+#include "game/level/models/GuideID.h"
 #include "game/debug/AutoPlayer.h"
 #include "game/debug/ScreenWatch.h"
 #include "game/frame/CommonManager.h"
@@ -70,6 +71,8 @@ protected:
         // the frame clock alone, however loaded the machine is.
         GameRecord owned;
         owned.Role()->shop->isBuyRemoveAD = true;
+        // A returning player: Home stands without the play button's guide over it.
+        owned.Role()->GuideInfo = std::to_string(static_cast<int>(GuideID::ClickPlayButton));
         owned.SaveRole();
         engine::WindowHost::Options options;
         options.width = Width;
