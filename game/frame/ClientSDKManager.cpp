@@ -1,6 +1,6 @@
 #include "game/frame/ClientSDKManager.h"
 
-#include "game/assets/scenes/SceneSeams.h"
+#include "game/assets/scenes/SceneHooks.h"
 #include "game/data/ConfigManager.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/frame/log/LogManager.h"
@@ -21,7 +21,7 @@ void ClientSDKManager::Awake() {
     EffectSegmentManager = std::make_unique<::EffectSegmentManager>();
     // The scene change clears the effects after the actors are gone: the segments first, so none
     // hides an object after it went back to its pool.
-    SceneSeams::ClearEffects = [] {
+    SceneHooks::ClearEffects = [] {
         if (::EffectSegmentManager* segments = ManagerMediator::EffectSegmentManager()) segments->StopAll();
         if (::EffectManager* effects = ManagerMediator::EffectManager()) effects->Clear();
     };

@@ -9,7 +9,7 @@
 #include "game/assets/audio/AudioManager.h"
 #include "game/assets/pools/PrefabPoolManager.h"
 #include "game/assets/scenes/SceneCommands.h"
-#include "game/assets/scenes/SceneSeams.h"
+#include "game/assets/scenes/SceneHooks.h"
 #include "engine/WebRequest.h"
 #include "engine/World.h"
 #include "game/assets/loaders/AbstractResourceLoader.h"
@@ -117,7 +117,7 @@ void ResetWorld() {
     LogManager::ResetForTests();
     ImageHelper::ResetForTests();
     AudioManager::ResetForTests();
-    SceneSeams::ResetForTests();
+    SceneHooks::ResetForTests();
     SceneRoot::ResetForTests();
     TableTemplates::ResetIndexesForTests();
     sdk::Analytics::ResetForTests();

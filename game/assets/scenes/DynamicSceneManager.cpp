@@ -4,7 +4,7 @@
 #include "engine/RenderSettings.h"
 #include "game/assets/pools/PrefabPoolManager.h"
 #include "game/assets/scenes/SceneModel.h"
-#include "game/assets/scenes/SceneSeams.h"
+#include "game/assets/scenes/SceneHooks.h"
 #include "game/assets/scenes/SceneSignalManager.h"
 #include "game/core/SceneObjectHelper.h"
 #include "game/frame/ClientSDKManager.h"
@@ -143,10 +143,10 @@ void DynamicSceneManager::OnCameraShown(engine::SceneObject* copy) {
     const SceneType kind = SceneModel::Instance()->CurrentSceneType();
     copy->GetTransform()->SetParent(nullptr, true);
     if (kind == SceneType::Combat || kind == SceneType::Login) {
-        if (SceneSeams::SetBattleCanvasCamera) SceneSeams::SetBattleCanvasCamera(camera);
+        if (SceneHooks::SetBattleCanvasCamera) SceneHooks::SetBattleCanvasCamera(camera);
         camera->SetEnabled(false);
     } else {
-        if (SceneSeams::SetSceneCanvasCamera) SceneSeams::SetSceneCanvasCamera(camera);
+        if (SceneHooks::SetSceneCanvasCamera) SceneHooks::SetSceneCanvasCamera(camera);
         if (::ConfigManager* configs = ManagerMediator::ConfigManager(); configs && configs->ClientGameConfig)
             _cameraFieldOfView = configs->ClientGameConfig->HallCameraAmendFieldOfView();
     }

@@ -7,7 +7,7 @@
 #include "game/assets/pools/PrefabPoolManager.h"
 #include "game/assets/scenes/DynamicSceneManager.h"
 #include "game/assets/scenes/SceneLoadingUIView.h"
-#include "game/assets/scenes/SceneSeams.h"
+#include "game/assets/scenes/SceneHooks.h"
 #include "game/presentation/actors/ActorObjectManager.h"
 #include "game/ui/effects/UIDynamicEffectManager.h"
 #include "game/frame/ManagerMediator.h"
@@ -40,7 +40,7 @@ void SceneBaseCommand::Inject(context::InjectionBinder& binder) {
 
 void ChangeSceneCommand::Execute(CommandParam param) {
     engine::Time::SetTimeScale(1);
-    if (SceneSeams::SetUIMaskShow) SceneSeams::SetUIMaskShow(false);
+    if (SceneHooks::SetUIMaskShow) SceneHooks::SetUIMaskShow(false);
     SceneState().IsFirstEnterScene = !IsMember(SceneState().CurrentSceneId());
     auto start = [param] {
         SceneState().IsChangeScene = true;
@@ -64,23 +64,23 @@ engine::Routine ChangeSceneCommand::UnloadOldScene(CommandParam param) {
     if (!param.IsReturnToOldScene) {
         SceneModel::OpenedSceneData opened;
         SceneModel::OpenedSceneData::SetValue(opened, SceneState().CurrentSceneId(),
-                                              SceneSeams::FullScreenUINames ? SceneSeams::FullScreenUINames() : SceneSeams::Names{},
-                                              SceneSeams::PopupUINames ? SceneSeams::PopupUINames() : SceneSeams::PopupNames{});
+                                              SceneHooks::FullScreenUINames ? SceneHooks::FullScreenUINames() : SceneHooks::Names{},
+                                              SceneHooks::PopupUINames ? SceneHooks::PopupUINames() : SceneHooks::PopupNames{});
         SceneState().OpenedScenes.push_back(std::move(opened));
     }
-    if (SceneSeams::HideBroadcastBar) SceneSeams::HideBroadcastBar();
+    if (SceneHooks::HideBroadcastBar) SceneHooks::HideBroadcastBar();
     UISignals().ShowOrHideSceneBackgroundSignal.Dispatch(false, static_cast<SpriteId>(-1));
-    if (SceneSeams::HideBattleCanvas) SceneSeams::HideBattleCanvas();
+    if (SceneHooks::HideBattleCanvas) SceneHooks::HideBattleCanvas();
     UISignals().CloseAllUIBeforeChangeSceneSignal.Dispatch();
-    if (SceneSeams::HideWaitServerResponse) SceneSeams::HideWaitServerResponse();
+    if (SceneHooks::HideWaitServerResponse) SceneHooks::HideWaitServerResponse();
     if (UIDynamicEffectManager* effects = ManagerMediator::UIDynamicEffectManager()) effects->Clear();
     if (AudioManager* audio = ManagerMediator::AudioManager()) audio->UnPauseAudio(AudioManager::AudioSetType::Music);
     if (DynamicSceneManager* dressing = ManagerMediator::DynamicSceneManager()) dressing->Clear();
     if (ActorObjectManager* actors = ManagerMediator::ActorObjectManager()) actors->Destroy();
-    if (SceneSeams::ClearEffects) SceneSeams::ClearEffects();
+    if (SceneHooks::ClearEffects) SceneHooks::ClearEffects();
     if (PrefabPoolManager* pools = ManagerMediator::PrefabPoolManager()) pools->DeleteAllPrefabPools();
     co_await engine::NextFrame{};
-    if (SceneSeams::DestroyAllCachedUIViews) SceneSeams::DestroyAllCachedUIViews();
+    if (SceneHooks::DestroyAllCachedUIViews) SceneHooks::DestroyAllCachedUIViews();
     co_await engine::NextFrame{};
     co_await StartToLoadSceneAsync(std::move(param));
 }
@@ -120,11 +120,11 @@ void ChangeSceneCommand::ShowUIsAfterChangeScene(const CommandParam& param) {
             opened.erase(opened.begin() + static_cast<std::ptrdiff_t>(i) + 1, opened.end());
             break;
         }
-        if (!opened.empty() && SceneSeams::AddOpenedUINames) {
-            SceneSeams::Names full;
-            SceneSeams::PopupNames popups;
+        if (!opened.empty() && SceneHooks::AddOpenedUINames) {
+            SceneHooks::Names full;
+            SceneHooks::PopupNames popups;
             opened.back().GetValue(full, popups);
-            SceneSeams::AddOpenedUINames(full, popups);
+            SceneHooks::AddOpenedUINames(full, popups);
         }
         if (!IsMember(param.UIName)) {
             UISignals().BackOpenFormerUIsSignal.Dispatch(UIDefine::Name::HallMain);

@@ -11,7 +11,7 @@
 
 #include "game/core/TypeUtils.h"
 #include "game/data/tables/TableEnums.h"
-#include "game/data/tables/TableSeams.h"
+#include "game/data/tables/TableTypes.h"
 #include "game/data/tables/TableTemplateBase.h"
 #include "game/level/models/ItemReward.h"
 #include "game/presentation/EffectDatabase.h"

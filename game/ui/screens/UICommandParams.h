@@ -8,7 +8,7 @@
 
 #include "game/core/EnumRegistry.h"
 #include "game/core/EnumRegistry.h"
-#include "game/data/tables/TableSeams.h"
+#include "game/data/tables/TableTypes.h"
 
 class UILoadState;
 

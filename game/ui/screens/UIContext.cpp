@@ -4,7 +4,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
 #include "engine/Text.h"
-#include "game/assets/scenes/SceneSeams.h"
+#include "game/assets/scenes/SceneHooks.h"
 #include "game/core/RectTransformHelper.h"
 #include "game/core/TransformHelper.h"
 #include "game/frame/ManagerMediator.h"
@@ -26,25 +26,25 @@ engine::Camera* SetUpCamera(engine::Transform* root, const char* name, const eng
 }
 
 // What the scene switch asks of the screen manager.
-void WireSceneSeams() {
-    SceneSeams::SetUIMaskShow = [](bool show) { UIModel::Instance()->SetIsUIMaskShow(show); };
-    SceneSeams::FullScreenUINames = [] { return UIModel::Instance()->FullScreenUINames; };
-    SceneSeams::PopupUINames = [] { return UIModel::Instance()->PopupUINames; };
-    SceneSeams::AddOpenedUINames = [](const SceneSeams::Names& names, const SceneSeams::PopupNames& popups) {
+void WireSceneHooks() {
+    SceneHooks::SetUIMaskShow = [](bool show) { UIModel::Instance()->SetIsUIMaskShow(show); };
+    SceneHooks::FullScreenUINames = [] { return UIModel::Instance()->FullScreenUINames; };
+    SceneHooks::PopupUINames = [] { return UIModel::Instance()->PopupUINames; };
+    SceneHooks::AddOpenedUINames = [](const SceneHooks::Names& names, const SceneHooks::PopupNames& popups) {
         UIModel::Instance()->AddOpenedUINames(names, popups);
     };
-    SceneSeams::HideBroadcastBar = [] {
+    SceneHooks::HideBroadcastBar = [] {
         if (auto& bar = UIModel::Instance()->GuangBoColumn) EngineEx::MySetActive(bar.Get(), false);
     };
-    SceneSeams::HideBattleCanvas = [] {
+    SceneHooks::HideBattleCanvas = [] {
         if (auto& canvas = UIModel::Instance()->BattleCanvas) EngineEx::MySetActive(canvas->GetSceneObject(), false);
     };
-    SceneSeams::HideWaitServerResponse = [] { UIModel::Instance()->SetIsShowWaitServerResponse(false); };
-    SceneSeams::DestroyAllCachedUIViews = [] { UIModel::Instance()->DestroyAllCachedUIViews(); };
-    SceneSeams::SetSceneCanvasCamera = [](engine::Camera* camera) {
+    SceneHooks::HideWaitServerResponse = [] { UIModel::Instance()->SetIsShowWaitServerResponse(false); };
+    SceneHooks::DestroyAllCachedUIViews = [] { UIModel::Instance()->DestroyAllCachedUIViews(); };
+    SceneHooks::SetSceneCanvasCamera = [](engine::Camera* camera) {
         if (auto& canvas = UIModel::Instance()->SceneCanvas) canvas->worldCamera = camera;
     };
-    SceneSeams::SetBattleCanvasCamera = [](engine::Camera* camera) {
+    SceneHooks::SetBattleCanvasCamera = [](engine::Camera* camera) {
         if (auto& canvas = UIModel::Instance()->BattleCanvas) canvas->worldCamera = camera;
     };
 }
@@ -58,7 +58,7 @@ void UIStartCommand::Inject(context::InjectionBinder& binder) {
 
 void UIStartCommand::Execute() {
     ::UIModel* model = UIModel ? UIModel : UIModel::Instance();
-    WireSceneSeams();
+    WireSceneHooks();
     model->RootTransform = ContextView ? ContextView->GetTransform() : nullptr;
     engine::SceneObject* canvasGo = model->UICanvasGo.Get();
     if (!canvasGo) {

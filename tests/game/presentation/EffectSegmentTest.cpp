@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/assets/scenes/SceneSeams.h"
+#include "game/assets/scenes/SceneHooks.h"
 #include "game/presentation/cameras/CameraBehaviourHelper.h"
 #include "tests/game/presentation/EffectTestSupport.h"
 #include "tests/support/MathNear.h"
@@ -92,7 +92,7 @@ TEST_F(EffectSegmentTest, AFadeOutStopsLoopingAndGivesTheObjectBackWithItsLoopRe
     ASSERT_EQ(segment->EffectObject(), go);
     segment->Stop(true);
     ASSERT_FALSE(particles->loop);
-    SceneSeams::ClearEffects();
+    SceneHooks::ClearEffects();
     EXPECT_FALSE(go->ActiveSelf());
     EXPECT_TRUE(particles->loop);
     EXPECT_EQ(Pool(EffectId::Buff_Fire)->QueuedCount(), 1);

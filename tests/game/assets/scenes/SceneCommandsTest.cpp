@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/assets/pools/PrefabPoolManager.h"
-#include "game/assets/scenes/SceneSeams.h"
+#include "game/assets/scenes/SceneHooks.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/presentation/actors/ActorObjectManager.h"
 #include "game/ui/screens/UISignalManager.h"
@@ -20,7 +20,7 @@ class SceneSwitchTest : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        SceneSeams::ResetForTests();
+        SceneHooks::ResetForTests();
         SceneModel::Instance()->Init();
         engine::SceneObject::Create("SceneRoot")->AddComponent<SceneRoot>();
         auto& ui = *UISignalManager::Instance();
@@ -31,9 +31,9 @@ protected:
             context::Signal<Name>::Listener::WithToken(this, [this](Name n) { Screen("back " + NameOf(n)); }));
         ui.CloseAllUIBeforeChangeSceneSignal.AddListener(context::Signal<>::Listener::WithToken(this, [this] { Screen("close all"); }));
         // The screen manager's lists, as the switch reads and refills them.
-        SceneSeams::FullScreenUINames = [this] { return open; };
-        SceneSeams::PopupUINames = [] { return SceneSeams::PopupNames{{Name::Home, {Name::Setting}}}; };
-        SceneSeams::AddOpenedUINames = [this](const SceneSeams::Names& full, const SceneSeams::PopupNames& popups) {
+        SceneHooks::FullScreenUINames = [this] { return open; };
+        SceneHooks::PopupUINames = [] { return SceneHooks::PopupNames{{Name::Home, {Name::Setting}}}; };
+        SceneHooks::AddOpenedUINames = [this](const SceneHooks::Names& full, const SceneHooks::PopupNames& popups) {
             reopened = full;
             reopenedPopups = popups;
         };
@@ -69,9 +69,9 @@ protected:
     int frame = 0;
     std::vector<std::string> screens;
     std::vector<int> ended;
-    SceneSeams::Names open{Name::Home};
-    SceneSeams::Names reopened;
-    SceneSeams::PopupNames reopenedPopups;
+    SceneHooks::Names open{Name::Home};
+    SceneHooks::Names reopened;
+    SceneHooks::PopupNames reopenedPopups;
 };
 
 TEST_F(SceneSwitchTest, ASceneSwitchesBehindTheLoadingScreenClosingAndReopeningItsScreens) {
@@ -108,7 +108,7 @@ TEST_F(SceneSwitchTest, ASceneSwitchesBehindTheLoadingScreenClosingAndReopeningI
     const auto& opened = SceneModel::Instance()->OpenedScenes;
     ASSERT_FALSE(opened.empty());
     EXPECT_EQ(opened.back().SceneId, static_cast<SceneId>(3));
-    EXPECT_EQ(opened.back().FullScreenUINames, SceneSeams::Names{Name::Home});
+    EXPECT_EQ(opened.back().FullScreenUINames, SceneHooks::Names{Name::Home});
     // A combat scene entered as the game keeps its loading screen for its own flow.
     Frames(40);
     EXPECT_FALSE(Saw("close SceneLoading"));
@@ -119,8 +119,8 @@ TEST_F(SceneSwitchTest, ASceneSwitchesBehindTheLoadingScreenClosingAndReopeningI
     Switch(3, static_cast<Name>(-1), true);
     ASSERT_TRUE(RunSwitch());
     EXPECT_TRUE(Saw("back HallMain"));
-    EXPECT_EQ(reopened, SceneSeams::Names{Name::Home});
-    EXPECT_EQ(reopenedPopups.at(Name::Home), SceneSeams::Names{Name::Setting});
+    EXPECT_EQ(reopened, SceneHooks::Names{Name::Home});
+    EXPECT_EQ(reopenedPopups.at(Name::Home), SceneHooks::Names{Name::Setting});
     EXPECT_EQ(SceneModel::Instance()->OpenedScenes.back().SceneId, static_cast<SceneId>(3));
     Frames(40);
     EXPECT_TRUE(Saw("close SceneLoading"));

@@ -10,7 +10,7 @@
 #include "engine/JsonRecord.h"
 #include "engine/Template.h"
 #include "game/assets/scenes/SceneCommands.h"
-#include "game/assets/scenes/SceneSeams.h"
+#include "game/assets/scenes/SceneHooks.h"
 #include "game/core/FileUtils.h"
 #include "game/data/ConfigManager.h"
 #include "game/frame/ManagerMediator.h"
@@ -35,7 +35,7 @@ class SceneLoadingScreenTest : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        SceneSeams::ResetForTests();
+        SceneHooks::ResetForTests();
         SceneModel::Instance()->Init();
         SceneLoadingUIView::_percent = 0;
         config = std::make_shared<UIConfig>();

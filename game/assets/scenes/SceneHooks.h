@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/Camera.h"
-#include "game/data/tables/TableSeams.h"
+#include "game/data/tables/TableTypes.h"
 
-struct SceneSeams {
+struct SceneHooks {
     using Names = std::vector<UIDefine::Name>;
     using PopupNames = std::map<UIDefine::Name, std::vector<UIDefine::Name>>;
 
