@@ -521,6 +521,13 @@ def write_tile_shadow(resources):
     write_png(os.path.join(resources, "Materials/Match3D/TileShadow.png"), w, h, pixel)
 
 
+def death_blend_pixel(x, y):
+    """A dead tank's texture: soot grey with darker scorch blotches."""
+    d = min(circle(10, 12, 6)(x + 0.5, y + 0.5), circle(22, 20, 7)(x + 0.5, y + 0.5))
+    v = 62 if d < 0 else 96
+    return (v, v - 4, v - 8, 255)
+
+
 # The bitmap-number font: 19 symbols in glyph order, drawn from 3 x 5 patterns scaled by 4 into
 # 20 x 32 cells; the combo colour on the top row, the win-streak colour on the bottom row.
 # Fonts/BmpNumbers.fontsettings maps the glyph codes onto these cells.
@@ -557,6 +564,7 @@ def main():
     write_common_icons(out)
     write_tile_shadow(out)
     write_png(os.path.join(out, "UI/Textures/TileFace.png"), 32, 40, tile_pixel)
+    write_png(os.path.join(out, "Models/Roles/Tanks/Textures/Mask/TankModel_DeathBlend.png"), 32, 32, death_blend_pixel)
     write_png(os.path.join(out, "UI/Fonts/BmpNumbers.png"), 20 * len(BMP_GLYPHS), 64, bmp_number_pixel)
     write_wav(os.path.join(out, "Audios/UI/Click.wav"), 22050, click_samples(22050, 0.25))
     for atlas_path, names in sprite_atlases(SPRITE_TABLE).items():

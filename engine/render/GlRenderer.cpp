@@ -498,8 +498,8 @@ void GlRenderer::DrawCamera(const Camera& camera, Rect p, float aspect) {
     SetViewProjection(ViewProjectionOf(camera, aspect));
 
     // What the camera sees, as the scene holds it: mesh renderers with their meshes, and plain
-    // renderers as the engine's bevelled unit box shaped by their transform. A renderer without
-    // a material has nothing to draw with.
+    // and skinned renderers (no bones are bent) as the engine's bevelled unit box shaped by their
+    // transform. A renderer without a material has nothing to draw with.
     struct Drawn {
         const Renderer* renderer;
         const Mesh* mesh;
@@ -517,7 +517,7 @@ void GlRenderer::DrawCamera(const Camera& camera, Rect p, float aspect) {
                 particles.push_back(system);
         for (Renderer* r : o->GetComponents<Renderer>())
             if (r->IsActiveAndEnabled() && r->SharedMaterial() &&
-                (typeid(*r) == typeid(MeshRenderer) || typeid(*r) == typeid(Renderer)))
+                (typeid(*r) == typeid(MeshRenderer) || typeid(*r) == typeid(Renderer) || typeid(*r) == typeid(SkinnedMeshRenderer)))
                 found.push_back(r);
         return true;
     });

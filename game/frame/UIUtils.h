@@ -5,6 +5,7 @@
 
 namespace engine {
 class Camera;
+class SceneObject;
 }
 
 class UIUtils {
@@ -14,4 +15,9 @@ public:
     // Both give (x, screen height - y): the one flip serves either way.
     static engine::Vector2 ScreenToGUIPoint(engine::Vector2 screenPosition);
     static engine::Vector2 GUIToScreenPoint(engine::Vector2 guiPosition);
+    // A 3D model placed under a UI element draws above it: a sorting component on that element's
+    // sorting layer with the order offset; "Parent is not a ui" when no UI rectangle is above it.
+    static void MakeModelTopOfUI(engine::SceneObject* model, int orderInModelDistance);
+    // Takes that component off again.
+    static void StopMakeModelTopOfUI(engine::SceneObject* model);
 };

@@ -33,7 +33,7 @@ UIConfig::UIData Row(const std::string& name, const std::string& open = "PopUp")
 
 TEST_F(UIDefineTest, ScreensWithAViewAnswerByNameAndByViewClass) {
     const auto& names = UIDefine::NameDefineDict();
-    EXPECT_EQ(names.size(), 40u);
+    EXPECT_EQ(names.size(), 41u);
     for (UIDefine::Name none : {UIDefine::Name::BeginnerGuide, UIDefine::Name::Login, UIDefine::Name::LoginChooseServer,
                                 UIDefine::Name::HallMain, UIDefine::Name::EditorBuilder})
         EXPECT_EQ(names.count(none), 0u);
@@ -43,7 +43,7 @@ TEST_F(UIDefineTest, ScreensWithAViewAnswerByNameAndByViewClass) {
     EXPECT_EQ(UIDefine::NameOfView<PauseUIView>(), UIDefine::Name::Pause);
     EXPECT_EQ(UIDefine::NameOfView("SceneLoadingUIView"), UIDefine::Name::SceneLoading);
     EXPECT_EQ(UIDefine::NameOfView("LoginUIView"), std::nullopt);
-    EXPECT_EQ(UIDefine::TypeNameDict().size(), 40u);
+    EXPECT_EQ(UIDefine::TypeNameDict().size(), 41u);
     // The view comes from the component factory by its class name; a class not linked in has none.
     ASSERT_NE(names.at(UIDefine::Name::Pause).ViewType(), nullptr);
     EXPECT_EQ(names.at(UIDefine::Name::Pause).ViewType()->name, "PauseUIView");
@@ -120,7 +120,7 @@ TEST_F(UIDefineTest, ShippedConfigHasARowForEveryScreen) {
     UIConfig config;
     ASSERT_TRUE(engine::JsonRecord::FromJson(text, config));
     config.Check();
-    EXPECT_EQ(config.Count(), 40);
+    EXPECT_EQ(config.Count(), 41);
     for (const auto& [name, define] : UIDefine::NameDefineDict()) {
         const UIConfig::UIData* row = config.Find(name);
         ASSERT_NE(row, nullptr) << define.ViewClass;
