@@ -14,6 +14,8 @@
 // window it draws every frame, and --screenshot-dir keeps one PNG per screen reached.
 // --upload-logs (a developer flag) sends the log archives once to TILEGAME_LOG_UPLOAD_URL, an
 // HTTPS address, after the boot, and quits.
+// --demo plays a demo of what normal play never reaches after the boot and quits: headless on the
+// manual clock at full speed, in the window on the real clock; non-zero when the demo went wrong.
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -49,6 +51,7 @@
 #include "game/debug/ScreenWatch.h"
 #include "game/frame/shell/Shell.h"
 #include "game/level/board/PlayTrace.h"
+#include "game/presentation/demo/DemoRun.h"
 #include "game/ui/SortingLayers.h"
 #include "platform/sdk/NativeStandIns.h"
 
@@ -67,6 +70,7 @@ struct Options {
     std::string traceFile;
     std::string screenshot;
     std::string screenshotDir;
+    std::string demo;
     bool help = false, version = false;
     bool debug = false, debugLegacyRows = false;
     bool uploadLogs = false;
@@ -77,6 +81,7 @@ constexpr const char* HelpText =
     "                [--debug [--debug-legacy-rows]]\n"
     "       tilegame [--window | --headless] --autoplay N [--seed S] [--data DIR] [--trace FILE]\n"
     "       tilegame --autoplay N --screenshot-dir DIR [--seed S] [--data DIR]\n"
+    "       tilegame [--window | --headless] --demo NAME [--data DIR]\n"
     "  --window           open the game in a window (the default when a display is there)\n"
     "  --headless         run without a window, sound or display\n"
     "  --frames N         quit after N frames\n"
@@ -89,6 +94,8 @@ constexpr const char* HelpText =
     "                     opens the window\n"
     "  --screenshot-dir DIR  with --autoplay: write one PNG per screen reached into DIR\n"
     "                     (NN-Screen.png, in the order reached); opens the window\n"
+    "  --demo NAME        after the boot, play the demo NAME of what normal play never reaches and quit\n"
+    "                     (presentation: the 3D actors, tanks, bullets and effects)\n"
     "  --debug            turn the developer tools on for this run: the log console, the frame-rate\n"
     "                     line and the developer panel with its test rows\n"
     "  --debug-legacy-rows  with --debug: the panel also draws the older game's rows\n"
@@ -160,6 +167,12 @@ bool Parse(int argc, char** argv, Options& o) {
                 std::fprintf(stderr, "tilegame: --screenshot-dir needs a folder, not the empty text\n");
                 return false;
             }
+        } else if (a == "--demo" && i + 1 < argc) {
+            o.demo = argv[++i];
+            if (!DemoRun::IsKnown(o.demo)) {
+                std::fprintf(stderr, "tilegame: --demo knows no demo \"%s\"\n", o.demo.c_str());
+                return false;
+            }
         } else if (a == "--frames" && i + 1 < argc) {
             if (!ReadWholeNumber("--frames", argv[++i], 0, LONG_MAX, o.frames)) return false;
         } else if (a == "--autoplay" && i + 1 < argc) {
@@ -210,11 +223,15 @@ bool Parse(int argc, char** argv, Options& o) {
         std::fprintf(stderr, "tilegame: --autoplay plays until its levels are done; leave out --frames\n");
         return false;
     }
-    if (o.uploadLogs && (o.autoplay || !o.screenshot.empty())) {
-        std::fprintf(stderr, "tilegame: --upload-logs goes without --autoplay and --screenshot\n");
+    if (o.uploadLogs && (o.autoplay || !o.screenshot.empty() || !o.demo.empty())) {
+        std::fprintf(stderr, "tilegame: --upload-logs goes without --autoplay, --demo and --screenshot\n");
         return false;
     }
     if (o.uploadLogs && o.mode == Mode::Auto) o.mode = Mode::Headless;
+    if (!o.demo.empty() && (o.autoplay || o.frames >= 0 || !o.screenshot.empty() || !o.screenshotDir.empty())) {
+        std::fprintf(stderr, "tilegame: --demo plays until its end; leave out --autoplay, --frames and the screenshots\n");
+        return false;
+    }
     // An autoplay runs on the manual clock at full speed: headless unless a window is asked for.
     if (o.autoplay && o.mode == Mode::Auto) o.mode = Mode::Headless;
     return true;
@@ -312,6 +329,40 @@ int Autoplay(const Options& options, engine::WindowHost* window, engine::GlRende
     return 0;
 }
 
+// A demo's run: headless on the manual clock as fast as frames go, in the window on the real
+// clock at the target frame rate. Non-zero when the demo did not reach its end well.
+int Demo(const Options& options, engine::WindowHost* window, engine::GlRenderer* renderer) {
+    constexpr float kFrame = 1.0f / 60;
+    // Ten minutes of game time: far past any demo's end.
+    constexpr long kMostFrames = 60L * 600;
+    engine::Runtime& runtime = engine::Runtime::Get();
+    // A demo that logged an error or an exception did not go well, whatever it says itself.
+    std::atomic<int> errors{0};
+    const int sink = engine::Log::AddSink([&errors](const engine::LogEntry& entry) {
+        if (entry.type == engine::LogType::Error || entry.type == engine::LogType::Exception || entry.type == engine::LogType::Assert)
+            errors.fetch_add(1);
+    });
+    if (!DemoRun::Start(options.demo)) return 2;
+    Pacer pacer;
+    for (long frame = 0; frame < kMostFrames && !engine::Application::IsQuitRequested() && !g_stopRequested.load(); ++frame) {
+        if (!window) {
+            runtime.Step(kFrame);
+            continue;
+        }
+        pacer.Wait();
+        window->PumpEvents();
+        runtime.Step();
+        renderer->Render(window->DrawableWidth(), window->DrawableHeight(), window->GameArea());
+        window->Present();
+    }
+    const bool succeeded = DemoRun::Succeeded();
+    runtime.Quit();
+    engine::Log::RemoveSink(sink);
+    if (!succeeded) std::fprintf(stderr, "tilegame: the demo %s did not end well\n", options.demo.c_str());
+    if (errors.load() > 0) std::fprintf(stderr, "tilegame: the demo %s logged %d errors\n", options.demo.c_str(), errors.load());
+    return succeeded && errors.load() == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -380,7 +431,7 @@ int main(int argc, char** argv) {
     if (windowed) audio.Open();
 
     engine::Runtime& runtime = engine::Runtime::Get();
-    if (options.autoplay > 0) {
+    if (options.autoplay > 0 || (!options.demo.empty() && !windowed)) {
         runtime.SetClock(std::make_unique<engine::ManualClock>());
     } else {
         runtime.SetClock(std::make_unique<engine::RealClock>());
@@ -396,6 +447,15 @@ int main(int argc, char** argv) {
 
     if (options.autoplay > 0) {
         int result = Autoplay(options, windowed ? &window : nullptr, renderer.get());
+        engine::ScreenCapture::SetFrameReader(nullptr);
+        audio.Close();
+        renderer.reset();
+        window.Close();
+        return result;
+    }
+
+    if (!options.demo.empty()) {
+        int result = Demo(options, windowed ? &window : nullptr, renderer.get());
         engine::ScreenCapture::SetFrameReader(nullptr);
         audio.Close();
         renderer.reset();

@@ -4,6 +4,7 @@
 
 #include "engine/ComponentTypes.h"
 #include "engine/Material.h"
+#include "engine/MeshRenderer.h"
 #include "engine/Resources.h"
 
 namespace engine {
@@ -25,6 +26,10 @@ bool Describe() {
     // The type's own copy hook shares the material.
     material.copy = [](const Component&, Component&, const CloneMap&) {};
     type.fields.push_back(std::move(material));
+    // The model renderers take the same fields.
+    for (ComponentType* model : {&ComponentTypes::Register<MeshRenderer>(), &ComponentTypes::Register<SkinnedMeshRenderer>()})
+        for (const ComponentField& field : type.fields)
+            if (!model->FindField(field.name)) model->fields.push_back(field);
     return true;
 }
 [[maybe_unused]] const bool registered = Describe();

@@ -36,6 +36,7 @@ const TableLoader::TableDefines& TableLoader::s_TableDefines() {
         {"effect", RowType<TableTemplateEffect>("TableTemplateEffect")},
         {"language_country", RowType<TableTemplateLanguageCountry>("TableTemplateLanguageCountry")},
         {"level_integral", RowType<TableTemplateLevelIntegral>("TableTemplateLevelIntegral")},
+        {"loading", RowType<TableTemplateLoading>("TableTemplateLoading")},
         {"message_box", RowType<TableTemplateMessageBox>("TableTemplateMessageBox")},
         {"scene", RowType<TableTemplateScene>("TableTemplateScene")},
         {"sprite", RowType<TableTemplateSprite>("TableTemplateSprite")},

@@ -14,7 +14,7 @@ struct Tables {
 // Screens without a view: they can never be opened.
 bool HasView(UIDefine::Name name) {
     auto v = static_cast<std::int32_t>(name);
-    return (v >= 0 && v <= 27) || (v >= 34 && v <= 45);
+    return (v >= 0 && v <= 27) || (v >= 34 && v <= 45) || name == UIDefine::Name::PresentationDemo;
 }
 
 Tables& State() {

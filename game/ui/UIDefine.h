@@ -33,6 +33,7 @@ public:
         MessageBox2 = 36, MessageTextBox = 37, MessageBoxBuy = 38, MessageBoxConnection = 39, SceneLoading = 40,
         StartLevel = 41, MagicWand = 42, TodayWinStreak = 43, TrailerTodayWinStreak = 44,
         TodayWinStreakHelp = 45, EditorBuilder = 46,
+        PresentationDemo = 47,
     };
 
     enum class OpenType : std::int32_t { FullScreen = 0, PopUp = 1 };
@@ -85,5 +86,6 @@ GAME_ENUM(UIDefine::Name, Home, GetBox, Setting, AppRaise, Shop, SpecialOffer, B
           AddPiggyBank, ClaimStar, UnlockCard, SelectLanguage, Preload, MatchMessageBox, Guide, BuyProps,
           RemoteMessage, BeginnerGuide, CreateHuman, HallMain, LanguageSwitch, Login, LoginChooseServer, MessageBox,
           MessageBox1, MessageBox2, MessageTextBox, MessageBoxBuy, MessageBoxConnection, SceneLoading, StartLevel,
-          MagicWand, TodayWinStreak, TrailerTodayWinStreak, TodayWinStreakHelp, EditorBuilder)
+          MagicWand, TodayWinStreak, TrailerTodayWinStreak, TodayWinStreakHelp, EditorBuilder,
+          PresentationDemo)
 GAME_ENUM(UIDefine::OpenType, FullScreen, PopUp)

@@ -63,6 +63,8 @@ public:
     void Clear();
 
     int QueuedCount() const { return static_cast<int>(_prefabs.size()); }
+    // Copies this pool made that are not back in it (shown, or lost by their user).
+    int OutCount() const { return static_cast<int>(_created.size() - _queued.size()); }
     bool IsUIPrefab() const { return _isUIPrefab; }
     engine::Transform* SpawnRoot() const { return _spawnRootTransformTransform.Get(); }
     engine::Transform* DespawnRoot() const { return _despawnRootTransform.Get(); }

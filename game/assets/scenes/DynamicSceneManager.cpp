@@ -49,6 +49,8 @@ engine::Routine DynamicSceneManager::PreloadSceneAsync() {
 
 engine::Routine DynamicSceneManager::InitAsync() {
     Clear();
+    // A scene without a row or config shows nothing of the one before.
+    _sceneConfig = nullptr;
     TableTemplateScene* row = SceneModel::Instance()->Template;
     if (!row || row->SceneConfigResourcePath.empty()) co_return;
     ::ConfigManager* configs = ManagerMediator::ConfigManager();
@@ -122,6 +124,8 @@ engine::Routine SceneConfig::LoadConfigAsync(engine::Transform* parent, std::map
 }
 
 engine::Routine DynamicSceneManager::ShowCameraAsync() {
+    // Without a config the camera the clear brought back stays the scene's.
+    if (!_sceneConfig) co_return;
     ClientSDKManager* hub = ClientSDKManager::Instance();
     _oldSceneCamera = hub ? hub->SceneCamera.Get() : nullptr;
     if (_oldSceneCamera) SceneObjectHelper::SetActiveSilent(_oldSceneCamera->GetSceneObject(), false);

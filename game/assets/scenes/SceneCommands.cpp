@@ -9,6 +9,7 @@
 #include "game/assets/scenes/SceneLoadingUIView.h"
 #include "game/assets/scenes/SceneHooks.h"
 #include "game/presentation/actors/ActorObjectManager.h"
+#include "game/presentation/demo/PresentationDemoUIView.h"
 #include "game/ui/effects/UIDynamicEffectManager.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/frame/context/ContextEntranceUtils.h"
@@ -237,5 +238,6 @@ void SceneContext::MapBindings() {
     GetCommandBinder().Bind(signals.LoadSceneSignal).To<LoadSceneCommand>();
     GetCommandBinder().Bind(signals.PreloadSceneSignal).To<PreloadSceneCommand>();
     GetCommandBinder().Bind(signals.ShowOrHideSceneLoadingSignal).To<ShowOrHideSceneLoadingCommand>();
-    BindScreens(ScreenBindings<ScreenBinding<SceneLoadingUIView, SceneLoadingUIMediator>>{});
+    BindScreens(ScreenBindings<ScreenBinding<SceneLoadingUIView, SceneLoadingUIMediator>,
+                               ScreenBinding<PresentationDemoUIView, PresentationDemoUIMediator>>{});
 }

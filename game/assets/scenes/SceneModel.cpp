@@ -5,5 +5,6 @@
 void SceneModel::SetCurrentSceneId(SceneId id) {
     _currentSceneId = id;
     ::DataManager* data = ManagerMediator::DataManager();
-    Template = data ? data->GetTableData<TableTemplateScene>(static_cast<int>(id)) : nullptr;
+    // The invalid id is the board the boot shows, which has no row.
+    Template = data && id != static_cast<SceneId>(-1) ? data->GetTableData<TableTemplateScene>(static_cast<int>(id)) : nullptr;
 }

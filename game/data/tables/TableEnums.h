@@ -15,8 +15,8 @@ GAME_ENUM(AudioId, Bgm, Button, Close, Correct, ItemGet, GetGold, GetCoin, GameO
           Success, Merge, PutDown, GetBoxOpen, HardLevel, Merge2, FlyCard, TickTime, DealObject, Achievement)
 
 // Rows of "scene".
-enum class SceneId : std::int32_t { SceneLoader = 1, Login = 2, Hall = 3 };
-GAME_ENUM(SceneId, SceneLoader, Login, Hall)
+enum class SceneId : std::int32_t { SceneLoader = 1, Login = 2, Hall = 3, PresentationDemo = 90 };
+GAME_ENUM(SceneId, SceneLoader, Login, Hall, PresentationDemo)
 
 enum class SceneType : std::int32_t { Game = 0, Login = 1, SceneLoader = 2, Hall = 3, Combat = 4 };
 GAME_ENUM(SceneType, Game, Login, SceneLoader, Hall, Combat)

@@ -1,0 +1,58 @@
+#include "game/presentation/demo/DemoRun.h"
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+#include "engine/Object.h"
+#include "game/presentation/demo/PresentationDemo.h"
+
+namespace {
+
+struct Demo {
+    std::string Name;
+    // Starts the demo and gives back how to ask whether it ended well.
+    std::function<std::function<bool()>()> Start;
+};
+
+const std::vector<Demo>& Demos() {
+    static const std::vector<Demo> demos = {
+        {"presentation",
+         [] {
+             engine::Ref<PresentationDemo> demo(PresentationDemo::Begin(true));
+             return std::function<bool()>([demo] { return demo && demo->Finished() && demo->Succeeded(); });
+         }},
+    };
+    return demos;
+}
+
+std::function<bool()>& Started() {
+    static std::function<bool()> succeeded;
+    return succeeded;
+}
+
+}  // namespace
+
+const std::vector<std::string>& DemoRun::Names() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const Demo& demo : Demos()) out.push_back(demo.Name);
+        return out;
+    }();
+    return names;
+}
+
+bool DemoRun::IsKnown(const std::string& name) {
+    return std::any_of(Demos().begin(), Demos().end(), [&](const Demo& d) { return d.Name == name; });
+}
+
+bool DemoRun::Start(const std::string& name) {
+    for (const Demo& demo : Demos()) {
+        if (demo.Name != name) continue;
+        Started() = demo.Start();
+        return true;
+    }
+    return false;
+}
+
+bool DemoRun::Succeeded() { return Started() && Started()(); }

@@ -1,0 +1,288 @@
+#include "game/presentation/demo/PresentationDemo.h"
+
+#include <cstdio>
+
+#include "engine/Application.h"
+#include "engine/Canvas.h"
+#include "engine/Find.h"
+#include "engine/SceneObject.h"
+#include "engine/Time.h"
+#include "game/assets/pools/PrefabPoolManager.h"
+#include "game/assets/scenes/SceneModel.h"
+#include "game/assets/scenes/SceneSignalManager.h"
+#include "game/frame/ManagerMediator.h"
+#include "game/frame/log/LogManager.h"
+#include "game/level/board/Game3DControl.h"
+#include "game/presentation/EffectDatabase.h"
+#include "game/presentation/EffectSegment.h"
+#include "game/presentation/actors/ActorController.h"
+#include "game/presentation/actors/ActorObjectManager.h"
+#include "game/presentation/demo/PresentationDemoUIView.h"
+#include "game/presentation/VideoManager.h"
+#include "game/presentation/demo/ScreenSideDemo.h"
+#include "game/ui/SortingLayerType.h"
+#include "game/ui/screens/UIModel.h"
+#include "game/ui/screens/UISignalManager.h"
+
+namespace {
+
+// A step's time as the log shows it.
+std::string Seconds(float at) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(at));
+    return text;
+}
+
+PresentationDemoUIView* Panel() {
+    return dynamic_cast<PresentationDemoUIView*>(UIModel::Instance()->GetActiveUI(UIDefine::Name::PresentationDemo));
+}
+
+// The demo's pose of the UI tank under the panel's camera: a little below and in front, turned
+// to show its side.
+TransformHelper::TransformData PanelTankPose() {
+    TransformHelper::TransformData pose;
+    pose.Position = {0, -1.2f, 6};
+    pose.Rotation = {10, 140, 0};
+    pose.Scale = {1, 1, 1};
+    return pose;
+}
+
+}  // namespace
+
+const std::vector<PresentationDemo::Step>& PresentationDemo::Timeline() {
+    // One row per step; later steps join in time order.
+    static const std::vector<Step> steps = {
+        {0.0f, "panel with a UI 3D tank actor", &PresentationDemo::OpenPanel},
+        {1.0f, "effect Buff_Fire on the tank's centre", &PresentationDemo::PlayFire},
+        {1.5f, "effect Buff_Smoke on the tank's gas vents", &PresentationDemo::PlaySmoke},
+        {2.0f, "effect BattleStartSeparator in the world", &PresentationDemo::PlaySeparator},
+        {2.5f, "effect Other_BaoDou with its camera shake", &PresentationDemo::PlayBeanBurst},
+        {3.0f, "effect Other_AddEnergy on the panel", &PresentationDemo::PlayAddEnergy},
+        {3.5f, "effect Other_FullEnergy on the panel", &PresentationDemo::PlayFullEnergy},
+        // After the panel's effects have faded: a copy under the panel would go down with it.
+        {7.0f, "panel closed", &PresentationDemo::ClosePanel},
+        {7.5f, "screen-side components: stars, UI scale, light beam, trail, background, stage map",
+         &PresentationDemo::ShowScreenSideComponents},
+        {8.5f, "a 3-second video on the movie panel", &PresentationDemo::PlayVideo},
+        {12.0f, "video over", &PresentationDemo::EndVideo},
+    };
+    return steps;
+}
+
+PresentationDemo* PresentationDemo::Begin(bool quitWhenDone) {
+    engine::SceneObject* holder = engine::SceneObject::Create("PresentationDemo");
+    engine::Object::DontDestroyOnLoad(holder);
+    auto* demo = holder->AddComponent<PresentationDemo>();
+    demo->_quitWhenDone = quitWhenDone;
+    return demo;
+}
+
+void PresentationDemo::Start() { StartRoutine(RunAsync(), "RunAsync"); }
+
+engine::Routine PresentationDemo::WaitForBootAsync(bool& reached) {
+    // The boot ends with Home over the board scene; the scene pipeline is idle by then.
+    const float until = engine::Time::Seconds() + BootTimeoutSeconds;
+    while (engine::Time::Seconds() < until) {
+        SceneModel* scene = SceneModel::Instance();
+        if (ManagerMediator::ActorObjectManager() && ManagerMediator::EffectSegmentManager() && scene && !scene->IsChangeScene &&
+            UIModel::Instance()->IsUIActive(UIDefine::Name::Home) && engine::FindObjectOfType<Game3DControl>()) {
+            reached = true;
+            co_return;
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+engine::Routine PresentationDemo::RunAsync() {
+    bool booted = false;
+    co_await WaitForBootAsync(booted);
+    if (!booted) {
+        LogManager::LogError(LogPrefix, "the boot did not reach Home");
+        Finish(false);
+        co_return;
+    }
+    _cameFrom = SceneModel::Instance()->CurrentSceneId();
+    ChangeSceneCommandParam change;
+    change.SceneId = SceneId::PresentationDemo;
+    engine::Ref<PresentationDemo> self(this);
+    // A combat scene keeps its loading screen until its own flow is ready: the demo's flow is.
+    change.EndAction = [self] {
+        SceneSignalManager::Instance()->CommandSignalManager.ShowOrHideSceneLoadingSignal.Dispatch(false);
+        if (self) self->_sceneReady = true;
+    };
+    SceneSignalManager::Instance()->CommandSignalManager.ChangeSceneSignal.Dispatch(change);
+    const float sceneUntil = engine::Time::Seconds() + SceneTimeoutSeconds;
+    while (!_sceneReady && engine::Time::Seconds() < sceneUntil) co_await engine::NextFrame{};
+    if (!_sceneReady) {
+        LogManager::LogError(LogPrefix, "the scene PresentationDemo did not load");
+        Finish(false);
+        co_return;
+    }
+    engine::Camera* camera = ManagerMediator::SceneCamera();
+    LogManager::LogInfo(LogPrefix, "scene PresentationDemo ready, camera ",
+                    camera ? camera->GetSceneObject()->Name() : std::string("none"));
+    const PoolCounts atStart = CountPools();
+    LogPools("start", atStart);
+
+    const float start = engine::Time::Seconds();
+    for (const Step& step : Timeline()) {
+        while (engine::Time::Seconds() - start < step.At) co_await engine::NextFrame{};
+        LogStep(step);
+        step.Run(*this);
+    }
+
+    // Everything the steps made goes back; effects that fade out take their fade first.
+    TearDown();
+    const float settleUntil = engine::Time::Seconds() + SettleTimeoutSeconds;
+    PoolCounts atEnd = CountPools();
+    auto settled = [&] {
+        for (const auto& [name, out] : atEnd) {
+            auto it = atStart.find(name);
+            if (out != (it == atStart.end() ? 0 : it->second)) return false;
+        }
+        for (const auto& [name, out] : atStart)
+            if (!atEnd.contains(name) && out != 0) return false;
+        return true;
+    };
+    while (!settled() && engine::Time::Seconds() < settleUntil) {
+        co_await engine::NextFrame{};
+        atEnd = CountPools();
+    }
+    LogPools("end", atEnd);
+    if (!settled()) LogManager::LogError(LogPrefix, "copies are still out of their pools");
+    const bool succeeded = settled();
+    LogManager::LogInfo(LogPrefix, "done");
+
+    // Back to the scene it came from with Home, which opens what it opens over itself.
+    ChangeSceneCommandParam back;
+    back.SceneId = _cameFrom;
+    back.UIName = UIDefine::Name::Home;
+    back.EndAction = [self, succeeded] {
+        if (self) self->Finish(succeeded);
+    };
+    SceneSignalManager::Instance()->CommandSignalManager.ChangeSceneSignal.Dispatch(back);
+}
+
+void PresentationDemo::Finish(bool succeeded) {
+    if (_finished) return;
+    _finished = true;
+    _succeeded = succeeded;
+    LogManager::LogInfo(LogPrefix, succeeded ? "back in the scene it came from" : "stopped");
+    if (_quitWhenDone) engine::Application::Quit();
+}
+
+PresentationDemo::PoolCounts PresentationDemo::CountPools() {
+    PoolCounts counts;
+    const std::pair<const char*, PrefabPoolManager*> managers[] = {
+        {"PrefabPoolManager", ManagerMediator::PrefabPoolManager()},
+        {"ScenePreloadedPrefabPoolManager", ManagerMediator::ScenePreloadedPrefabPoolManager()},
+        {"UIModelPreloadedPrefabPoolManager", ManagerMediator::UIModelPreloadedPrefabPoolManager()},
+    };
+    for (const auto& [name, manager] : managers) {
+        if (!manager) continue;
+        for (const auto& [path, pool] : manager->Prefabs())
+            if (pool) counts[std::string(name) + ":" + path] = pool->OutCount();
+    }
+    return counts;
+}
+
+void PresentationDemo::LogPools(const char* when, const PoolCounts& counts) const {
+    int out = 0;
+    for (const auto& [name, count] : counts) {
+        LogManager::LogInfo(LogPrefix, "pool at ", when, " ", name, " out ", count);
+        out += count;
+    }
+    LogManager::LogInfo(LogPrefix, "pools at ", when, ": ", static_cast<int>(counts.size()), " pools, ", out, " copies out");
+}
+
+void PresentationDemo::LogStep(const Step& step) const { LogManager::LogInfo(LogPrefix, Seconds(step.At), " s ", step.Name); }
+
+void PresentationDemo::TearDown() {
+    for (const auto& segment : _segments)
+        if (segment) segment->Stop(false);
+    _segments.clear();
+    if (_tank) {
+        if (ActorObjectManager* actors = ManagerMediator::ActorObjectManager()) actors->DestroyObject(_tank);
+        _tank = nullptr;
+    }
+    if (Panel()) UISignalManager::Instance()->CloseUISignal.Dispatch(UIDefine::Name::PresentationDemo);
+}
+
+// --- the steps ---
+
+void PresentationDemo::OpenPanel() {
+    OpenUICommandParam open;
+    open.UIName = UIDefine::Name::PresentationDemo;
+    engine::Ref<PresentationDemo> self(this);
+    open.FinishCallback = [self](UILoadState*) {
+        PresentationDemoUIView* panel = Panel();
+        if (!self || !panel) return;
+        panel->StartRoutine(panel->ShowUI3DActorAsync(PanelTankPose(), TankResourcePath), "ShowUI3DActorAsync");
+        self->_tank = panel->ActorController;
+    };
+    UISignalManager::Instance()->OpenUISignal.Dispatch(open);
+}
+
+void PresentationDemo::PlayFire() {
+    if (_tank) _tank->AddEffect(static_cast<int>(EffectId::Buff_Fire));
+}
+
+void PresentationDemo::PlaySmoke() {
+    if (_tank) _tank->AddEffect(static_cast<int>(EffectId::Buff_Smoke));
+}
+
+void PresentationDemo::PlaySeparator() {
+    if (EffectSegmentManager* segments = ManagerMediator::EffectSegmentManager())
+        _segments.push_back(segments->PlayWorldEffect(EffectId::BattleStartSeparator, {0, 1.5f, 4}, {0, 0, 0}, GUID::GuidInvalidValue));
+}
+
+void PresentationDemo::PlayBeanBurst() {
+    if (EffectSegmentManager* segments = ManagerMediator::EffectSegmentManager())
+        _segments.push_back(segments->PlayWorldEffect(EffectId::Other_BaoDou, {2, 0.5f, 3}, {0, 0, 0}, GUID::GuidInvalidValue));
+}
+
+void PresentationDemo::PlayAddEnergy() {
+    PresentationDemoUIView* panel = Panel();
+    if (EffectSegmentManager* segments = ManagerMediator::EffectSegmentManager(); segments && panel)
+        _segments.push_back(segments->PlayEffect(EffectId::Other_AddEnergy, panel->Title ? panel->Title->GetTransform() : panel->Transform(),
+                                                 GUID::GuidInvalidValue));
+}
+
+void PresentationDemo::PlayFullEnergy() {
+    PresentationDemoUIView* panel = Panel();
+    if (EffectSegmentManager* segments = ManagerMediator::EffectSegmentManager(); segments && panel)
+        _segments.push_back(segments->PlayEffect(EffectId::Other_FullEnergy, panel->ActorShow ? panel->ActorShow->GetTransform() : panel->Transform(),
+                                                 GUID::GuidInvalidValue));
+}
+
+void PresentationDemo::ClosePanel() {
+    // The panel's hide destroys its actor through the registry; the actor's effects go with it.
+    _tank = nullptr;
+    UISignalManager::Instance()->CloseUISignal.Dispatch(UIDefine::Name::PresentationDemo);
+}
+
+namespace {
+// The screen-side steps put their objects under the UI canvas of the default layer.
+engine::Transform* DefaultCanvas() {
+    engine::Canvas* canvas = UIModel::Instance() ? UIModel::Instance()->GetCanvas(SortingLayerType::Default) : nullptr;
+    return canvas ? canvas->GetTransform() : nullptr;
+}
+void StepLine(const std::string& line) { LogManager::LogInfo(PresentationDemo::LogPrefix, line); }
+}  // namespace
+
+void PresentationDemo::ShowScreenSideComponents() {
+    StartRoutine(ScreenSideDemo::ShowComponents(DefaultCanvas(), StepLine), "ShowScreenSideComponents");
+}
+
+void PresentationDemo::PlayVideo() {
+    _video = StartRoutine(ScreenSideDemo::PlayVideo(DefaultCanvas(), StepLine), "PlayVideo");
+}
+
+void PresentationDemo::EndVideo() {
+    // The clip is three seconds long: by now it has ended and its panel is gone.
+    if (_video.IsRunning()) {
+        LogManager::LogError(LogPrefix, "the video is still playing");
+        StopRoutine(_video);
+        VideoManager::Instance()->Stop();
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The presentation demo: the older game's 3D presentation (actors, tanks, bullets, effects,
+// screen actors), which normal play never calls, driven by a fixed timeline on game time so that
+// it runs for real and a person can look at it. After the boot it changes to the scene row
+// "PresentationDemo", plays its steps in order (one log line each), logs every pool's count of
+// copies out at its start and its end, prints "PresentationDemo: done" and changes back; a demo
+// run (`tilegame --demo presentation`) then quits.
+//
+// A step is one row of Timeline(): its time in seconds from the start of the timeline, its name
+// for the log line and what runs it (a member, or a lambda in the row itself). A step that needs
+// more than one frame starts a routine on the demo; what a step makes it keeps in the demo's
+// fields, and a later step or the tear-down at the end gives it back.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/ComponentFields.h"
+#include "engine/Routine.h"
+#include "engine/Transform.h"
+#include "game/data/tables/TableEnums.h"
+
+class ActorController;
+class EffectSegment;
+class PrefabPoolManager;
+
+class PresentationDemo : public engine::Script {
+public:
+    static constexpr const char* LogPrefix = "PresentationDemo: ";
+    static constexpr const char* TankResourcePath = "Prefabs/Actors/DemoTank";
+    static constexpr const char* BulletResourcePath = "Prefabs/Actors/DemoBullet";
+    // How long the boot, the scene change and the settling of the effects may take.
+    static constexpr float BootTimeoutSeconds = 120;
+    static constexpr float SceneTimeoutSeconds = 60;
+    static constexpr float SettleTimeoutSeconds = 10;
+
+    struct Step {
+        float At;  // seconds from the start of the timeline
+        const char* Name;
+        std::function<void(PresentationDemo&)> Run;
+    };
+    // The steps in the order they run; their times never decrease.
+    static const std::vector<Step>& Timeline();
+
+    // Makes the demo object (kept across loads); its run starts with its first frame.
+    static PresentationDemo* Begin(bool quitWhenDone);
+    // The demo reached its end with every copy back in its pool.
+    bool Succeeded() const { return _succeeded; }
+    bool Finished() const { return _finished; }
+
+    // Copies out of their pool, by "<manager>:<template path>".
+    using PoolCounts = std::map<std::string, int>;
+    static PoolCounts CountPools();
+
+    static void Fields(engine::FieldTable<PresentationDemo>& t) { (void)t; }
+
+protected:
+    void Start() override;
+
+private:
+    engine::Routine RunAsync();
+    engine::Routine WaitForBootAsync(bool& reached);
+    void LogPools(const char* when, const PoolCounts& counts) const;
+    void LogStep(const Step& step) const;
+    void Finish(bool succeeded);
+    void TearDown();
+
+    // The steps.
+    void PlayFire();
+    void PlaySmoke();
+    void PlaySeparator();
+    void PlayBeanBurst();
+    void OpenPanel();
+    void PlayAddEnergy();
+    void PlayFullEnergy();
+    void ClosePanel();
+    void ShowScreenSideComponents();
+    void PlayVideo();
+    void EndVideo();
+
+    bool _quitWhenDone = false;
+    SceneId _cameFrom = static_cast<SceneId>(-1);
+    bool _sceneReady = false;
+    bool _succeeded = false;
+    bool _finished = false;
+    std::shared_ptr<ActorController> _tank;
+    std::vector<std::shared_ptr<EffectSegment>> _segments;
+    engine::RoutineHandle _video;
+};
+ENGINE_COMPONENT(PresentationDemo);

@@ -1,0 +1,38 @@
+#!/bin/sh
+# The presentation demo headless: exit 0, its done line, no error or exception line, and every
+# pool's count of copies out the same at the end as at the start (a pool missing on one side
+# counts none out).
+# usage: PresentationDemoTest.sh TILEGAME
+set -eu
+runner=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+if "$runner" --headless --demo presentation --data "$dir/data" >"$dir/out.txt" 2>"$dir/log.txt"; then rc=0; else rc=$?; fi
+[ "$rc" -eq 0 ] || { tail -40 "$dir/log.txt" >&2; fail "exit $rc from --demo presentation"; }
+grep -q 'PresentationDemo: done' "$dir/log.txt" || { tail -40 "$dir/log.txt" >&2; fail "no done line"; }
+if grep -E '^E/\[ClientLog\]|FAULT_\[ClientLog\]|^\[error\]|^\[exception\]' "$dir/log.txt" >&2; then fail "the demo logged an error"; fi
+# Every step of the timeline has its line, in time order.
+steps=$(grep -c 'PresentationDemo: [0-9]*\.[0-9][0-9] s ' "$dir/log.txt" || true)
+[ "$steps" -ge 8 ] || fail "only $steps step lines"
+grep -o 'PresentationDemo: [0-9]*\.[0-9][0-9] s ' "$dir/log.txt" | sed 's/.*: //; s/ s //' | sort -c -n ||
+    fail "steps out of time order"
+sed -n 's/.*PresentationDemo: pool at start \(.*\) out \([0-9-]*\)$/\1 \2/p' "$dir/log.txt" | sort >"$dir/start.txt"
+sed -n 's/.*PresentationDemo: pool at end \(.*\) out \([0-9-]*\)$/\1 \2/p' "$dir/log.txt" | sort >"$dir/end.txt"
+[ -s "$dir/start.txt" ] || fail "no pool counts at the start"
+[ -s "$dir/end.txt" ] || fail "no pool counts at the end"
+awk 'FNR == NR { start[$1] = $2; next } { end[$1] = $2 }
+     END {
+         bad = 0
+         for (p in start) if (start[p] != (p in end ? end[p] : 0)) { print "pool " p ": " start[p] " out at the start, " end[p] " at the end"; bad = 1 }
+         for (p in end) if (!(p in start) && end[p] != 0) { print "pool " p ": none at the start, " end[p] " out at the end"; bad = 1 }
+         exit bad
+     }' "$dir/start.txt" "$dir/end.txt" >&2 || fail "pool counts differ"
+# The demo reached its pools: the tank and every effect of the table.
+for path in Prefabs/Actors/DemoTank Prefabs/Effects/Buff_Fire Prefabs/Effects/Buff_Smoke Prefabs/Effects/Other_BaoDou \
+    Prefabs/Effects/BattleStartSeparator Prefabs/UIEffects/Other_AddEnergy Prefabs/UIEffects/Other_FullEnergy; do
+    grep -q "PresentationDemo: pool at end [A-Za-z]*:$path out " "$dir/log.txt" || fail "no pool of $path at the end"
+done
+echo ok
