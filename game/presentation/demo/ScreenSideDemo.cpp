@@ -58,13 +58,13 @@ engine::Routine ScreenSideDemo::PlayVideo(engine::Transform* uiParent, Line line
 
     VideoManager* videos = VideoManager::Instance();
     videos->Init(player);
-    line(StringUtils::LinkText("video: ", VideoPath, " on the movie panel, panel shown ", panel->GetSceneObject()->ActiveSelf()));
     long lastFrame = -1;
     engine::RoutineHandle play = ContextEntranceUtils::StaticStartRoutine(videos->PlayAsync(VideoPath, 0), "DemoVideo");
     if (playerRef) {
         const auto& clip = playerRef->PlayingClip();
-        line(clip ? StringUtils::LinkText("video: ", clip->FrameCount(), " frames of ", clip->Width(), "x", clip->Height(),
-                                          " at ", clip->FrameRate(), " a second, sound ", clip->Audio() != nullptr)
+        line(clip ? StringUtils::LinkText("video: ", VideoPath, ", ", clip->FrameCount(), " frames of ", clip->Width(), "x",
+                                          clip->Height(), " at ", clip->FrameRate(), " a second, sound ",
+                                          clip->Audio() != nullptr, ", panel shown ", panelRef && panelRef->ActiveSelf())
                   : std::string("video: the clip did not play"));
     }
     while (play.IsRunning()) {
