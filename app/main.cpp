@@ -12,6 +12,8 @@
 // --autoplay plays N levels from Home on the manual clock at full speed, tapping the screen as a
 // player would, and prints one line per level; --seed fixes the random seed of the run. In the
 // window it draws every frame, and --screenshot-dir keeps one PNG per screen reached.
+// --upload-logs (a developer flag) sends the log archives once to TILEGAME_LOG_UPLOAD_URL, an
+// HTTPS address, after the boot, and quits.
 // --demo plays a demo of what normal play never reaches after the boot and quits: headless on the
 // manual clock at full speed, in the window on the real clock; non-zero when the demo went wrong.
 #include <atomic>
@@ -45,6 +47,7 @@
 #include "game/debug/AutoPlayer.h"
 #include "game/debug/ClientDebug.h"
 #include "game/debug/DebugSetting.h"
+#include "game/debug/LogUploadRun.h"
 #include "game/debug/ScreenWatch.h"
 #include "game/frame/shell/Shell.h"
 #include "game/level/board/PlayTrace.h"
@@ -70,6 +73,7 @@ struct Options {
     std::string demo;
     bool help = false, version = false;
     bool debug = false, debugLegacyRows = false;
+    bool uploadLogs = false;
 };
 
 constexpr const char* HelpText =
@@ -95,6 +99,8 @@ constexpr const char* HelpText =
     "  --debug            turn the developer tools on for this run: the log console, the frame-rate\n"
     "                     line and the developer panel with its test rows\n"
     "  --debug-legacy-rows  with --debug: the panel also draws the older game's rows\n"
+    "  --upload-logs      after the boot, send the log archives once to TILEGAME_LOG_UPLOAD_URL\n"
+    "                     (an https:// address) and quit; headless unless --window\n"
     "  --help             print this text\n"
     "  --version          print the version\n"
     "settings: TILEGAME_DATA_DIR (the data folder), TILEGAME_CONTENT_DIR (the built content)\n";
@@ -151,6 +157,8 @@ bool Parse(int argc, char** argv, Options& o) {
             o.debug = true;
         } else if (a == "--debug-legacy-rows") {
             o.debugLegacyRows = true;
+        } else if (a == "--upload-logs") {
+            o.uploadLogs = true;
         } else if (a == "--screenshot" && i + 1 < argc) {
             o.screenshot = argv[++i];
         } else if (a == "--screenshot-dir" && i + 1 < argc) {
@@ -215,6 +223,11 @@ bool Parse(int argc, char** argv, Options& o) {
         std::fprintf(stderr, "tilegame: --autoplay plays until its levels are done; leave out --frames\n");
         return false;
     }
+    if (o.uploadLogs && (o.autoplay || !o.screenshot.empty() || !o.demo.empty())) {
+        std::fprintf(stderr, "tilegame: --upload-logs goes without --autoplay, --demo and --screenshot\n");
+        return false;
+    }
+    if (o.uploadLogs && o.mode == Mode::Auto) o.mode = Mode::Headless;
     if (!o.demo.empty() && (o.autoplay || o.frames >= 0 || !o.screenshot.empty() || !o.screenshotDir.empty())) {
         std::fprintf(stderr, "tilegame: --demo plays until its end; leave out --autoplay, --frames and the screenshots\n");
         return false;
@@ -376,6 +389,7 @@ int main(int argc, char** argv) {
     engine::Application::SetPersistentDataPath(data);
     const char* content = std::getenv("TILEGAME_CONTENT_DIR");
     engine::Application::SetDataPath(content && *content ? content : DefaultContentDir());
+    engine::Application::SetStreamingAssetsPath(engine::Application::DataPath() + "/StreamingAssets");
     engine::Application::SetTemporaryCachePath((std::filesystem::temp_directory_path() / "tilegame-cache").string());
     engine::Application::SetVersion(TILEGAME_VERSION);
     PathUtils::Initialize();
@@ -451,9 +465,12 @@ int main(int argc, char** argv) {
 
     Pacer pacer;
     int status = 0;
+    std::optional<LogUploadRun> upload;
+    if (options.uploadLogs) upload.emplace();
     for (long frame = 0; (options.frames < 0 || frame < options.frames) && !engine::Application::IsQuitRequested() && !g_stopRequested.load();
          ++frame) {
         if (options.screenshot.empty()) pacer.Wait();
+        if (upload && !upload->BeforeFrame()) break;
         window.PumpEvents();
         runtime.Step();
         if (!windowed) continue;
@@ -469,6 +486,7 @@ int main(int argc, char** argv) {
         }
         window.Present();
     }
+    if (upload && !upload->Ran()) status = 1;
     runtime.Quit();
     engine::ScreenCapture::SetFrameReader(nullptr);
     audio.Close();

@@ -1,5 +1,6 @@
 # The build's content folder: content/Resources copied, the generated images and sounds written
-# next to them, and the system's DejaVu Sans copied in. Nothing generated is committed.
+# next to them, the demo's video clip drawn into StreamingAssets, and the system's DejaVu Sans
+# copied in. Nothing generated is committed.
 # The app, the tests and the benchmarks depend on the target and learn the folder from the
 # compile definition TILEGAME_CONTENT_DIR.
 set(TILEGAME_CONTENT_DIR "${CMAKE_BINARY_DIR}/content")
@@ -19,9 +20,11 @@ add_custom_command(OUTPUT "${tilegame_content_stamp}"
   COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/content/tools/make_sounds.py" "${TILEGAME_CONTENT_DIR}/Resources"
   COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/content/tools/make_fonts.py" "${TILEGAME_CONTENT_DIR}/Resources"
           "${PROJECT_SOURCE_DIR}/content/tables" "${TILEGAME_PYFTSUBSET}" "${TILEGAME_NOTO_CJK}" "${TILEGAME_NOTO_THAI}"
+  COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/content/tools/make_video.py" "${TILEGAME_CONTENT_DIR}/StreamingAssets"
   COMMAND "${CMAKE_COMMAND}" -E touch "${tilegame_content_stamp}"
   DEPENDS ${tilegame_content_sources} "${PROJECT_SOURCE_DIR}/content/tools/make_assets.py"
           "${PROJECT_SOURCE_DIR}/content/tools/make_sounds.py" "${PROJECT_SOURCE_DIR}/content/tools/make_fonts.py"
+          "${PROJECT_SOURCE_DIR}/content/tools/make_video.py"
           ${tilegame_content_tables}
           "${PROJECT_SOURCE_DIR}/content/tables/client/sprite.tsv"
   COMMENT "Building the content folder"

@@ -55,7 +55,17 @@ struct LocalRay {
         auto div = [](Vector3 v, Vector3 s) {
             return Vector3(s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0);
         };
-        return {div(inverse * (origin - child->LocalPosition()), scale), div(inverse * direction, scale)};
+        if (scale.z != 0) return {div(inverse * (origin - child->LocalPosition()), scale), div(inverse * direction, scale)};
+        // Flattened (a zero depth scale, as flat UI has): the whole space lies in the child's
+        // plane. The line meets that plane where it meets it here; below, the line is rebuilt
+        // to cross z = 0 at that point and at the same distance.
+        const Vector3 normal = child->LocalRotation() * Vector3(0, 0, 1);
+        const float along = Vector3::Dot(normal, direction);
+        if (std::fabs(along) < 1e-9f) return {{}, {1, 0, 0}};  // runs along the plane: no hit
+        const float t = Vector3::Dot(normal, child->LocalPosition() - origin) / along;
+        const Vector3 at = div(inverse * (origin + direction * t - child->LocalPosition()), scale);
+        const Vector3 d = div(inverse * direction, scale);
+        return {{at.x - d.x * t, at.y - d.y * t, -t}, {d.x, d.y, 1}};
     }
     // Where it meets the plane z = 0; false when it runs along it (or, from a camera, meets it
     // behind the camera).

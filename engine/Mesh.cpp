@@ -1,6 +1,7 @@
 #include "engine/Mesh.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/ComponentTypes.h"
@@ -82,7 +83,73 @@ std::shared_ptr<Mesh> Mesh::BevelledBox(Vector3 size, float bevel, Color base) {
 
 std::size_t Mesh::MemorySize() const {
     return sizeof(*this) + vertices.size() * sizeof(Vector3) + uv.size() * sizeof(Vector2) +
-           colors.size() * sizeof(Color) + triangles.size() * sizeof(int);
+           colors.size() * sizeof(Color) + triangles.size() * sizeof(int) + normals.size() * sizeof(Vector3) +
+           tangents.size() * sizeof(Vector4);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+namespace {
+bool TriangleInRange(const std::vector<int>& t, std::size_t i, std::size_t count) {
+    for (std::size_t k = 0; k < 3; ++k)
+        if (t[i + k] < 0 || static_cast<std::size_t>(t[i + k]) >= count) return false;
+    return true;
+}
+}  // namespace
+
+void Mesh::RecalculateNormals() {
+    normals.assign(vertices.size(), Vector3());
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        if (!TriangleInRange(triangles, i, vertices.size())) continue;
+        const int a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
+        // Left-handed, clockwise from the front: the cross product points out of the front.
+        const Vector3 n = Vector3::Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+        for (int v : {a, b, c}) normals[v] = normals[v] + n;
+    }
+    for (Vector3& n : normals) n = n.normalized();
+}
+
+void Mesh::RecalculateBounds() {
+    if (vertices.empty()) {
+        bounds = Bounds();
+        return;
+    }
+    bounds = Bounds(vertices[0], Vector3());
+    for (const Vector3& v : vertices) bounds.Encapsulate(v);
+}
+
+void Mesh::RecalculateTangents() {
+    const std::size_t count = vertices.size();
+    if (normals.size() != count || uv.size() != count) {
+        tangents.clear();
+        return;
+    }
+    std::vector<Vector3> tan(count), bitan(count);
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        if (!TriangleInRange(triangles, i, count)) continue;
+        const int a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
+        const Vector3 e1 = vertices[b] - vertices[a], e2 = vertices[c] - vertices[a];
+        const Vector2 d1 = uv[b] - uv[a], d2 = uv[c] - uv[a];
+        const float det = d1.x * d2.y - d2.x * d1.y;
+        if (std::abs(det) < 1e-12f) continue;  // no uv area: no direction to follow
+        const float r = 1.0f / det;
+        const Vector3 sdir = (e1 * d2.y - e2 * d1.y) * r;
+        const Vector3 tdir = (e2 * d1.x - e1 * d2.x) * r;
+        for (int v : {a, b, c}) {
+            tan[v] = tan[v] + sdir;
+            bitan[v] = bitan[v] + tdir;
+        }
+    }
+    tangents.assign(count, Vector4());
+    for (std::size_t v = 0; v < count; ++v) {
+        const Vector3 n = normals[v];
+        Vector3 t = (tan[v] - n * Vector3::Dot(n, tan[v])).normalized();
+        if (t == Vector3()) t = Vector3(1, 0, 0);
+        const float w = Vector3::Dot(Vector3::Cross(n, t), bitan[v]) < 0 ? -1.0f : 1.0f;
+        tangents[v] = Vector4(t.x, t.y, t.z, w);
+    }
 }
 
 }  // namespace engine

@@ -1,11 +1,12 @@
 #pragma once
-// Model geometry on the CPU: positions, texture coordinates, vertex colours and triangles, in
-// the space of the object that shows it. A MeshFilter hands its mesh to the MeshRenderer beside
+// Model geometry on the CPU: positions, texture coordinates, vertex colours, normals, tangents
+// and triangles, in the space of the object that shows it, with its bounds. A MeshFilter hands its mesh to the MeshRenderer beside
 // it; a mesh renderer without one draws nothing.
 #include <memory>
 #include <vector>
 
 #include "engine/Asset.h"
+#include "engine/Bounds.h"
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Vector.h"
@@ -22,6 +23,21 @@ public:
     std::vector<Color> colors;
     // Three vertex indices per triangle.
     std::vector<int> triangles;
+    // Per vertex, or empty.
+    std::vector<Vector3> normals;
+    // Per vertex (xyz along u, w the handedness of the bitangent), or empty.
+    std::vector<Vector4> tangents;
+    // The box around the vertices, as last recalculated.
+    Bounds bounds;
+
+    // Each vertex's normal: the normalised sum of the area-weighted normals of the triangles
+    // that use it (clockwise seen from the front). Triangles with an index out of range are
+    // left out.
+    void RecalculateNormals();
+    void RecalculateBounds();
+    // Tangents along the uv's u direction, made orthogonal to the normals; needs normals and uv
+    // for every vertex (else the tangents are left empty).
+    void RecalculateTangents();
 
     // An axis-aligned box centred on the origin, four vertices per face, each face's uv over 0..1.
     static std::shared_ptr<Mesh> Box(Vector3 size);

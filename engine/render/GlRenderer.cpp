@@ -9,6 +9,7 @@
 #include <optional>
 #include <typeinfo>
 
+#include "engine/RenderTextureContents.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/Graphic.h"
@@ -684,7 +685,10 @@ void GlRenderer::DrawUiTree(const SceneObject* object, const Canvas& canvas, con
             texture = image->GetSprite()->GetTexture();
         else if (auto* raw = dynamic_cast<const RawImage*>(graphic)) {
             texture = std::dynamic_pointer_cast<Texture2D>(raw->GetTexture());
-            target = TargetOf(std::dynamic_pointer_cast<RenderTexture>(raw->GetTexture()));
+            auto drawn = std::dynamic_pointer_cast<RenderTexture>(raw->GetTexture());
+            // A picture put in from the CPU (a video frame) shows instead of the target's pixels.
+            if (auto picture = RenderTextureContents::Get(drawn.get())) texture = std::move(picture);
+            else target = TargetOf(drawn);
         }
         BatchKey key;
         // A render texture is shown as its camera drew it, rows bottom-up as the mesh's uv.

@@ -22,6 +22,7 @@
 #include "game/core/StringUtils.h"
 #include "game/data/ConfigManager.h"
 #include "game/data/Configs.h"
+#include "game/debug/PrefabPerformanceChecker.h"
 #include "game/debug/PrefabPerformanceCheckerInGame.h"
 #include "game/debug/ShowLog.h"
 #include "game/debug/WFPS.h"
@@ -299,7 +300,10 @@ void DebugSetting::ShowFirstLineSetting() {
         if (_startRegularCheckEffect) StartRoutine(RegularCheckEffect(), "RegularCheckEffect");
     });
     ShowStringSetting("当前特效状态", [this] { ShowEffectInfo(); });
-    for (const char* run : {"Effect性能", "UIEffect性能", "UI性能"}) ShowStringSetting(run, [this, run] { NotBuilt(run); });
+    ShowStringSetting("Effect性能", [] { ContextEntranceUtils::StaticStartRoutine(EffectPerformance(), "EffectPerformance"); });
+    ShowStringSetting("UIEffect性能",
+                      [] { ContextEntranceUtils::StaticStartRoutine(UIEffectPerformance(), "UIEffectPerformance"); });
+    ShowStringSetting("UI性能", [] { ContextEntranceUtils::StaticStartRoutine(UIPerformance(), "UIPerformance"); });
     ShowStringSetting("保存Watchlog", [] { ContextEntranceUtils::StaticStartRoutine(SaveWatchStringFile(), "SaveWatchStringFile"); });
     if (LogManager* log = LogManager::Instance()) {
         ShowBoolSetting(log->IsPrintUIStopWatch, "显示监测UILog", "关闭监测UILog");
@@ -518,4 +522,30 @@ engine::Routine DebugSetting::RegularCheckEffectAnalyze(std::shared_ptr<std::str
 engine::Routine DebugSetting::SaveWatchStringFile() {
     co_await engine::EndOfFrame{};
     if (LogManager* log = LogManager::Instance()) log->outPutStopWatchLog();
+}
+
+engine::Routine DebugSetting::EffectPerformance() {
+    co_await engine::EndOfFrame{};
+    auto checker = std::make_shared<PrefabPerformanceChecker>();
+    checker->AnalyzeAllFxs();
+    co_await engine::WaitForSeconds{checker->TotalTime()};
+    checker->PrintToCsv();
+}
+
+engine::Routine DebugSetting::UIEffectPerformance() {
+    co_await engine::EndOfFrame{};
+    auto checker = std::make_shared<PrefabPerformanceChecker>();
+    checker->AnalyzeAllUIEffects();
+    co_await engine::WaitForSeconds{checker->TotalTime()};
+    checker->PrintMobileLogSortingWithLoadTime();
+    checker->PrintToLog();
+}
+
+engine::Routine DebugSetting::UIPerformance() {
+    co_await engine::EndOfFrame{};
+    auto checker = std::make_shared<PrefabPerformanceChecker>();
+    checker->AnalyzeAllUIs();
+    co_await engine::WaitForSeconds{checker->TotalTime()};
+    checker->PrintMobileLogSortingWithLoadTime();
+    checker->PrintToLog();
 }

@@ -66,6 +66,10 @@ public:
     engine::Routine RegularCheckEffect();
     engine::Routine RegularCheckEffectAnalyze(std::shared_ptr<std::string> builder);
     static engine::Routine SaveWatchStringFile();
+    // The template measurements of the older rows; each writes or logs its reports at the end.
+    static engine::Routine EffectPerformance();
+    static engine::Routine UIEffectPerformance();
+    static engine::Routine UIPerformance();
 
 protected:
     void Awake() override;

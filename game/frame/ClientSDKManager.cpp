@@ -4,6 +4,7 @@
 #include "game/data/ConfigManager.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/frame/log/LogManager.h"
+#include "game/presentation/VideoManager.h"
 
 void ClientSDKManager::Awake() {
     PersistentSingleton<ClientSDKManager>::Awake();
@@ -19,6 +20,7 @@ void ClientSDKManager::Awake() {
     ActorObjectManager = std::make_unique<::ActorObjectManager>(GetTransform());
     EffectManager = std::make_unique<::EffectManager>(GetTransform());
     EffectSegmentManager = std::make_unique<::EffectSegmentManager>();
+    ::VideoManager::Instance();
     // The scene change clears the effects after the actors are gone: the segments first, so none
     // hides an object after it went back to its pool.
     SceneHooks::ClearEffects = [] {

@@ -35,4 +35,10 @@ for path in Prefabs/Actors/DemoTank Prefabs/Effects/Buff_Fire Prefabs/Effects/Bu
     Prefabs/Effects/BattleStartSeparator Prefabs/UIEffects/Other_AddEnergy Prefabs/UIEffects/Other_FullEnergy; do
     grep -q "PresentationDemo: pool at end [A-Za-z]*:$path out " "$dir/log.txt" || fail "no pool of $path at the end"
 done
+# The video played its 36 frames to the end and its panel went; the screen-side components acted.
+for line in 'video: Videos/PresentationDemo.frames.json, 36 frames of 240x135 at 12 a second, sound True, panel shown True' 'video: ended after frame 35, panel shown False' \
+    'stars: star 1 clicked' 'light beam: 85 vertices, 128 triangles' 'trail: [1-9][0-9]* points while moving, 0 once put away' \
+    'background: the first piece moved to x 1486, now piece last' 'stage map: background Game_BG, 1 stage, arrow sprites 52 55'; do
+    grep -q "PresentationDemo: $line" "$dir/log.txt" || fail "no line \"$line\""
+done
 echo ok

@@ -1,11 +1,13 @@
 // The file side of the client log: the per-kind log files, their roll-over, and the folder
 // operations of the log archive.
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 #include "engine/Application.h"
 #include "engine/Clock.h"
@@ -160,9 +162,13 @@ std::string LogManager::MergeAllLogFileIntoOne(const std::string& /*filePath*/) 
 std::optional<std::vector<std::string>> LogManager::GetLogZipFiles() {
     try {
         if (!fs::is_directory(LogZipStorePath())) return std::nullopt;
-        std::vector<std::string> files;
+        // Oldest first, by modification time and then name, so the last entries are the newest.
+        std::vector<std::pair<fs::file_time_type, std::string>> found;
         for (const fs::directory_entry& entry : fs::directory_iterator(LogZipStorePath()))
-            if (entry.is_regular_file()) files.push_back(entry.path().string());
+            if (entry.is_regular_file()) found.emplace_back(entry.last_write_time(), entry.path().string());
+        std::sort(found.begin(), found.end());
+        std::vector<std::string> files;
+        for (auto& [time, path] : found) files.push_back(std::move(path));
         return files;
     } catch (const std::exception& e) {
         LogException(e);

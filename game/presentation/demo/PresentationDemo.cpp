@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/Application.h"
+#include "engine/Canvas.h"
 #include "engine/Find.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
@@ -17,6 +18,9 @@
 #include "game/presentation/actors/ActorController.h"
 #include "game/presentation/actors/ActorObjectManager.h"
 #include "game/presentation/demo/PresentationDemoUIView.h"
+#include "game/presentation/VideoManager.h"
+#include "game/presentation/demo/ScreenSideDemo.h"
+#include "game/ui/SortingLayerType.h"
 #include "game/ui/screens/UIModel.h"
 #include "game/ui/screens/UISignalManager.h"
 
@@ -57,6 +61,10 @@ const std::vector<PresentationDemo::Step>& PresentationDemo::Timeline() {
         {3.5f, "effect Other_FullEnergy on the panel", &PresentationDemo::PlayFullEnergy},
         // After the panel's effects have faded: a copy under the panel would go down with it.
         {7.0f, "panel closed", &PresentationDemo::ClosePanel},
+        {7.5f, "screen-side components: stars, UI scale, light beam, trail, background, stage map",
+         &PresentationDemo::ShowScreenSideComponents},
+        {8.5f, "a 3-second video on the movie panel", &PresentationDemo::PlayVideo},
+        {12.0f, "video over", &PresentationDemo::EndVideo},
     };
     return steps;
 }
@@ -251,4 +259,30 @@ void PresentationDemo::ClosePanel() {
     // The panel's hide destroys its actor through the registry; the actor's effects go with it.
     _tank = nullptr;
     UISignalManager::Instance()->CloseUISignal.Dispatch(UIDefine::Name::PresentationDemo);
+}
+
+namespace {
+// The screen-side steps put their objects under the UI canvas of the default layer.
+engine::Transform* DefaultCanvas() {
+    engine::Canvas* canvas = UIModel::Instance() ? UIModel::Instance()->GetCanvas(SortingLayerType::Default) : nullptr;
+    return canvas ? canvas->GetTransform() : nullptr;
+}
+void StepLine(const std::string& line) { LogManager::LogInfo(PresentationDemo::LogPrefix, line); }
+}  // namespace
+
+void PresentationDemo::ShowScreenSideComponents() {
+    StartRoutine(ScreenSideDemo::ShowComponents(DefaultCanvas(), StepLine), "ShowScreenSideComponents");
+}
+
+void PresentationDemo::PlayVideo() {
+    _video = StartRoutine(ScreenSideDemo::PlayVideo(DefaultCanvas(), StepLine), "PlayVideo");
+}
+
+void PresentationDemo::EndVideo() {
+    // The clip is three seconds long: by now it has ended and its panel is gone.
+    if (_video.IsRunning()) {
+        LogManager::LogError(LogPrefix, "the video is still playing");
+        StopRoutine(_video);
+        VideoManager::Instance()->Stop();
+    }
 }

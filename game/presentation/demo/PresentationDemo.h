@@ -77,6 +77,9 @@ private:
     void PlayAddEnergy();
     void PlayFullEnergy();
     void ClosePanel();
+    void ShowScreenSideComponents();
+    void PlayVideo();
+    void EndVideo();
 
     bool _quitWhenDone = false;
     SceneId _cameFrom = static_cast<SceneId>(-1);
@@ -85,5 +88,6 @@ private:
     bool _finished = false;
     std::shared_ptr<ActorController> _tank;
     std::vector<std::shared_ptr<EffectSegment>> _segments;
+    engine::RoutineHandle _video;
 };
 ENGINE_COMPONENT(PresentationDemo);

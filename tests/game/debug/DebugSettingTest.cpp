@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -275,9 +276,13 @@ TEST_F(DebugToolsTest, TheLegacyRowsPressedByTheirCaptions) {
     ASSERT_TRUE(Press("限帧"));
     EXPECT_EQ(engine::Application::TargetFrameRate(), -1);
 
-    // Rows whose service this game does not have log a line and do nothing else.
-    ASSERT_TRUE(Press("UI性能"));
-    EXPECT_EQ(Count(capture.Messages(), "\"UI性能\" has nothing to act on"), 1);
+    // The template measurements find no templates (the game cannot list a resource folder) and
+    // write a report of the header alone.
+    ASSERT_TRUE(Press("Effect性能"));
+    Frame();
+    Frame();
+    EXPECT_EQ(Count(capture.Messages(), "一个预设都没找到"), 1);
+    EXPECT_TRUE(std::filesystem::exists(engine::Application::PersistentDataPath() + "/log/EffectPerformance.csv"));
 }
 
 TEST_F(DebugToolsTest, TheGMBlockSendsOnlyInADebugSdkAndNeverLogsTheAccessCode) {
