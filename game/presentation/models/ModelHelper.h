@@ -1,10 +1,8 @@
 #pragma once
 // The data a model's object template brings with it: its named points (a body point is kept
 // under its member name, "Part_Turret", "FX_Center", ...), the gas-vent and bullet points in
-// order, its colliders and renderers, and a few sizes. The actor controllers and the effect
+// order, its rigid bodies, colliders and renderers, and a few sizes. The actor controllers and the effect
 // segments read it; the actor set-up adds it to the model root when the template has none.
-// The rigid bodies and the clip-animation component of the older game's models join when the
-// engine has them.
 #include <string>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "engine/Component.h"
 #include "engine/MeshRenderer.h"
 #include "engine/RecordFields.h"
+#include "engine/Rigidbody.h"
 #include "engine/Transform.h"
 #include "engine/Vector.h"
 #include "game/core/SerializableDictionary.h"
@@ -38,6 +37,7 @@ struct engine::FieldCodec<TransformPointDataSerializableDictionary> {
 class ModelHelper : public engine::Script {
 public:
     int ModelId = -1;
+    std::vector<engine::Ref<engine::Rigidbody>> Rigidbodys;
     std::vector<engine::Ref<engine::BoxCollider>> Colliders;
     TransformPointDataSerializableDictionary ModelPointDict;
     std::vector<engine::Ref<engine::Transform>> GasVentModelPoints;
@@ -56,6 +56,7 @@ public:
 
     static void Fields(engine::FieldTable<ModelHelper>& t) {
         t.Field("ModelId", &ModelHelper::ModelId)
+            .Field("Rigidbodys", &ModelHelper::Rigidbodys)
             .Field("Colliders", &ModelHelper::Colliders)
             .Field("ModelPointDict", &ModelHelper::ModelPointDict)
             .Field("GasVentModelPoints", &ModelHelper::GasVentModelPoints)
