@@ -17,6 +17,7 @@
 #include "game/presentation/EffectManager.h"
 #include "game/presentation/EffectSegment.h"
 #include "game/presentation/actors/ActorObjectManager.h"
+#include "game/presentation/models/QlxAnimation.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -235,7 +236,7 @@ void ActorController::StartPendingAnimation(bool isPlayEffect) {
     GetAnimationLength(_pendingAnimationId, [weak](float length) {
         if (auto self = weak.lock()) self->OnAnimationLength(length);
     });
-    (void)isPlayEffect;
+    if (QlxAnimation* clips = ClipComponent()) AnimationUtils::PlayAnimation(clips, _pendingAnimationId, isPlayEffect);
     PlayOrStopAnimationAudio(_pendingAnimationId, true);
     _playingAnimationId = _pendingAnimationId;
     _pendingAnimationId = NoAnimation;
@@ -267,16 +268,24 @@ void ActorController::StopPlayAnimation(AnimationId animationId, bool isFadeOut)
 
 void ActorController::StopAnimation(AnimationId animationId, bool isFadeOut) {
     if (::TaskQueueManager* tasks = ManagerMediator::TaskQueueManager()) tasks->StopGroup(AnimationGroupName(animationId));
-    (void)isFadeOut;
+    if (QlxAnimation* clips = ClipComponent()) AnimationUtils::StopPlayAnimation(clips, animationId, isFadeOut);
     PlayOrStopAnimationAudio(animationId, false);
     _playingAnimationId = NoAnimation;
 }
 
 void ActorController::GetAnimationLength(AnimationId animationId, std::function<void(float)> action) {
     if (!action) return;
-    // The clips join with the model's clip component.
-    (void)animationId;
-    action(0);
+    QlxAnimation* clips = ClipComponent();
+    if (!clips || !IsValidAnimation(animationId)) {
+        action(0);
+        return;
+    }
+    AnimationUtils::GetAnimationLength(clips, animationId, std::move(action));
+}
+
+QlxAnimation* ActorController::ClipComponent() const {
+    ::ModelHelper* helper = GetModelHelper();
+    return helper ? helper->QlxAnimation.Get() : nullptr;
 }
 
 bool ActorController::IsPlayingAnimation() const {
@@ -292,7 +301,9 @@ void ActorController::PlayOrStopAnimationAudio(AnimationId /*animationId*/, bool
     (void)IsNeedPlayAnimationAudio();
 }
 
-void ActorController::ResetAllAnimations() {}
+void ActorController::ResetAllAnimations() {
+    if (QlxAnimation* clips = ClipComponent()) clips->ResetAll();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Effects

@@ -131,6 +131,8 @@ protected:
     engine::Transform* ModelTransform() const { return _actor->Transform.Get(); }
     // The walker kept by the record, else the one already on the model (kept from then on).
     ::SplineWalker* FindSplineWalker();
+    // The model's clips, as its data names them.
+    QlxAnimation* ClipComponent() const;
     void KillSlowDown();
 
 private:

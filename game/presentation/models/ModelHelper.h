@@ -1,7 +1,7 @@
 #pragma once
 // The data a model's object template brings with it: its named points (a body point is kept
 // under its member name, "Part_Turret", "FX_Center", ...), the gas-vent and bullet points in
-// order, its rigid bodies, colliders and renderers, and a few sizes. The actor controllers and the effect
+// order, its rigid bodies, colliders, clips and renderers, and a few sizes. The actor controllers and the effect
 // segments read it; the actor set-up adds it to the model root when the template has none.
 #include <string>
 #include <vector>
@@ -16,6 +16,7 @@
 #include "game/core/SerializableDictionary.h"
 #include "game/core/TransformHelper.h"
 #include "game/presentation/models/ModelPointNames.h"
+#include "game/presentation/models/QlxAnimation.h"
 
 // A template writes the point dictionary as {"name": {"ref": id}, ...}.
 template <>
@@ -39,6 +40,7 @@ public:
     int ModelId = -1;
     std::vector<engine::Ref<engine::Rigidbody>> Rigidbodys;
     std::vector<engine::Ref<engine::BoxCollider>> Colliders;
+    engine::Ref<::QlxAnimation> QlxAnimation;
     TransformPointDataSerializableDictionary ModelPointDict;
     std::vector<engine::Ref<engine::Transform>> GasVentModelPoints;
     std::vector<engine::Ref<engine::Transform>> BulletBornModelPoints;
@@ -58,6 +60,7 @@ public:
         t.Field("ModelId", &ModelHelper::ModelId)
             .Field("Rigidbodys", &ModelHelper::Rigidbodys)
             .Field("Colliders", &ModelHelper::Colliders)
+            .Field("QlxAnimation", &ModelHelper::QlxAnimation)
             .Field("ModelPointDict", &ModelHelper::ModelPointDict)
             .Field("GasVentModelPoints", &ModelHelper::GasVentModelPoints)
             .Field("BulletBornModelPoints", &ModelHelper::BulletBornModelPoints)

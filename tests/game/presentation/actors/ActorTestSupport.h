@@ -1,7 +1,7 @@
 #pragma once
 // The actor tests' world: the scene-service hub with its actor registry, a model template
 // written by the test ("Prefabs/Models/Test/Tank": a root with a turret and a centre point
-// listed in its model data), and frames that step the engine, the timers and the hub as the
+// listed in its model data, and a looping Stand and a 1.5 s Walk clip), and frames that step the engine, the timers and the hub as the
 // game root does.
 #include <memory>
 #include <string>
@@ -23,8 +23,14 @@ protected:
     void SetUp() override {
         LoaderTest::SetUp();
         ManagerMediator::GuidGenerator()->Init();
+        Write("Anims/Test/DemoTank_Stand.anim", R"({"length": 2, "loop": true, "curves": [
+            {"path": "Turret", "property": "localPosition.y", "keys": [[0, 0], [1, 0.2], [2, 0]]}]})");
+        Write("Anims/Test/DemoTank_Walk.anim", R"({"length": 1.5, "curves": [
+            {"path": "Turret", "property": "localEulerAngles.y", "keys": [[0, 0], [1.5, 30]]}]})");
         Write("Prefabs/Models/Test/Tank.prefab", R"({"root": {"id": 1, "name": "Tank", "components": [
-            {"type": "ModelHelper", "fields": {"Colliders": [{"ref": 2}],
+            {"type": "QlxAnimation", "fields": {"Anims": [{"ResourcePath": "Anims/Test/DemoTank_Stand"},
+                                                          {"ResourcePath": "Anims/Test/DemoTank_Walk"}]}},
+            {"type": "ModelHelper", "fields": {"QlxAnimation": {"ref": 1}, "Colliders": [{"ref": 2}],
                                                "ModelPointDict": {"Part_Turret": {"ref": 2}, "FX_Center": {"ref": 3}}}}],
           "children": [
             {"id": 2, "name": "Turret", "components": [{"type": "BoxCollider"}]},
