@@ -20,6 +20,7 @@
 #include "game/assets/audio/AudioManager.h"
 #include "game/core/TransformHelper.h"
 #include "game/presentation/actors/RotateInfo.h"
+#include "game/presentation/models/ModelAlphaRender.h"
 
 class EffectSegment;
 class ModelHelper;
@@ -64,6 +65,8 @@ struct Actor {
     // Effect objects attached to the model, and the running segment of each effect table id.
     std::vector<engine::Ref<engine::SceneObject>> Effects;
     std::map<int, std::shared_ptr<EffectSegment>> EffectsWithId;
+    // Nothing reads it.
+    ModelAlphaRender::AlphaType AlphaType = ModelAlphaRender::AlphaType::None;
     float Speed = 0;
 };
 
