@@ -146,17 +146,22 @@ void SortBySorting(std::vector<T*>& items) {
     });
 }
 
-// How a material draws: by its shader's name, and see-through when its colour is.
-enum class Look { Unlit, Lit, Transparent, Hull };
+// How a material draws: by its shader's name, and see-through when its colour is. A rim pass
+// adds light where the surface turns away from the eye, scaled by its "_Alpha".
+enum class Look { Unlit, Lit, Transparent, Hull, Rim };
 
 Look LookOf(const Material& material) {
     const std::string name = material.GetShader() ? material.GetShader()->Name() : std::string();
     if (name == "Unlit/Outline") return Look::Hull;
+    if (name == "Custom/Model/RimGlow_Additive") return Look::Rim;
     if (name == "Unlit/Transparent" || name == "Sprites/Default" || name.rfind("Particles/", 0) == 0 ||
         (material.HasProperty("_Color") && material.GetColor("_Color").a < 1))
         return Look::Transparent;
     return name == "Standard" ? Look::Lit : Look::Unlit;
 }
+
+// The render queue from which materials are see-through.
+constexpr int TransparentQueue = 2500;
 
 // One light for the lit look: from above, a little from the front left, with soft ambient.
 constexpr float LightAmbient = 0.55f;
@@ -537,6 +542,9 @@ void GlRenderer::DrawCamera(const Camera& camera, Rect p, float aspect) {
         const Material* material;
         Look look;
         float distance;
+        // Each material of a renderer is one pass, in the list's order; passes go by their
+        // material's render queue, the see-through ones (from 2500 on) the farthest first.
+        int queue;
     };
     std::vector<Renderer*> found;
     std::vector<const ParticleSystem*> particles;
@@ -563,22 +571,33 @@ void GlRenderer::DrawCamera(const Camera& camera, Rect p, float aspect) {
         } else if (typeid(*r) == typeid(MeshRenderer)) {
             continue;
         }
-        const Material* material = r->SharedMaterial().get();
-        Drawn d{r, mesh, material, LookOf(*material), (r->GetTransform()->Position() - eye).magnitude()};
-        (d.look == Look::Transparent ? transparent : opaque).push_back(d);
+        const float distance = (r->GetTransform()->Position() - eye).magnitude();
+        for (const std::shared_ptr<Material>& pass : r->SharedMaterials()) {
+            if (!pass) continue;
+            const Look look = LookOf(*pass);
+            int queue = pass->renderQueue;
+            if ((look == Look::Transparent || look == Look::Rim) && queue < TransparentQueue) queue = TransparentQueue + 1000;
+            Drawn d{r, mesh, pass.get(), look, distance, queue};
+            (queue >= TransparentQueue ? transparent : opaque).push_back(d);
+        }
     }
-    // See-through things last, the farthest first, over what is solid.
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const Drawn& a, const Drawn& b) { return a.distance > b.distance; });
+    // By queue; see-through things last, the farthest first, over what is solid. A renderer's
+    // passes keep their order.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Drawn& a, const Drawn& b) { return a.queue < b.queue; });
+    std::stable_sort(transparent.begin(), transparent.end(), [](const Drawn& a, const Drawn& b) {
+        return a.queue != b.queue ? a.queue < b.queue : a.distance > b.distance;
+    });
     opaque.insert(opaque.end(), transparent.begin(), transparent.end());
 
     for (const Drawn& d : opaque) {
         const Mesh& mesh = *d.mesh;
         const Matrix world = LocalToWorld(*d.renderer->GetTransform());
         Color tint = d.material->HasProperty("_Color") ? d.material->GetColor("_Color") : Color::white();
+        if (d.look == Look::Rim) tint.a = d.material->GetFloat("_Alpha");
         const TextureRef texture = TextureOf(std::dynamic_pointer_cast<Texture2D>(d.material->GetTexture("_MainTex")));
         key.texture = texture.id;
-        key.depthWrite = d.look != Look::Transparent;
+        key.depthWrite = d.look != Look::Transparent && d.look != Look::Rim;
+        key.additive = d.look == Look::Rim;
         _scratch.clear();
         const auto count = static_cast<int>(mesh.vertices.size());
         _placed.resize(mesh.vertices.size());
@@ -593,8 +612,9 @@ void GlRenderer::DrawCamera(const Camera& camera, Rect p, float aspect) {
             Vector3 normal = Vector3::Cross(w[1] - w[0], w[2] - w[0]);
             const bool facing = Vector3::Dot(normal, eye - w[0]) > 0;
             // The outline hull shows its far side around the body; see-through things their near side.
-            if ((d.look == Look::Hull && facing) || (d.look == Look::Transparent && !facing)) continue;
+            if ((d.look == Look::Hull && facing) || ((d.look == Look::Transparent || d.look == Look::Rim) && !facing)) continue;
             float shade = 1;
+            if (d.look == Look::Rim) shade = 1 - std::fabs(Vector3::Dot(normal.normalized(), (eye - w[0]).normalized()));
             if (d.look == Look::Lit) {
                 Vector3 unit = normal.normalized();
                 if (!facing) unit = unit * -1.0f;
@@ -610,6 +630,7 @@ void GlRenderer::DrawCamera(const Camera& camera, Rect p, float aspect) {
         }
         Add(key, _scratch.data(), _scratch.size());
     }
+    key.additive = false;
     DrawParticles(camera, particles, key);
 }
 
