@@ -40,7 +40,6 @@ struct RoadButton {
     const char* path;
 };
 constexpr RoadButton kRoad[] = {
-    {UIDefine::Name::AddPiggyBank, "Close"},
     {UIDefine::Name::ClaimStar, "Panel/ClaimGreen"},
     {UIDefine::Name::ClaimStar, "Panel/Claim"},
     {UIDefine::Name::UnlockCard, "Panel/Claim"},
@@ -50,6 +49,17 @@ constexpr RoadButton kRoad[] = {
     // Give up: the first tap may only warn that the stars will be lost.
     {UIDefine::Name::OutOfBox, "Panel/Quit2"},
     {UIDefine::Name::LevelFailed, "Panel/Home"},
+};
+
+// The offers a player turns down: Home's popup chain and the shop's screens.
+constexpr RoadButton kOffers[] = {
+    {UIDefine::Name::GetPiggyBank, "Panel/ClaimBtn"},
+    {UIDefine::Name::PiggyBank, "Panel/Quit"},
+    {UIDefine::Name::SpecialOffer, "Panel/Quit"},
+    {UIDefine::Name::BuyPack, "Panel/Bg1/Close"},
+    {UIDefine::Name::BuyPack, "Panel/Bg2/Close"},
+    {UIDefine::Name::RemoveAD, "Panel/Quit"},
+    {UIDefine::Name::Shop, "Top/Quit"},
 };
 
 }  // namespace
@@ -214,6 +224,12 @@ bool AutoPlayer::AnswerPurchase() {
     return true;
 }
 
+bool AutoPlayer::DeclineOffer() {
+    for (const RoadButton& b : kOffers)
+        if (PressButton(b.screen, b.path)) return true;
+    return false;
+}
+
 void AutoPlayer::Leave() {
     // Where a popup of the road is missing, a player would still find the way Home; the run
     // takes it through the screen signals.
@@ -245,7 +261,7 @@ bool AutoPlayer::BeforeFrame() {
                 _done = true;
                 return false;
             }
-            if (AnswerPurchase()) return true;
+            if (AnswerPurchase() || DeclineOffer()) return true;
             // The board scene loads behind Home; a player reaches for play once it stands.
             if (_boardSeenAt < 0 && engine::FindObjectOfType<Game3DControl>()) _boardSeenAt = engine::Time::Seconds();
             if (_boardSeenAt >= 0 && engine::Time::Seconds() - _boardSeenAt > BoardSettleSeconds &&
@@ -280,7 +296,7 @@ bool AutoPlayer::BeforeFrame() {
                 _done = true;
                 return false;
             }
-            if (AnswerPurchase()) return true;
+            if (AnswerPurchase() || DeclineOffer()) return true;
             // A guide holds the level until the player taps where its hand points.
             if (FollowGuide()) return true;
             if (_picks == _lastPicks && _current.Taps > 0) ++_missedTaps;
@@ -294,9 +310,11 @@ bool AutoPlayer::BeforeFrame() {
                 _done = true;
                 return false;
             }
-            if (AnswerPurchase()) return true;
+            if (AnswerPurchase() || DeclineOffer()) return true;
             for (const RoadButton& b : kRoad)
                 if (PressButton(b.screen, b.path)) return true;
+            // The piggy bank's fill moves on to the star claim by itself.
+            if (ui->IsUIActive(UIDefine::Name::AddPiggyBank)) return true;
             if (ui->IsUIActive(UIDefine::Name::Home)) {
                 _phase = Phase::AtHome;
                 return true;

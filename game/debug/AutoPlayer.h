@@ -67,6 +67,8 @@ private:
     bool FollowGuide();
     // Answers a booster or heart offer; false without one.
     bool AnswerPurchase();
+    // Turns down an offer of Home's chain or the shop; false without one.
+    bool DeclineOffer();
 
     int _levels;
     std::function<void(const LevelResult&)> _report;

@@ -27,6 +27,7 @@
 #include "game/level/models/GameModel.h"
 #include "game/level/models/MatchModel.h"
 #include "game/level/models/PlayerModel.h"
+#include "game/meta/ButtonOpenUI.h"
 #include "game/meta/events/WinStreakManager.h"
 #include "game/meta/shop/ShopManager.h"
 #include "game/services/analytics/SpriteManager.h"
@@ -145,6 +146,7 @@ void HomeUIView::InitAfterShow() {
 
     PlayerModel* player = PlayerModel::Instance();
     SetShown(piggyBank, player->IsUnlockPiggyCoin() && UIDefine::IsBuilt(UIDefine::Name::PiggyBank));
+    SetShown(shopBtn, UIDefine::IsBuilt(UIDefine::Name::Shop));
     if (isFirstOpen) {
         isFirstOpen = false;
         GameModel::Instance()->InitGameReport();

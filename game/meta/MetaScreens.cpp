@@ -25,6 +25,10 @@ void MetaScreens::SetInteractable(const engine::Ref<EventTriggerListener>& butto
     if (button) button->SetEnabled(interactable);
 }
 
+void MetaScreens::SetLabel(const engine::Ref<engine::Text>& label, const std::string& text) {
+    if (label) label->SetText(text);
+}
+
 void MetaScreens::SetTexts(const UIView& view, std::initializer_list<std::pair<const char*, LanguageId>> labels) {
     for (const auto& [path, id] : labels) {
         engine::Transform* child = view.GetTransform()->Find(path);

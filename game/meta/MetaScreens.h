@@ -3,12 +3,14 @@
 // screen is built at all (its view type is registered), sounds, and showing widgets.
 #include <any>
 #include <initializer_list>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "engine/Object.h"
 #include "engine/SceneObject.h"
+#include "engine/Text.h"
 #include "game/data/language/LanguageType.h"
 #include "game/data/tables/TableEnums.h"
 #include "game/ui/UIDefine.h"
@@ -24,6 +26,7 @@ public:
     // A button that is not interactable takes no clicks.
     static void SetInteractable(const engine::Ref<EventTriggerListener>& button, bool interactable);
 
+    static void SetLabel(const engine::Ref<engine::Text>& label, const std::string& text);
     // The labels of a screen's template, by child path, in the player's language.
     static void SetTexts(const UIView& view, std::initializer_list<std::pair<const char*, LanguageId>> labels);
 

@@ -4,6 +4,7 @@
 #include "game/level/hud/MainGameUIView.h"
 #include "game/meta/AppRaiseUIView.h"
 #include "game/meta/BarCoin.h"
+#include "game/meta/BuyPackUIView.h"
 #include "game/meta/BuyPropsUIView.h"
 #include "game/meta/ClaimStarUIView.h"
 #include "game/meta/CoinParticalControl.h"
@@ -13,8 +14,12 @@
 #include "game/meta/LevelFailedUIView.h"
 #include "game/meta/OutOfBoxUIView.h"
 #include "game/meta/PauseUIView.h"
+#include "game/meta/PiggyBankUIView.h"
 #include "game/meta/RemoteMessageUIView.h"
+#include "game/meta/RemoveADUIView.h"
 #include "game/meta/SelectLanguageUIView.h"
+#include "game/meta/ShopUIView.h"
+#include "game/meta/SpecialOfferUIView.h"
 
 // The game screens and their mediators, in binding order. A screen joins this list, and only
 // this list, when it is built.
@@ -27,6 +32,14 @@ using MatchScreens = ScreenBindings<ScreenBinding<HomeUIView, HomeUIMediator>,
                                     ScreenBinding<ClaimStarUIView, ClaimStarUIMediator>,
                                     ScreenBinding<UnlockCardUIView, UnlockCardUIMediator>,
                                     ScreenBinding<BuyPropsUIView, BuyPropsUIMediator>,
+                                    // The shop and its offers.
+                                    ScreenBinding<ShopUIView, ShopUIMediator>,
+                                    ScreenBinding<SpecialOfferUIView, SpecialOfferUIMediator>,
+                                    ScreenBinding<BuyPackUIView, BuyPackUIMediator>,
+                                    ScreenBinding<RemoveADUIView, RemoveADUIMediator>,
+                                    ScreenBinding<PiggyBankUIView, PiggyBankUIMediator>,
+                                    ScreenBinding<AddPiggyBankUIView, AddPiggyBankUIMediator>,
+                                    ScreenBinding<GetPiggyBankUIView, GetPiggyBankUIMediator>,
                                     // The tutorial overlay and the booster's explanation.
                                     ScreenBinding<GuideUIView, GuideUIMediator>,
                                     ScreenBinding<MagicWandUIView, MagicWandUIMediator>,

@@ -228,8 +228,8 @@ void MatchModel::CheckOpenUI() {
                !shop->IsBuyRemoveAD() && UIDefine::IsBuilt(UIDefine::Name::SpecialOffer)) {
         OpenUI(UIDefine::Name::SpecialOffer);
         role->RemoveADHaveOpened = true;
-    } else if (!UIDefine::IsBuilt(UIDefine::Name::BuyPack)) {
-        // No pack offer in this build: the chain ends here.
+    } else if (!UIDefine::IsBuilt(UIDefine::Name::BuyPack) || shop->GetSpecialTime() <= 0) {
+        // No pack offer in this build, or no period running: its pack would close as it opens.
     } else if (ShowTimes % 2 == 0 && !shop->HaveBuyGift1()) {
         ShowGift(shop->ShopGiftID1(), 1);
         ++ShowTimes;

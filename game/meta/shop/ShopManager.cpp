@@ -285,11 +285,14 @@ void ShopManager::GrantReward(TableTemplateShop* row, bool isclicked, TableTempl
             SpriteManager::GetSingleton()->SendGetCoinEvent(row->Coin, PlayerModel::Instance()->GetItemCnt(GameItem::Coin),
                                                             "free");
             break;
-        case ShopType::PiggyBank:
+        case ShopType::PiggyBank: {
             CloseUI(UIDefine::Name::PiggyBank);
-            if (UIDefine::IsBuilt(UIDefine::Name::GetPiggyBank)) OpenUI(UIDefine::Name::GetPiggyBank);
+            // The bank is paid out and saved as the purchase succeeds; the payout screen shows it.
+            const int bank = bought ? PayOutPiggyBank() : 0;
+            if (UIDefine::IsBuilt(UIDefine::Name::GetPiggyBank)) OpenUI(UIDefine::Name::GetPiggyBank, {bank});
             showReward = false;
             break;
+        }
         case ShopType::NormalGift: showReward = true; break;
         default: break;
     }
@@ -322,6 +325,17 @@ void ShopManager::GrantReward(TableTemplateShop* row, bool isclicked, TableTempl
         }
     }
     Message::Send(MsgType::BuyCompleted, row);
+}
+
+int ShopManager::PayOutPiggyBank() {
+    PlayerModel* player = PlayerModel::Instance();
+    const int bank = player->PiggyCoin();
+    if (bank <= 0) return 0;
+    player->ChangeItemCnt(GameItem::Coin, bank, false);
+    SpriteManager::GetSingleton()->SendGetCoinEvent(bank, player->GetItemCnt(GameItem::Coin), "pig");
+    // One save holds both the coins and the empty bank.
+    player->SetPiggyCoin(0);
+    return bank;
 }
 
 void ShopManager::AddItems(const std::vector<ItemReward>& rewardList, const std::string& SourceName, int ratio) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/EnumRegistry.h"
 #include "game/core/Singleton.h"
 #include "game/data/save/ShopPrefs.h"
 #include "game/frame/time/DateTime.h"
@@ -22,6 +23,7 @@ enum class ShopType : std::int32_t {
     NONE = 0, BuySpecial = 1, BuySpecialAD = 2, BuyGift = 3, BuyRemoveAD = 4, AdCoin = 5, TimeCoin = 6,
     BuyCoin = 7, PiggyBank = 8, NormalGift = 9,
 };
+GAME_ENUM(ShopType, NONE, BuySpecial, BuySpecialAD, BuyGift, BuyRemoveAD, AdCoin, TimeCoin, BuyCoin, PiggyBank, NormalGift)
 
 class ShopManager : public SimpleSingleton<ShopManager> {
 public:
@@ -72,6 +74,8 @@ public:
     void GetReward(TableTemplateShop* row, bool isclicked);
     // Grants a reward list and saves the player record once after it.
     void AddItems(const std::vector<ItemReward>& rewardList, const std::string& SourceName, int ratio);
+    // The bank's coins to the player and the bank emptied, saved at once; the coins paid.
+    int PayOutPiggyBank();
     void SendToolReport(GameItem itemtype, int changecount, const std::string& source);
     void OpenBuyRemoveADS(const std::string& source, std::function<void()> callback = nullptr);
     void SavePrefs();

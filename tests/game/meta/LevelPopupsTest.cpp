@@ -266,6 +266,8 @@ TEST_F(LevelPopupsTest, AFullTrayLeadsThroughOutOfBoxAContinueAndASecondFullTray
     EXPECT_TRUE(Active(Name::OutOfBox));
     EXPECT_EQ(Opened(Name::Shop), 1);
     EXPECT_EQ(player->GetItemCnt(GameItem::Coin), 99);
+    Press(Name::Shop, "Top/Quit");
+    EXPECT_TRUE(Active(Name::OutOfBox));
 
     // With exactly 100 the level goes on with the tray tiles back on the board.
     player->ChangeItemCnt(GameItem::Coin, 1, true);

@@ -47,7 +47,8 @@ TEST_F(UIDefineTest, ScreensWithAViewAnswerByNameAndByViewClass) {
     // The view comes from the component factory by its class name; a class not linked in has none.
     ASSERT_NE(names.at(UIDefine::Name::Pause).ViewType(), nullptr);
     EXPECT_EQ(names.at(UIDefine::Name::Pause).ViewType()->name, "PauseUIView");
-    EXPECT_EQ(names.at(UIDefine::Name::Shop).ViewType(), nullptr);
+    EXPECT_EQ(names.at(UIDefine::Name::Shop).ViewType()->name, "ShopUIView");
+    EXPECT_EQ(names.at(UIDefine::Name::AppRaise).ViewType(), nullptr);
 }
 
 TEST_F(UIDefineTest, AContextRecordsItselfForTheViewItBinds) {

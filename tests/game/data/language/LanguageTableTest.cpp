@@ -64,6 +64,8 @@ const std::map<int, std::set<LanguageType>>& SameAsEnglish() {
         {100, {LanguageType::YinNi, LanguageType::German}},
         // "Magnet" is the word in Indonesian, Malay and German.
         {624, {LanguageType::YinNi, LanguageType::Malay, LanguageType::German}},
+        // "Shop" is the word German players see in games.
+        {595, {LanguageType::German}},
         // "OK" on a button is at home in these languages.
         {10026, {LanguageType::Japanese, LanguageType::BaXi, LanguageType::Malay, LanguageType::France,
                  LanguageType::German}},

@@ -244,10 +244,12 @@ TEST_F(MatchModelTest, AnInfiniteWindowCountsDownAndItsEndAddsTheHeartsEarnedMea
 
 TEST_F(MatchModelTest, TheHomeChainOpensOnePopupPerArmingInItsOrder) {
     EarlierRun([](RoleSetting& role) {
-        role.Level = 8;
+        // A period of the special offer under way: its packs are offered.
+        role.Level = 16;
         role.PiggyCoin = 300;
         role.shop->ShopGiftID1 = 501;
         role.shop->ShopGiftID2 = 502;
+        role.shop->ShopGiftTime = ShopManager::GetNowUtcAddTimeTimestamp(60);
     });
     for (UIDefine::Name name : {UIDefine::Name::PiggyBank, UIDefine::Name::SpecialOffer, UIDefine::Name::BuyPack})
         metatest::Build(name);

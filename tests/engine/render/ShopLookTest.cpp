@@ -1,0 +1,174 @@
+// The shop, the special offer and the piggy bank in the window, kept as PNGs in the build folder
+// and held against their scene: white cells and panels where they stand, prices on accent
+// buttons, the bank's bar filled in the coins' gold.
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include "engine/Application.h"
+#include "engine/Find.h"
+#include "engine/PhysicsRaycaster.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/Texture.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/window/WindowHost.h"
+#include "game/core/PathUtils.h"
+#include "game/data/save/GameRecord.h"
+#include "game/debug/AutoPlayer.h"
+#include "game/frame/CommonManager.h"
+#include "game/level/board/Game3DControl.h"
+#include "game/level/models/PlayerModel.h"
+#include "game/meta/MetaScreens.h"
+#include "game/meta/ShopUIView.h"
+#include "game/meta/shop/ShopManager.h"
+#include "game/ui/SortingLayers.h"
+#include "game/ui/screens/UIModel.h"
+#include "platform/sdk/NativeStandIns.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using engine::Color32;
+using engine::Vector2;
+using Name = UIDefine::Name;
+
+int Brightness(Color32 c) { return c.r + c.g + c.b; }
+
+class ShopLookTest : public WorldTest {
+protected:
+    static constexpr int Width = 720, Height = 1280;
+    static constexpr float Frame = 1.0f / 60;
+
+    void SetUp() override {
+        WorldTest::SetUp();
+        folder.UseAsDataFolders();
+        engine::Application::SetDataPath(TILEGAME_CONTENT_DIR);
+        PathUtils::Initialize();
+        {
+            // A returning player at level 16, so the period's packs stand at the top of the shop.
+            GameRecord earlier;
+            earlier.Role()->shop->isBuyRemoveAD = true;
+            earlier.Role()->Level = 16;
+            earlier.Role()->PiggyCoin = 350;
+            earlier.Role()->PiggyHaveOpened = true;
+            earlier.SaveRole();
+        }
+        engine::WindowHost::Options options;
+        options.width = Width / 2;
+        options.height = Height / 2;
+        options.vsync = false;
+        ASSERT_TRUE(window.Open(options)) << "no window: is there a display (or Xvfb)?";
+        renderer = std::make_unique<engine::GlRenderer>();
+        ASSERT_TRUE(renderer->Initialize());
+        window.PumpEvents();
+        Runtime().SetClock(std::make_unique<engine::ManualClock>());
+        CommonManager::SetTableStartUp([] { return CommonManager::Instance()->DataManager()->RegisterAsync(); });
+        sdk::NativeStandIns::RegisterAll();
+        engine::DescribeComponent<engine::PhysicsRaycaster>();
+        SortingLayers::Define();
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Shell"));
+        ASSERT_TRUE(RunUntil([] { return Active(Name::Home); }, 60 * 60));
+        ASSERT_TRUE(RunUntil([] { return ShopManager::Instance()->HaveInit(); }, 60 * 60));
+        ASSERT_TRUE(RunUntil([] { return engine::FindObjectOfType<Game3DControl>() != nullptr; }, 60 * 60));
+        Wait(AutoPlayer::BoardSettleSeconds);
+        for (Name popup : {Name::PiggyBank, Name::SpecialOffer, Name::BuyPack, Name::TodayReward, Name::TodayWinStreak})
+            if (Active(popup)) MetaScreens::Close(popup);
+        Wait(0.5f);
+    }
+
+    void TearDown() override {
+        renderer.reset();
+        window.Close();
+        WorldTest::TearDown();
+    }
+
+    void Step() {
+        window.PumpEvents();
+        Runtime().Step(Frame);
+    }
+    bool RunUntil(const std::function<bool()>& done, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
+    void Wait(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / Frame); ++i) Step();
+    }
+    static bool Active(Name name) { return UIModel::Instance()->IsUIActive(name); }
+    void Open(Name name) {
+        MetaScreens::Open(name);
+        ASSERT_TRUE(RunUntil([name] { return Active(name); }, 120));
+        Wait(1);
+    }
+    void Shoot(const std::string& name) {
+        renderer->Render(window.DrawableWidth(), window.DrawableHeight(), window.GameArea());
+        image = renderer->ReadPixels(window.DrawableWidth(), window.DrawableHeight());
+        window.Present();
+        auto png = image->EncodeToPng();
+        if (std::FILE* f = std::fopen(("ShopLook-" + name + ".png").c_str(), "wb")) {
+            std::fwrite(png.data(), 1, png.size(), f);
+            std::fclose(f);
+        }
+    }
+    Color32 At(Vector2 screen) const {
+        const engine::Rect area = window.GameArea();
+        const float k = area.width / static_cast<float>(engine::Screen::Width());
+        return image->GetPixel(static_cast<int>(area.x + screen.x * k), static_cast<int>(area.y + screen.y * k));
+    }
+    // A distance of the 720 x 1280 layout in screen points.
+    static Vector2 Units(Vector2 v) { return v * (static_cast<float>(engine::Screen::Width()) / Width); }
+    Vector2 CentreOf(engine::Transform* t) { return *AutoPlayer::ScreenCentreOf(t); }
+    Vector2 CentreOf(Name screen, const char* path) { return CentreOf(UIModel::Instance()->GetActiveUI(screen)->GetTransform()->Find(path)); }
+    static bool IsAccent(Color32 c) { return c.r > 200 && c.g > 100 && c.g < 170 && c.b < 100; }
+
+    TempFolder folder;
+    engine::WindowHost window;
+    std::unique_ptr<engine::GlRenderer> renderer;
+    std::shared_ptr<engine::Texture2D> image;
+};
+
+TEST_F(ShopLookTest, TheShopTheSpecialOfferAndThePiggyBankAreDrawnAfterTheLook) {
+    Open(Name::Shop);
+    Shoot("Shop");
+    auto* shop = dynamic_cast<ShopUIView*>(UIModel::Instance()->GetActiveUI(Name::Shop));
+    ASSERT_NE(shop, nullptr);
+    std::vector<ShopItem*> cells = shop->ShownCells();
+    ASSERT_GE(cells.size(), 3u);
+    // The first pack of the period: its cell in its warm look, its price on an accent button.
+    const Vector2 buy = CentreOf(cells[0]->buyBtn->GetTransform());
+    EXPECT_TRUE(IsAccent(At(buy + Units({0, 15})))) << "price button";
+    const Vector2 cell = CentreOf(cells[0]->GetTransform());
+    EXPECT_GT(Brightness(At({Units({60, 0}).x, cell.y})), 600) << "the cell's light background";
+    // The top bar in the backdrop's teal above the list.
+    const Color32 top = At({engine::Screen::Width() * 0.5f, engine::Screen::Height() - Units({0, 30}).y});
+    EXPECT_GT(top.g, top.r);
+    MetaScreens::Close(Name::Shop);
+    Wait(0.5f);
+
+    Open(Name::SpecialOffer);
+    Shoot("SpecialOffer");
+    EXPECT_TRUE(IsAccent(At(CentreOf(Name::SpecialOffer, "Panel/BuyBtn") + Units({0, 15}))));
+    const Vector2 rewards = CentreOf(Name::SpecialOffer, "Panel/Rewards");
+    EXPECT_GT(Brightness(At(rewards + Units({-290, 0}))), 600) << "the white panel";
+    MetaScreens::Close(Name::SpecialOffer);
+    Wait(0.5f);
+
+    Open(Name::PiggyBank);
+    Shoot("PiggyBank");
+    EXPECT_TRUE(IsAccent(At(CentreOf(Name::PiggyBank, "Panel/BuyBtn") + Units({0, 15}))));
+    // 350 of 600: the left of the bar in gold, its right end still empty.
+    const Vector2 bar = CentreOf(Name::PiggyBank, "Panel/Slider");
+    const Color32 filled = At(bar + Units({-200, 16}));
+    const Color32 empty = At(bar + Units({240, 16}));
+    EXPECT_GT(filled.r, 200);
+    EXPECT_LT(filled.b, 80);
+    EXPECT_GT(empty.b, 180);
+}
+
+}  // namespace
+
