@@ -4,6 +4,7 @@
 
 #include "engine/Renderer.h"
 #include "game/assets/loaders/RSimpleResourceLoader.h"
+#include "game/core/MathUtils.h"
 #include "game/core/VectorHelper.h"
 #include "game/frame/log/LogManager.h"
 
@@ -32,6 +33,35 @@ PointData PointData::ToLimitedPrecisionDecimal() {
     Position = VectorHelper::ToLimitedPrecisionDecimal(Position);
     Rotation = VectorHelper::ToLimitedPrecisionDecimal(Rotation);
     return *this;
+}
+
+PointData PointData::Set(engine::SceneObject* go) {
+    if (!engine::IsLive(go)) {
+        Position = Rotation = engine::Vector3();
+        return *this;
+    }
+    Position = go->GetTransform()->Position();
+    Rotation = go->GetTransform()->EulerAngles();
+    return ToLimitedPrecisionDecimal();
+}
+
+void PointData::Format(engine::SceneObject* go) const {
+    if (!engine::IsLive(go)) return;
+    go->GetTransform()->SetLocalPosition(Position);
+    go->GetTransform()->SetLocalEulerAngles(Rotation);
+}
+
+bool PointData::Equals(engine::SceneObject* go) const {
+    if (!engine::IsLive(go)) return false;
+    auto same = [](engine::Vector3 a, engine::Vector3 b) {
+        return MathUtils::IsEqual(a.x, b.x) && MathUtils::IsEqual(a.y, b.y) && MathUtils::IsEqual(a.z, b.z);
+    };
+    return same(go->GetTransform()->LocalPosition(), Position) && same(go->GetTransform()->LocalEulerAngles(), Rotation);
+}
+
+PrefabInstanceData::PrefabInstanceData(engine::SceneObject* go, std::string instanceHierarchyPath, std::string prefabResourcePath)
+    : A(std::move(instanceHierarchyPath)), B(std::move(prefabResourcePath)) {
+    if (engine::IsLive(go)) C.Save(go->GetTransform());
 }
 
 PointDataSerializable2DArray& PointDataSerializable2DArray::ToLimitedPrecisionDecimal() {

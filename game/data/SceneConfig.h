@@ -34,6 +34,13 @@ struct PointData {
     // Both vectors kept to two decimals; returns the rounded point.
     PointData ToLimitedPrecisionDecimal();
 
+    // For the authoring tools: takes the object's world position and Euler angles, rounded (all
+    // zero for no object); puts the point on an object as its local pose; and whether an
+    // object's local pose is the point, within the smallest float step.
+    PointData Set(engine::SceneObject* go);
+    void Format(engine::SceneObject* go) const;
+    bool Equals(engine::SceneObject* go) const;
+
     static auto JsonFields() { return std::make_tuple(CONFIG_FIELD(PointData, Position), CONFIG_FIELD(PointData, Rotation)); }
 };
 
@@ -50,6 +57,10 @@ struct PrefabInstanceData {
     std::string A;
     std::string B;
     TransformHelper::TransformData C;
+
+    PrefabInstanceData() = default;
+    // For the authoring tools: the record of a placed object from its local pose.
+    PrefabInstanceData(engine::SceneObject* go, std::string instanceHierarchyPath, std::string prefabResourcePath);
 
     static auto JsonFields() {
         return std::make_tuple(CONFIG_FIELD(PrefabInstanceData, A), CONFIG_FIELD(PrefabInstanceData, B),

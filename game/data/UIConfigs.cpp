@@ -1,16 +1,9 @@
 #include "game/data/UIConfigs.h"
 
+#include "game/core/StringUtils.h"
 #include "game/frame/log/LogManager.h"
 
 namespace {
-
-// The framework's parse: never fails, the default for a text that names no member.
-template <class E>
-E Parse(const std::string& text, E fallback) {
-    const auto& byName = EnumTableOf<E>().ByName();
-    auto it = byName.find(text);
-    return it == byName.end() ? fallback : it->second;
-}
 
 template <class E>
 std::string KeyOf(E name) {
@@ -20,21 +13,21 @@ std::string KeyOf(E name) {
 
 }  // namespace
 
-UIDefine::Name UIConfig::UIData::Id() const { return Parse(UIName, static_cast<UIDefine::Name>(-1)); }
+UIDefine::Name UIConfig::UIData::Id() const { return StringUtils::ToEnum(UIName, static_cast<UIDefine::Name>(-1)); }
 
 UIDefine::OpenType UIConfig::UIData::Type() const {
-    return Parse(OpenOptionString, static_cast<UIDefine::OpenType>(-1));
+    return StringUtils::ToEnum(OpenOptionString, static_cast<UIDefine::OpenType>(-1));
 }
 
 SortingLayerType UIConfig::UIData::SortingLayerType() const {
-    return Parse(SortingLayerTypeString, static_cast<::SortingLayerType>(-1));
+    return StringUtils::ToEnum(SortingLayerTypeString, static_cast<::SortingLayerType>(-1));
 }
 
 UIConfig::CameraFieldOfView UIConfig::UIData::UI3DCameraFieldOfView() const {
-    return Parse(UI3DCameraFieldOfViewString, CameraFieldOfView::WideAngle);
+    return StringUtils::ToEnum(UI3DCameraFieldOfViewString, CameraFieldOfView::WideAngle);
 }
 
-UIConfig::CacheType UIConfig::UIData::GetCacheType() const { return Parse(CacheTypeString, CacheType::Cache0); }
+UIConfig::CacheType UIConfig::UIData::GetCacheType() const { return StringUtils::ToEnum(CacheTypeString, CacheType::Cache0); }
 
 UIConfig::UIData* UIConfig::Find(UIDefine::Name name) {
     std::string key = KeyOf(name);
@@ -66,15 +59,15 @@ void UIConfig::Check() const {
 }
 
 UIDynamicEffectControllerType UIDynamicEffectControllerData::ControllerType() const {
-    return Parse(_controllerTypeString, static_cast<UIDynamicEffectControllerType>(-1));
+    return StringUtils::ToEnum(_controllerTypeString, static_cast<UIDynamicEffectControllerType>(-1));
 }
 
 UIDynamicEffectName UIDynamicEffectData::Id() const {
-    return Parse(UIDynamicEffectNameString, static_cast<UIDynamicEffectName>(-1));
+    return StringUtils::ToEnum(UIDynamicEffectNameString, static_cast<UIDynamicEffectName>(-1));
 }
 
 SortingLayerType UIDynamicEffectData::SortingLayerType() const {
-    return Parse(SortingLayerTypeString, ::SortingLayerType::Default);
+    return StringUtils::ToEnum(SortingLayerTypeString, ::SortingLayerType::Default);
 }
 
 UIDynamicEffectData* UIDynamicEffectConfig::Find(UIDynamicEffectName name) {

@@ -35,6 +35,7 @@ void MediationBinder::Register(View& view) {
     mediator->_view = &view;
     _mediators[&view] = mediator;
     _injection.InjectInto(*mediator);
+    mediator->_registered = true;
     mediator->OnRegister();
 }
 
@@ -43,7 +44,7 @@ void MediationBinder::Remove(View& view) {
     if (it == _mediators.end()) return;
     engine::Ref<Mediator> mediator = it->second;
     _mediators.erase(it);
-    if (mediator) mediator->OnRemove();
+    if (mediator) mediator->Remove();
 }
 
 Mediator* MediationBinder::MediatorOf(const View& view) const {

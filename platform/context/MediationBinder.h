@@ -26,10 +26,22 @@ public:
     View* GetView() const { return _view.Get(); }
     virtual void OnRegister() {}
     virtual void OnRemove() {}
+    // Runs OnRemove once after a registration, whoever asks first: the binder when the view goes,
+    // or the mediator's own close.
+    void Remove() {
+        if (!_registered) return;
+        _registered = false;
+        OnRemove();
+    }
+
+protected:
+    // For mediators registered by hand, outside a binder.
+    void MarkRegistered() { _registered = true; }
 
 private:
     friend class MediationBinder;
     engine::Ref<View> _view;
+    bool _registered = false;
 };
 
 class View : public engine::Script, public IInjectable {

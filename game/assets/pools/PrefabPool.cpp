@@ -42,7 +42,11 @@ PrefabPool::PrefabPool(engine::SceneObject* baseInstance, engine::Transform* spa
     _maxSize = maxSize;
 }
 
-PrefabPool::~PrefabPool() { AbstractResourceLoader::Release(_assetFileLoader); }
+PrefabPool::~PrefabPool() {
+    for (auto& queued : _prefabs)
+        if (queued) SceneObjectHelper::Destroy(queued.Get());
+    AbstractResourceLoader::Release(_assetFileLoader);
+}
 
 void PrefabPool::Load(const std::string& resourcePath) { _assetFileLoader = RInstancePrefabLoader::Preload(resourcePath, nullptr); }
 

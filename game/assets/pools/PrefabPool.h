@@ -35,6 +35,8 @@ public:
     PrefabPool(engine::SceneObject* baseInstance, engine::Transform* spawnRoot, engine::Transform* despawnRoot,
                bool isUIPrefab, std::shared_ptr<PrefabLightmapData> lightmapData, bool isNeedDestroyWhenDespawn,
                int maxSize, PrefabPriority priority);
+    // The queued copies go with the pool (a copy given back after the pool was deleted, by a
+    // spawn still on its way, would otherwise stay under the holder for good).
     ~PrefabPool();
 
     std::string Name;
@@ -57,7 +59,8 @@ public:
                                 engine::Quaternion rotation, engine::Vector3 scale);
 
     // Gives a copy back: queued under the holder, or destroyed when the pool destroys on give-back
-    // or is full. A copy this pool did not make, or one already queued, is refused (logged).
+    // or is full. A copy already queued is refused (logged); one this pool did not make is logged
+    // and destroyed, since its caller is done with it.
     void Despawn(engine::SceneObject* copy);
     // Destroys the queued copies and lets go of the template; copies that are out stay.
     void Clear();

@@ -79,7 +79,6 @@ void MainGameUIMediator::OnRegister() {
         Message::AddListener(item, Halvex::MessageListener::Bind(this, &MainGameUIMediator::OnItemChanged));
     Message::AddListener(MsgType::BuyCompleted, Halvex::MessageListener::Bind(this, &MainGameUIMediator::OnBuyCompletedMessage));
     MatchBaseUIMediator::OnRegister();
-    _registered = true;
 }
 
 void MainGameUIMediator::OnBuyCompletedMessage(const std::any&) { OnBuyCompleted(); }
@@ -94,8 +93,6 @@ void MainGameUIMediator::OnBuyCompleted() {
 }
 
 void MainGameUIMediator::OnRemove() {
-    if (!_registered) return;
-    _registered = false;
     MatchBaseUIMediator::OnRemove();
     MainGameUIView* view = View();
     if (view) {

@@ -21,6 +21,4 @@ private:
     void OnItemChanged(const std::any& payload);
     void OnBuyCompletedMessage(const std::any& payload);
     void Resume();
-
-    bool _registered = false;
 };

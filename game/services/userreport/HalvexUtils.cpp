@@ -1,13 +1,15 @@
 #include "game/services/userreport/HalvexUtils.h"
 
+#include <cctype>
 #include <exception>
 
-#include "engine/Log.h"
+#include "engine/Application.h"
 #include "game/level/models/GameModel.h"
 #include "game/services/userreport/BlockManager.h"
 #include "toolkit/Base64.h"
 #include "toolkit/CipherCore.h"
 #include "toolkit/MD5Util.h"
+#include "toolkit/StringUtils.h"
 #include "toolkit/TimeUtil.h"
 #include "toolkit/ToolkitSettings.h"
 
@@ -30,7 +32,7 @@ std::optional<HalvexUtils::Bytes> Run(std::span<const std::uint8_t> content, std
     }
 }
 
-HalvexUtils::Bytes SettingsKey() { return *HalvexUtils::MD5Byte(HalvexUtils::KEY()); }
+HalvexUtils::Bytes SettingsKey() { return *HalvexUtils::MD5Byte(HalvexUtils::KEY(), Halvex::TextEncoding::UTF8); }
 
 }  // namespace
 
@@ -38,8 +40,8 @@ std::string HalvexUtils::KEY() { return Halvex::ToolkitSettings::AesKeyText(); }
 
 HalvexUtils::Bytes HalvexUtils::IV() { return AsBytes(Halvex::ToolkitSettings::AesIv()); }
 
-std::optional<HalvexUtils::Bytes> HalvexUtils::MD5Byte(std::string_view input) {
-    return Halvex::MD5Util::MD5Byte(input, Halvex::TextEncoding::UTF8);
+std::optional<HalvexUtils::Bytes> HalvexUtils::MD5Byte(std::string_view input, Halvex::TextEncoding encoding) {
+    return Halvex::MD5Util::MD5Byte(input, encoding);
 }
 
 std::optional<HalvexUtils::Bytes> HalvexUtils::getTheContent(std::span<const std::uint8_t> content,
@@ -82,7 +84,7 @@ std::optional<std::string> HalvexUtils::AESDecrypt(std::string_view text, std::s
 
 std::string HalvexUtils::encryptWithAES(std::string_view message) {
     if (message.empty()) {
-        engine::Log::Warning("encryptWithAES: the message is empty");
+        LogManager::LogWarning("encryptWithAES: the message is empty");
         return std::string(message);
     }
     // A 16-byte key and IV always encipher.
@@ -91,19 +93,61 @@ std::string HalvexUtils::encryptWithAES(std::string_view message) {
 
 std::optional<std::string> HalvexUtils::decryptWithAES(std::string_view message) {
     if (message.empty()) {
-        engine::Log::Warning("decryptWithAES: the message is empty");
+        LogManager::LogWarning("decryptWithAES: the message is empty");
         return std::string(message);
     }
     auto plain = AESDecrypt(message, SettingsKey(), IV());
-    if (!plain) engine::Log::Error("decryptWithAES: the message does not decipher (bad Base64, length or padding)");
+    if (!plain) LogManager::LogError("decryptWithAES: the message does not decipher (bad Base64, length or padding)");
     return plain;
 }
 
 std::int64_t HalvexUtils::GetMillisecondsByUtcNow() { return Halvex::TimeUtil::GetMillisecondsByUtcNow(); }
 
+std::int64_t HalvexUtils::CurrentMilliseconds() { return Halvex::TimeUtil::CurrentMilliseconds(); }
+
+std::string HalvexUtils::GetUUID() { return Halvex::StringUtils::GetUUID(); }
+
 std::string HalvexUtils::GetPhoneId() {
     BlockManager::inst()->UserData();
     return GameModel::Instance()->DeviceID;
+}
+
+std::string HalvexUtils::GetDeviceIdfa(bool hasPix) {
+    if (!hasPix) return GetPhoneId();
+    std::string product = engine::Application::ProductName();
+    for (char& c : product) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return "and@" + product + "@" + GetPhoneId() + std::to_string(CurrentMilliseconds());
+}
+
+void HalvexUtils::TryCatchAction(const std::function<void()>& callback,
+                                 const std::function<void(const std::string&)>& failCallBack) {
+    if (!callback) return;
+    try {
+        callback();
+    } catch (const std::exception& e) {
+        LogManager::LogError("TryCatchAction Exception (callback)  , error : ", e.what(), " , stackTrace:  .");
+        if (failCallBack) failCallBack(e.what());
+    }
+}
+
+engine::JavaValue HalvexUtils::CallHelper(const std::string& methodName, const engine::JavaArgs& args) {
+    auto helper = engine::NativeBridge::Find(AndroidHelperClass);
+    if (!helper) throw engine::JavaException(std::string("java.lang.ClassNotFoundException: ") + AndroidHelperClass);
+    return helper->CallStatic(methodName, args);
+}
+
+std::string HalvexUtils::GetMetaData(const std::string& methodName, const std::string& name) {
+    return TryCatchAction<std::string>(std::function<std::string()>([&] {
+        engine::JavaValue activity;
+        if (auto host = engine::NativeBridge::Find(engine::NativeBridge::HostActivityClass))
+            activity = host->GetStatic(engine::NativeBridge::CurrentActivityField);
+        return CallHelper(methodName, engine::JavaArgs{activity, engine::JavaValue(name)}).As<std::string>();
+    }));
+}
+
+std::string HalvexUtils::GetChannel(const std::string& keyChannel, const std::string& defaultValue) {
+    std::string channel = GetMetaData("GetMetaData", keyChannel);
+    return channel.empty() ? defaultValue : channel;
 }
 
 }  // namespace ThirdInnerSdk::Base

@@ -7,6 +7,7 @@
 #include "game/assets/scenes/SceneHooks.h"
 #include "game/core/RectTransformHelper.h"
 #include "game/core/TransformHelper.h"
+#include "game/data/language/LanguageManager.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/frame/device/ScreenDevice.h"
 #include "game/frame/log/LogManager.h"
@@ -131,7 +132,7 @@ void ShowPromptCommand::Execute(std::string content) {
             auto labels = view->GetComponentsInChildren<LinkImageText>(true);
             if (labels.empty()) return;
             LinkImageText* label = labels.front();
-            label->SetText(content);
+            LanguageManager::SetText(label, content);
             auto* fitter = label->GetSceneObject()->GetComponent<engine::ContentSizeFitter>();
             if (label->PreferredWidth() >= static_cast<float>(_textMaxWidth)) {
                 if (fitter) fitter->horizontalFit = engine::ContentSizeFitter::FitMode::Unconstrained;

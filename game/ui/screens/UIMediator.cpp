@@ -13,7 +13,7 @@ constexpr int kLightImpactHaptic = 4;
 }
 
 void UIMediator::OnRegister() {
-    _registered = true;
+    MarkRegistered();
     if (!ArrayViewEventTriggerActions) return;
     if (!ViewEventTriggerActions) {
         LogManager::LogError(
@@ -58,16 +58,10 @@ void UIMediator::OnClick(EventTriggerListener* listener) {
     action();
 }
 
-void UIMediator::OnDestroy() { RemoveOnce(); }
-
 // A closed screen's mediator is removed at the close and destroyed later: its removal runs once.
-void UIMediator::RemoveOnce() {
-    if (!_registered) return;
-    _registered = false;
-    OnRemove();
-}
+void UIMediator::OnDestroy() { Remove(); }
 
 void UIMediator::CloseUI() {
-    RemoveOnce();
+    Remove();
     engine::Object::Destroy(GetSceneObject());
 }

@@ -41,7 +41,5 @@ protected:
     void OnDestroy() override;
 
 private:
-    void RemoveOnce();
     engine::Ref<UIView> _listenedView;
-    bool _registered = false;
 };

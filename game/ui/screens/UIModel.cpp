@@ -22,6 +22,7 @@
 #include "game/frame/time/SystemTimeManager.h"
 #include "game/ui/AutoUIInject.h"
 #include "game/ui/effects/AutoSetSortingLayerComponent.h"
+#include "game/ui/widgets/TopNoticeElementView.h"
 
 namespace {
 

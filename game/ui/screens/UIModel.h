@@ -22,6 +22,8 @@
 #include "game/ui/UILoadState.h"
 #include "game/ui/screens/UIView.h"
 
+class TopNoticeElementView;
+
 class UIModel : public Singleton<UIModel> {
 public:
     struct CachedUIView {
@@ -50,7 +52,7 @@ public:
     engine::Ref<engine::Component> SceneBackgroundElementView;
     engine::Ref<engine::SceneObject> UIMask, UIBlockRaycast, WaitServerResponse;
     engine::Ref<engine::SceneObject> GuangBoColumn;
-    engine::Ref<engine::Component> TopNotice;
+    engine::Ref<TopNoticeElementView> TopNotice;  // nothing fills it: the game has no announcements
     engine::Ref<engine::Transform> UIPrefabRoot;
     UIDefine::Name CurrentScreenName = static_cast<UIDefine::Name>(-1);
     UIDefine::Name CurrentWindowName = static_cast<UIDefine::Name>(-1);

@@ -9,6 +9,7 @@
 #include "game/frame/log/LogManager.h"
 #include "game/frame/time/TaskQueueManager.h"
 #include "game/presentation/actors/ActorObjectManager.h"
+#include "game/ui/effects/UIDynamicEffectManager.h"
 #include "game/ui/screens/UIModel.h"
 #include "game/ui/screens/UISignalManager.h"
 #include "game/ui/widgets/EventTriggerListener.h"
@@ -240,6 +241,9 @@ void UIView::OnHide() {
         EngineEx::MySetActive(image->GetSceneObject(), false);
         UIModel::Instance()->RemoveUI3DActorCamera(UIName);
     }
+    if (BeginnerGuideView && BeginnerGuideView->Active())
+        if (UIDynamicEffectManager* effects = ManagerMediator::UIDynamicEffectManager()) effects->Destroy(BeginnerGuideView.get());
+    BeginnerGuideView.reset();
     if (IsPopUp() && _isCountedAsOpenedWindow) {
         _isCountedAsOpenedWindow = false;
         int& count = UIModel::Instance()->OpenedWindowCount;

@@ -25,6 +25,7 @@
 #include "platform/context/Signal.h"
 
 class EventTriggerListener;
+class IUIDynamicEffectController;
 class UI3DActorController;
 
 namespace engine {
@@ -122,6 +123,9 @@ public:
 
     // The screen's 3D actor while it has one; it ends when the screen hides.
     std::shared_ptr<UI3DActorController> ActorController;
+    // A beginner-guide effect over the screen (the game's guides are screens of their own, so
+    // nothing sets one); destroyed when the screen hides.
+    std::shared_ptr<IUIDynamicEffectController> BeginnerGuideView;
 
     // The raw image that shows the screen's 3D actor; screens with an actor override it.
     virtual engine::RawImage* GetActorShow();

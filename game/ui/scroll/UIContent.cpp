@@ -5,6 +5,7 @@
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 #include "game/assets/pools/PrefabPoolManager.h"
+#include "game/core/RectTransformHelper.h"
 #include "game/core/SceneObjectHelper.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/frame/context/ContextEntranceUtils.h"
@@ -232,6 +233,7 @@ engine::Routine UIContent::CreateElement(engine::Ref<UIContent> self, int dataIn
     if (!element) co_return;
     element->SetWrapContent(list);
     element->SetDataIndex(dataIndex);
+    if (list->IsFixCut || list->IsDynamicCut) RectTransformHelper::SetElementMask(go, true);
     list->InsertActive(element);
     list->_dataIndexs.erase(dataIndex);
     if (completeAction) completeAction(element);

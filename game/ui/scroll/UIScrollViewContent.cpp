@@ -7,6 +7,7 @@
 #include "engine/Scrollbar.h"
 #include "engine/SceneObject.h"
 #include "game/core/MathUtils.h"
+#include "game/core/RectTransformHelper.h"
 #include "game/core/SceneObjectHelper.h"
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/frame/log/LogManager.h"
@@ -121,12 +122,14 @@ void UIScrollViewContent::FucusCenter(float focusWidth) {
     SetScrollbarValue(value, 0);
 }
 
-// Particle clipping to the mask is not wired in this engine; the mask lookup and its error stay.
+// Elements move under the list's mask on every scroll: their particles are clipped again.
 void UIScrollViewContent::OnValueChanged(engine::Vector2) {
     if (!IsDynamicCut) return;
     for (const auto& e : ActiveElements) {
         if (!e) continue;
-        if (!e->GetSceneObject()->GetComponentInChildren<engine::Mask>(true))
+        if (auto* mask = e->GetSceneObject()->GetComponentInChildren<engine::Mask>(true))
+            RectTransformHelper::SetElementMask(mask->GetSceneObject(), true);
+        else
             LogManager::LogError(SceneObjectHelper::ToString(e->GetSceneObject()), "not mask component");
     }
 }

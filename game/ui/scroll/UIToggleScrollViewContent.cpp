@@ -35,20 +35,31 @@ void UIToggleScrollViewContent::SetToggle(int dataIndex, bool isOn) {
     }
 }
 
-// The element's own toggle would flip on the click before the owner decides; the owner's rules
-// switch it instead.
+// The cell's toggle stays interactable, so it draws as enabled, and flips itself on a click;
+// the owner's rules decide from the state it had when pressed, so that flip is taken back first.
 UIContentElement* UIToggleScrollViewContent::TouchElement(engine::SceneObject* go) {
     auto* element = AutoInjectUI::TouchAutoInjectUI<UIToggleContentElement>(go);
     if (!element) return nullptr;
-    if (element->Toggle) element->Toggle->SetInteractable(false);
     if (element->ClickToggle) {
         engine::Ref<UIToggleContentElement> ref(element);
         engine::Ref<UIToggleScrollViewContent> self(this);
+        element->IsOnAtPress.reset();
+        element->ClickToggle->OnDownDelegate.Clear();
+        element->ClickToggle->OnDownDelegate.Add(EventTriggerListener::PointerDelegate::Handler::WithToken(
+            this, [ref](engine::SceneObject*, engine::PointerEventData&) {
+                if (ref && ref->Toggle) ref->IsOnAtPress = ref->Toggle->IsOn();
+            }));
         element->ClickToggle->OnClickDelegate.Clear();
         element->ClickToggle->OnClickDelegate.Add(EventTriggerListener::PointerDelegate::Handler::WithToken(
             this, [ref, self](engine::SceneObject*, engine::PointerEventData&) {
                 if (!ref || !self || !self->_setElementToggle) return;
-                self->_setElementToggle(ref->DataIndex(), ref->Toggle && ref->Toggle->IsOn());
+                bool isOn = ref->Toggle && ref->Toggle->IsOn();
+                if (ref->IsOnAtPress && ref->Toggle) {
+                    isOn = *ref->IsOnAtPress;
+                    ref->Toggle->SetIsOnWithoutNotify(isOn);
+                }
+                ref->IsOnAtPress.reset();
+                self->_setElementToggle(ref->DataIndex(), isOn);
             }));
     }
     return element;

@@ -1,6 +1,8 @@
 #pragma once
 // A uniform grid whose elements carry a toggle; clicks go to the owner's callback, which holds
 // the selection rules and switches the toggles back through SetToggle.
+#include <optional>
+
 #include "engine/Toggle.h"
 #include "game/ui/scroll/UIScrollViewContent.h"
 #include "game/ui/widgets/EventTriggerListener.h"
@@ -9,6 +11,8 @@ class UIToggleContentElement : public UIContentElement {
 public:
     engine::Ref<engine::Toggle> Toggle;
     engine::Ref<EventTriggerListener> ClickToggle;
+    // The toggle's state when the pointer went down on it, before its own flip of the click.
+    std::optional<bool> IsOnAtPress;
 
     static void InjectFields(AutoUIInjectTable<UIToggleContentElement>& t) {
         t.Field("Toggle", &UIToggleContentElement::Toggle, AutoUIInject::Self())

@@ -34,103 +34,24 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/GamesService.h"
 #include "platform/sdk/NativeStandIns.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/TestWorld.h"
+#include "tests/game/meta/StartedGame.h"
 
 namespace {
 
 using Name = UIDefine::Name;
-constexpr float kFrame = 1.0f / 60;
 
-class LevelPopupsTest : public WorldTest {
+class LevelPopupsTest : public StartedGameTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
-        folder.UseAsDataFolders();
-        engine::Application::SetDataPath(TILEGAME_CONTENT_DIR);
-        PathUtils::Initialize();
-        sdk::NativeStandIns::RegisterAll();
-        SortingLayers::Define();
-        // The tables and configs load as in the app.
-        CommonManager::SetTableStartUp([] { return CommonManager::Instance()->DataManager()->RegisterAsync(); });
-        // No interstitial between the popups and what follows them: the stand-in's ads load on
-        // the wall clock.
-        GameRecord owned;
-        owned.Role()->shop->isBuyRemoveAD = true;
-        owned.SaveRole();
+        StartedGameTest::SetUp();
+        if (HasFatalFailure()) return;
         auto& s = GameSignalManager::Instance()->CommandSignalManager;
         s.Start3DGameSignal.AddListener(decltype(s.Start3DGameSignal)::Listener::WithToken(this, [this](int level) { starts.push_back(level); }));
-        UISignalManager::Instance()->OpenUISignal.AddListener(
-            context::Signal<OpenUICommandParam>::Listener::WithToken(this, [this](const OpenUICommandParam& p) { opened.push_back(p.UIName); }));
-        ASSERT_NE(engine::SceneManager::LoadScene("Shell"), nullptr);
-        ASSERT_TRUE(RunUntil([] { return Active(Name::Home); }, 900));
         ShopManager::Instance()->SetIsBuyRemoveAD(true);  // on the record the game runs on
         // The analytics start with the report service, which the test stands in for.
         ThinkSDK::Instance()->Init();
     }
 
-    static bool Active(Name name) { return UIModel::Instance()->IsUIActive(name); }
-    static UIView* ViewOf(Name name) { return UIModel::Instance()->GetActiveUI(name); }
-
-    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Runtime().Step(kFrame);
-        }
-        if (done()) return true;
-        for (const std::string& m : log.Messages()) std::printf("%s\n", m.c_str());
-        return false;
-    }
-    void Wait(float seconds) { Runtime().StepFrames(static_cast<int>(seconds / kFrame) + 1, kFrame); }
-    void TapAt(engine::Vector2 at) {
-        engine::Input::BeginTouch(0, at);
-        Runtime().Step(kFrame);
-        engine::Input::EndTouch(0);
-        Runtime().Step(kFrame);
-    }
-    // A tap on a screen's button by its path, then a moment for the screens to follow.
-    void Press(Name screen, const char* path) {
-        UIView* view = ViewOf(screen);
-        ASSERT_NE(view, nullptr) << UINameText(screen);
-        engine::Transform* button = view->GetTransform()->Find(path);
-        ASSERT_NE(button, nullptr) << path;
-        ASSERT_TRUE(button->GetSceneObject()->ActiveInHierarchy()) << path;
-        auto at = AutoPlayer::ScreenCentreOf(button);
-        ASSERT_TRUE(at);
-        TapAt(*at);
-        Wait(0.5f);
-    }
-    bool Shown(Name screen, const char* path) {
-        UIView* view = ViewOf(screen);
-        engine::Transform* t = view ? view->GetTransform()->Find(path) : nullptr;
-        return t && t->GetSceneObject()->ActiveInHierarchy();
-    }
-    std::string TextOf(Name screen, const char* path) {
-        UIView* view = ViewOf(screen);
-        engine::Transform* t = view ? view->GetTransform()->Find(path) : nullptr;
-        return t ? t->GetComponent<engine::Text>()->text() : std::string("<none>");
-    }
-    // Home's play button, and the board laid out and playable.
-    void PlayFromHome(int level) {
-        // The board scene loads behind Home first.
-        ASSERT_TRUE(RunUntil([] { return engine::FindObjectOfType<Game3DControl>() != nullptr; }, 900));
-        Wait(AutoPlayer::BoardSettleSeconds);
-        PlayerModel::Instance()->SetLevel(level);
-        Press(Name::Home, "Bottom/playBtn");
-        ASSERT_TRUE(RunUntil([] { return Active(Name::MainGame); }, 300));
-        WaitPlayable();
-    }
-    void WaitPlayable() {
-        ASSERT_TRUE(RunUntil([this] {
-            board = engine::FindObjectOfType<Game3DControl>();
-            return board && !board->IsStarting && !GameModel::Instance()->IsPaused && !board->BoardTiles().empty();
-        }, 900));
-        Wait(0.5f);
-    }
-    engine::Vector2 ScreenOf(MahjongControl* tile) const {
-        engine::Vector3 p = board->Camera3D->WorldToScreenPoint(tile->GetTransform()->Position());
-        return {p.x, p.y};
-    }
     // Taps tiles by the autoplayer's strategy until the level is won; from level 4 on the stars
     // are claimed first.
     void WinLevel() {
@@ -187,13 +108,10 @@ protected:
     }
     int Opened(Name name) const { return static_cast<int>(std::count(opened.begin(), opened.end(), name)); }
 
-    TempFolder folder;
-    Game3DControl* board = nullptr;
     // The wins and losses the win-streak service was told of, by its log lines.
     int Wins() const { return log.Count(engine::LogType::Warning, "AddWinStreak : "); }
     int StreakBreaks() const { return log.Count(engine::LogType::Warning, "ResetWinStreak : "); }
     std::vector<int> starts;
-    std::vector<Name> opened;
 };
 
 TEST_F(LevelPopupsTest, AWonLevelLeadsThroughLevelCompleteToTheNextLevelAndASecondShowCountsOnce) {

@@ -36,89 +36,22 @@
 #include "game/ui/screens/UIModel.h"
 #include "game/ui/screens/UISignalManager.h"
 #include "platform/sdk/NativeStandIns.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/TestWorld.h"
+#include "tests/game/meta/StartedGame.h"
 
 namespace {
 
 using Name = UIDefine::Name;
-constexpr float kFrame = 1.0f / 60;
 
-class RoadPopupsTest : public WorldTest {
+class RoadPopupsTest : public StartedGameTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
-        folder.UseAsDataFolders();
-        engine::Application::SetDataPath(TILEGAME_CONTENT_DIR);
-        PathUtils::Initialize();
-        sdk::NativeStandIns::RegisterAll();
-        SortingLayers::Define();
-        CommonManager::SetTableStartUp([] { return CommonManager::Instance()->DataManager()->RegisterAsync(); });
-        // No interstitials: the stand-in's ads load on the wall clock.
-        {
-            GameRecord owned;
-            owned.Role()->shop->isBuyRemoveAD = true;
-            owned.SaveRole();
-        }
-        UISignalManager::Instance()->OpenUISignal.AddListener(context::Signal<OpenUICommandParam>::Listener::WithToken(
-            this, [this](const OpenUICommandParam& p) { opened.push_back(p.UIName); }));
+        StartedGameTest::SetUp();
+        if (HasFatalFailure()) return;
         UISignalManager::Instance()->ShowPromptSignal.AddListener(
             context::Signal<std::string>::Listener::WithToken(this, [this](std::string text) { prompts.push_back(text); }));
-        ASSERT_NE(engine::SceneManager::LoadScene("Shell"), nullptr);
-        ASSERT_TRUE(RunUntil([] { return Active(Name::Home); }, 900));
     }
+    void Press(Name screen, const char* path) { StartedGameTest::Press(screen, path, 0.3f); }
 
-    static bool Active(Name name) { return UIModel::Instance()->IsUIActive(name); }
-    static UIView* ViewOf(Name name) { return UIModel::Instance()->GetActiveUI(name); }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Runtime().Step(kFrame);
-        }
-        return done();
-    }
-    void Wait(float seconds) { Runtime().StepFrames(static_cast<int>(seconds / kFrame) + 1, kFrame); }
-    void TapAt(engine::Vector2 at) {
-        engine::Input::BeginTouch(0, at);
-        Runtime().Step(kFrame);
-        engine::Input::EndTouch(0);
-        Runtime().Step(kFrame);
-    }
-    bool Shown(Name screen, const char* path) {
-        UIView* view = ViewOf(screen);
-        engine::Transform* t = view ? view->GetTransform()->Find(path) : nullptr;
-        return t && t->GetSceneObject()->ActiveInHierarchy();
-    }
-    void Press(Name screen, const char* path) {
-        ASSERT_TRUE(Shown(screen, path)) << UINameText(screen) << " " << path;
-        auto at = AutoPlayer::ScreenCentreOf(ViewOf(screen)->GetTransform()->Find(path));
-        ASSERT_TRUE(at);
-        TapAt(*at);
-        Wait(0.3f);
-    }
-    std::string TextOf(Name screen, const char* path) {
-        UIView* view = ViewOf(screen);
-        engine::Transform* t = view ? view->GetTransform()->Find(path) : nullptr;
-        return t ? t->GetComponent<engine::Text>()->text() : std::string("<none>");
-    }
-    // Play from Home at that level, until the board takes taps (or a guide holds it).
-    void PlayFromHome(int level, bool heldByGuide = false) {
-        ASSERT_TRUE(RunUntil([] { return engine::FindObjectOfType<Game3DControl>() != nullptr; }, 900));
-        Wait(AutoPlayer::BoardSettleSeconds);
-        PlayerModel::Instance()->SetLevel(level);
-        Press(Name::Home, "Bottom/playBtn");
-        ASSERT_TRUE(RunUntil([] { return Active(Name::MainGame); }, 300));
-        ASSERT_TRUE(RunUntil([this, heldByGuide] {
-            board = engine::FindObjectOfType<Game3DControl>();
-            const bool ready = board && !board->IsStarting && !board->BoardTiles().empty();
-            return ready && (heldByGuide ? Active(Name::Guide) : !GameModel::Instance()->IsPaused);
-        }, 900));
-        Wait(0.5f);
-    }
-    engine::Vector2 ScreenOf(MahjongControl* tile) const {
-        engine::Vector3 p = board->Camera3D->WorldToScreenPoint(tile->GetTransform()->Position());
-        return {p.x, p.y};
-    }
     // Taps tiles until the level is won and the star claim shows.
     void WinToClaim() {
         for (int taps = 0; taps < 300 && !Active(Name::ClaimStar); ++taps) {
@@ -131,9 +64,6 @@ protected:
     const char* PlainClaim() { return Shown(Name::ClaimStar, "Panel/Claim") ? "Panel/Claim" : "Panel/ClaimGreen"; }
     int Opened(Name name) const { return static_cast<int>(std::count(opened.begin(), opened.end(), name)); }
 
-    TempFolder folder;
-    Game3DControl* board = nullptr;
-    std::vector<Name> opened;
     std::vector<std::string> prompts;
 };
 

@@ -184,12 +184,13 @@ TEST_F(AutoUIInjectTest, TouchingAWidgetRegistersItOnceAndReplacesADerivedOne) {
     engine::SceneObject* go = engine::SceneObject::Create("Counter");
     engine::SceneObject* plus = engine::SceneObject::Create("Plus");
     plus->GetTransform()->SetParent(go->GetTransform());
-    auto* derived = go->AddComponent<DerivedCounterWidget>();
+    const std::int32_t derivedId = go->AddComponent<DerivedCounterWidget>()->InstanceId();
     auto* widget = AutoInjectUI::TouchAutoInjectUI<CounterWidget>(go);
-    EXPECT_NE(widget, static_cast<CounterWidget*>(derived));
+    // The replacement may sit where the destroyed one was: ids tell them apart, addresses do not.
+    EXPECT_NE(widget->InstanceId(), derivedId);
     EXPECT_EQ(engine::ComponentTypes::Of(*widget)->name, "CounterWidget");
     EXPECT_EQ(widget->Plus.Get(), plus->GetComponent<TapListener>());
-    EXPECT_EQ(AutoInjectUI::TouchAutoInjectUI<CounterWidget>(go), widget);
+    EXPECT_EQ(AutoInjectUI::TouchAutoInjectUI<CounterWidget>(go)->InstanceId(), widget->InstanceId());
     EXPECT_EQ(widget->OnClickSignal.ListenerCount(), 1u);
     ASSERT_TRUE(widget->ViewEventTriggerActions);
     EXPECT_EQ(widget->ViewEventTriggerActions->size(), 1u);

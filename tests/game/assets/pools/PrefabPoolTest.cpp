@@ -183,6 +183,20 @@ TEST_F(PrefabPoolTest, AfterDeleteAllAKeptPoolReloadsItsTemplate) {
     EXPECT_EQ(pool->QueuedCount(), 1);
 }
 
+TEST_F(PrefabPoolTest, ACopyGivenBackToADeletedPoolGoesWithThePool) {
+    auto pool = Pool();
+    engine::SceneObject* copy = Spawn(pool);
+    ASSERT_TRUE(copy);
+    // Deleted while its copy was out, as a scene change does to a spawn still on its way.
+    manager->DeletePrefabPool(pool);
+    pool->Despawn(copy);
+    EXPECT_EQ(pool->QueuedCount(), 1);
+    engine::Ref<engine::SceneObject> kept(copy);
+    pool.reset();
+    Runtime().Step(0.02f);
+    EXPECT_FALSE(kept);
+}
+
 TEST_F(PrefabPoolTest, BakedLightingSkipsABadEntryAndSetsTheOthers) {
     auto lighting = std::make_shared<PrefabLightmapData>();
     lighting->A.push_back(PrefabBakedLightmapData{}.Set("", 1, {1, 1, 0, 0}));

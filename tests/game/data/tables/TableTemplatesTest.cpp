@@ -11,6 +11,7 @@
 #include "game/data/DataManager.h"
 #include "game/data/language/LanguageManager.h"
 #include "game/data/tables/TableSerializer.h"
+#include "game/level/board/FaceDeal.h"
 #include "tests/game/data/TableTestSupport.h"
 #include "tests/support/TestWorld.h"
 
@@ -230,6 +231,15 @@ TEST_F(TableTemplatesTest, TheShippedFilesLoadEveryTableWithoutAnError) {
         EXPECT_LT(TableTemplateMahjong::MahjongTemplates[i - 1]->TemplateId(), TableTemplateMahjong::MahjongTemplates[i]->TemplateId());
         EXPECT_LE(TableTemplateMahjong::MahjongTemplates[i - 1]->UnlockLevel, TableTemplateMahjong::MahjongTemplates[i]->UnlockLevel);
     }
+    // Every hard pattern deals from faces of its own types, never from the whole table's fallback.
+    const auto faces = board::FaceRowsOf(TableTemplateMahjong::MahjongTemplates);
+    for (std::string_view pattern : board::HardLevelPatterns)
+        EXPECT_FALSE(board::BuildHardPatternFaces(pattern, faces).empty()) << pattern;
+    for (const auto& [level, row] : TableTemplateLevelIntegral::LevelDatas)
+        if (row->Type == board::LevelTypeHard) {
+            std::string_view pattern = board::HardLevelPatterns[static_cast<std::size_t>(board::HardPatternIndex(level))];
+            EXPECT_FALSE(board::BuildHardPatternFaces(pattern, faces).empty()) << "level " << level << " " << pattern;
+        }
     // Every audio id and every text id the code names has its row.
     for (AudioId id : EnumTableOf<AudioId>().Values())
         EXPECT_TRUE(data.IsTableContainsRow<TableTemplateAudio>(static_cast<int>(id))) << static_cast<int>(id);

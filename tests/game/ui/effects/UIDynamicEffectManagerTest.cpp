@@ -11,6 +11,7 @@
 #include "game/ui/effects/UIDynamicEffectControllers.h"
 #include "game/ui/screens/UIContext.h"
 #include "game/ui/screens/UIModel.h"
+#include "game/ui/screens/UIView.h"
 #include "game/ui/text/LinkImageText.h"
 #include "tests/game/assets/scenes/SceneTestSupport.h"
 #include "tests/support/MathNear.h"
@@ -54,7 +55,7 @@ protected:
 
 TEST_F(UIDynamicEffectTest, APromptShowsItsTextAndGoesBackToItsPoolAfterItsLifetime) {
     ShowPromptCommand command;
-    command.Execute("关卡完成");
+    command.Execute("关卡&n<c=#FFC940,&完成>");
     ASSERT_EQ(Group(UIDynamicEffectName::Prompt).Controllers.size(), 1u);
     auto controller = Group(UIDynamicEffectName::Prompt).Controllers.front();
     WaitLoaded(controller);
@@ -66,7 +67,8 @@ TEST_F(UIDynamicEffectTest, APromptShowsItsTextAndGoesBackToItsPoolAfterItsLifet
     EXPECT_EQ(view->UIDynamicEffectName, "Prompt");
     auto labels = view->GetSceneObject()->GetComponentsInChildren<LinkImageText>(true);
     ASSERT_EQ(labels.size(), 1u);
-    EXPECT_EQ(labels[0]->text(), "关卡完成");
+    // Its text reads as the language table's texts do: "&n" breaks the line, the colour tag is rich text.
+    EXPECT_EQ(labels[0]->text(), "关卡\n<color=#FFC940>完成</color>");
     EXPECT_EQ(ShowPromptCommand::_textMaxWidth, 720 - 400);
 
     // The template's lifetime (1.5 s) gives it back.
@@ -197,6 +199,20 @@ TEST_F(UIDynamicEffectTest, ClearGivesEveryLiveEffectBackAndDeletesItsPool) {
     EXPECT_FALSE(a->Active());
     EXPECT_FALSE(b->Active());
     EXPECT_FALSE(ManagerMediator::PrefabPoolManager()->GetPrefabPool(path));
+}
+
+TEST_F(UIDynamicEffectTest, AScreensBeginnerGuideEffectEndsWhenTheScreenHides) {
+    auto* screen = engine::SceneObject::Create("Screen")->AddComponent<UIView>();
+    auto guide = effects->Open(UIDynamicEffectName::Prompt);
+    ASSERT_TRUE(guide);
+    WaitLoaded(guide);
+    screen->BeginnerGuideView = guide;
+    screen->OnHide();
+    EXPECT_FALSE(guide->Active());
+    EXPECT_FALSE(screen->BeginnerGuideView);
+    EXPECT_TRUE(Group(UIDynamicEffectName::Prompt).Controllers.empty());
+    EXPECT_EQ(Group(UIDynamicEffectName::Prompt).PrefabPool->QueuedCount(), 1);
+    screen->OnHide();  // nothing left to end
 }
 
 TEST_F(UIDynamicEffectTest, FailuresAreLoggedAndGiveNone) {

@@ -23,6 +23,7 @@ using namespace screentest;
 struct Clicks {
     int play = 0;
     std::vector<int> rows;
+    int removals = 0;
 };
 Clicks* g_clicks = nullptr;
 
@@ -54,6 +55,11 @@ public:
             g_clicks->rows.push_back(i);
         };
         UIMediator::OnRegister();
+    }
+    // No guard of its own: the base runs the removal once.
+    void OnRemove() override {
+        UIMediator::OnRemove();
+        if (g_clicks) ++g_clicks->removals;
     }
 };
 
@@ -159,6 +165,24 @@ TEST_F(UIMediatorTest, ARemovedMediatorNoLongerHearsItsView) {
     Tap(view->Play.Get());
     EXPECT_EQ(clicks.play, 0);
     EXPECT_EQ(Counted(), 0);
+}
+
+TEST_F(UIMediatorTest, AMediatorIsRemovedOnceWhetherItsScreenClosesOrItsObjectGoes) {
+    // Closed, then its object (and the view, which tells the context) destroyed.
+    view->GetComponent<ClickTestUIMediator>()->CloseUI();
+    Frame();
+    Frame();
+    EXPECT_EQ(clicks.removals, 1);
+
+    // Destroyed with no close: the view's removal from the context removes it, once.
+    Model()->OpenUI(Name::Home, {}, nullptr);
+    Frame();
+    auto* again = static_cast<ClickTestUIView*>(Model()->GetActiveUI(Name::Home));
+    ASSERT_TRUE(again);
+    engine::Object::Destroy(again->GetSceneObject());
+    Frame();
+    Frame();
+    EXPECT_EQ(clicks.removals, 2);
 }
 
 TEST_F(UIMediatorTest, RowsWithoutThePlainTableAreAnError) {

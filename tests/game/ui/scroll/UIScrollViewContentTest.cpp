@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Canvas.h"
+#include "engine/Mask.h"
+#include "engine/Material.h"
+#include "engine/ParticleSystem.h"
 #include "game/assets/pools/PrefabPool.h"
 #include "game/ui/scroll/UIToggleScrollViewContent.h"
 #include "tests/game/ui/scroll/ScrollTestSupport.h"
@@ -216,3 +220,49 @@ TEST_F(UIScrollViewContentTest, ATemplateThatCannotSpawnLeavesGapsLoggedOncePerI
 }
 
 }  // namespace
+
+TEST_F(UIScrollViewContentTest, ParticlesOfElementsAreClippedToTheListMaskWhereTheTemplateAsks) {
+    struct Case {
+        bool fixCut, dynamicCut, elementMask, clipped;
+        bool maskErrors;  // on a scroll, for each element
+    } cases[] = {{false, false, false, false, false}, {true, false, false, true, false}, {false, true, true, true, false},
+                 {false, true, false, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fixCut << c.dynamicCut << c.elementMask);
+        log.Clear();
+        auto* canvas = engine::SceneObject::Create("Canvas");
+        engine::RectTransform::Ensure(canvas)->SetLayout({0, 0}, {0, 0}, {0, 0}, {720, 1280}, {360, 640});
+        canvas->AddComponent<engine::Canvas>();
+        auto* list = MakeList<UISmartScrollViewContent>({720, 400});
+        list->GetTransform()->SetParent(canvas->GetTransform(), false);
+        list->GetSceneObject()->AddComponent<engine::Mask>();
+        list->_cellWidth = 720;
+        list->_cellHeight = 100;
+        list->_viewCount = 4;
+        list->_cacheViewCount = 0;
+        list->IsFixCut = c.fixCut;
+        list->IsDynamicCut = c.dynamicCut;
+        // The owner fills an element with an effect, as a reward cell does.
+        std::vector<engine::Ref<engine::ParticleSystemRenderer>> effects;
+        auto fill = [&](engine::SceneObject* go, int) {
+            if (go->GetComponentInChildren<engine::ParticleSystem>(true)) return;
+            if (c.elementMask) go->AddComponent<engine::Mask>();
+            auto* fx = engine::SceneObject::Create("Sparkle");
+            fx->GetTransform()->SetParent(go->GetTransform(), false);
+            auto* particles = fx->AddComponent<engine::ParticleSystem>();
+            particles->GetRenderer()->SetSharedMaterial(std::make_shared<engine::Material>("Fx", nullptr));
+            effects.emplace_back(particles->GetRenderer());
+        };
+        list->Init(ScrollCellPath, 20, fill, OnDestroy(), {}, {}, false);
+        Frames(10);
+        ASSERT_FALSE(effects.empty());
+        for (const auto& fx : effects)
+            if (fx) EXPECT_EQ(fx->SharedMaterial()->IsKeywordEnabled("CUT_BOOL"), c.clipped);
+        list->SetScrollbarValue(0.0f, 0);
+        const int maskErrors = log.Count(engine::LogType::Error, "not mask component");
+        EXPECT_EQ(maskErrors > 0, c.maskErrors);
+        EXPECT_EQ(log.Count(engine::LogType::Error), maskErrors) << testing::PrintToString(log.Messages());
+        engine::Object::Destroy(canvas);
+        Frames(1);
+    }
+}

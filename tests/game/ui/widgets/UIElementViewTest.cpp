@@ -30,6 +30,16 @@ protected:
         engine::PointerEventData data;
         e->ClickToggle->OnClickDelegate.Invoke(e->GetSceneObject(), data);
     }
+    // A player's tap on element d, in the order its components get it: the press, the toggle's
+    // own flip, then the listener's click.
+    void Tap(UIToggleScrollViewContent* list, int d) {
+        auto* e = dynamic_cast<UIToggleContentElement*>(list->GetByDataIndex(d));
+        ASSERT_NE(e, nullptr);
+        engine::PointerEventData data;
+        e->ClickToggle->OnPointerDown(data);
+        e->Toggle->OnPointerClick(data);
+        e->ClickToggle->OnClickDelegate.Invoke(e->GetSceneObject(), data);
+    }
     bool On(UIToggleScrollViewContent* list, int d) {
         auto* e = dynamic_cast<UIToggleContentElement*>(list->GetByDataIndex(d));
         return e && e->Toggle && e->Toggle->IsOn();
@@ -75,6 +85,31 @@ TEST_F(UIElementViewTest, SingleSelectionKeepsOrEmptiesByItsPermission) {
         Click(list, 4);  // the selected one again
         EXPECT_EQ(view->SingleSelectedIndex(), canEmpty ? -1 : 4);
         for (int d = 0; d < 8; ++d) EXPECT_EQ(On(list, d), !canEmpty && d == 4) << d;
+    }
+}
+
+TEST_F(UIElementViewTest, CellsDrawEnabledAndTheRulesOutweighTheToggleOwnFlip) {
+    for (bool single : {true, false}) {
+        SCOPED_TRACE(single);
+        auto view = View();
+        view->Init({}, single, -1, false, {}, 1, nullptr, false);
+        Frames(3);
+        auto* list = view->UIToggleWrapContent();
+        for (auto& ref : list->ActiveElements) {
+            auto* e = dynamic_cast<UIToggleContentElement*>(ref.Get());
+            ASSERT_TRUE(e && e->Toggle);
+            EXPECT_TRUE(e->Toggle->IsInteractable());
+        }
+        Tap(list, 3);
+        EXPECT_TRUE(On(list, 3));
+        // Single: the selected one again, with no empty selection allowed; multiple: past the maximum.
+        Tap(list, single ? 3 : 4);
+        EXPECT_TRUE(On(list, 3));
+        EXPECT_FALSE(On(list, 4));
+        EXPECT_TRUE(view->OnGetElementToggle(3));
+        Tap(list, single ? 5 : 3);
+        EXPECT_EQ(On(list, 3), false);
+        EXPECT_EQ(On(list, 5), single);
     }
 }
 
