@@ -30,7 +30,18 @@ std::shared_ptr<AnimationClip> AnimationClip::Read(const AssetFiles& files, cons
     try {
         clip->_length = j->value("length", 0.0f);
         clip->_frameRate = j->value("frameRate", 30.0f);
-        clip->_loop = j->value("loop", false);
+        clip->_wrapMode = j->value("loop", false) ? WrapMode::Loop : WrapMode::Default;
+        if (j->contains("wrapMode")) {
+            const std::string mode = j->at("wrapMode").get<std::string>();
+            if (mode == "Once") clip->_wrapMode = WrapMode::Once;
+            else if (mode == "Loop") clip->_wrapMode = WrapMode::Loop;
+            else if (mode == "PingPong") clip->_wrapMode = WrapMode::PingPong;
+            else if (mode == "ClampForever") clip->_wrapMode = WrapMode::ClampForever;
+            else if (mode != "Default") {
+                Log::Error("Resources: cannot read " + file + " from " + files.Describe() + ": wrap mode " + mode);
+                return nullptr;
+            }
+        }
         for (const auto& c : j->value("curves", nlohmann::json::array())) {
             ClipCurve curve;
             curve.path = c.value("path", std::string());

@@ -1,8 +1,9 @@
 #pragma once
 // Animation clips and animator controllers as assets. A clip (".anim") holds curves of float
 // properties keyed in time (keys as engine/AnimationCurve.h reads them; without tangents the
-// curve is sampled linearly):
-//     {"length": 1.0, "frameRate": 30, "loop": true,
+// curve is sampled linearly; "wrapMode" is "Once", "Loop", "PingPong" or "ClampForever", and
+// without it "loop" true reads as Loop):
+//     {"length": 1.0, "frameRate": 30, "loop": true, "wrapMode": "Loop",
 //      "curves": [{"path": "Body", "property": "localPosition.y", "keys": [[0, 0], [0.5, 1], [1, 0]]}]}
 // A controller (".controller") names its states and their clips by resource path:
 //     {"defaultState": "Idle", "states": [{"name": "Idle", "clip": "Anims/Idle"}]}
@@ -28,14 +29,16 @@ public:
     explicit AnimationClip(std::string name) : Asset(std::move(name)) {}
     float Length() const { return _length; }
     float FrameRate() const { return _frameRate; }
-    bool IsLooping() const { return _loop; }
+    // Loop and PingPong run without end.
+    bool IsLooping() const { return _wrapMode == WrapMode::Loop || _wrapMode == WrapMode::PingPong; }
+    WrapMode GetWrapMode() const { return _wrapMode; }
     const std::vector<ClipCurve>& Curves() const { return _curves; }
 
     static std::shared_ptr<AnimationClip> Read(const AssetFiles& files, const std::string& path);
 
 private:
     float _length = 0, _frameRate = 30;
-    bool _loop = false;
+    WrapMode _wrapMode = WrapMode::Default;
     std::vector<ClipCurve> _curves;
 };
 

@@ -13,7 +13,10 @@
 
 namespace engine {
 
-enum class WrapMode { Clamp, Loop, PingPong };
+// How time runs past an end. Curves use Clamp, Loop and PingPong; a clip or its state may also
+// say Default (the clip's own mode, or Once), Once (stop and rewind at the end) or ClampForever
+// (hold the last frame and go on playing).
+enum class WrapMode { Default = 0, Once = 1, Clamp = 1, Loop = 2, PingPong = 4, ClampForever = 8 };
 
 struct Keyframe {
     float time = 0;

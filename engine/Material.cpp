@@ -21,6 +21,9 @@ ShaderRegistry& Shaders() {
 }
 
 void AddBuiltIns(ShaderRegistry& r) {
+    // A model's rim glow, added over its own look while it fades.
+    r.byName.emplace("Custom/Model/RimGlow_Additive",
+                     std::make_shared<Shader>("Custom/Model/RimGlow_Additive", std::vector<std::string>{"_Color", "_Alpha"}));
     const std::vector<std::string> common{"_MainTex", "_Color"};
     for (const char* name : {"UI/Default", "UI/Grey", "Sprites/Default", "Standard", "Unlit/Texture", "Unlit/Color",
                              "Unlit/Transparent", "Unlit/Outline", "Particles/Standard Unlit"})
@@ -75,7 +78,7 @@ std::shared_ptr<Shader> Shader::Read(const AssetFiles& files, const std::string&
 }
 
 Material::Material(const Material& other)
-    : Asset(other.Name()), _shader(other._shader), _floats(other._floats), _colors(other._colors),
+    : Asset(other.Name()), renderQueue(other.renderQueue), _shader(other._shader), _floats(other._floats), _colors(other._colors),
       _textures(other._textures), _textureOffsets(other._textureOffsets), _keywords(other._keywords) {}
 
 bool Material::HasProperty(const std::string& name) const {
@@ -132,6 +135,7 @@ std::shared_ptr<Material> Material::Read(const AssetFiles& files, const std::str
             m->SetTexture(k, texture);
         }
         for (const auto& k : j.value("keywords", nlohmann::json::array())) m->EnableKeyword(k.get<std::string>());
+        m->renderQueue = j.value("renderQueue", m->renderQueue);
     } catch (const nlohmann::json::exception& e) {
         return fail(e.what());
     }

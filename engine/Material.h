@@ -4,7 +4,7 @@
 // ".shader" asset ({"name": "UI/Flow", "properties": ["_MainTex", "_Speed"]}) adds one when it
 // is loaded. A material asset (".mat") names its shader and sets properties:
 //     {"shader": "UI/Default", "floats": {"_Amount": 0.5}, "colors": {"_Color": [1, 1, 1, 1]},
-//      "textures": {"_MainTex": "UI/Textures/Face"}, "keywords": ["GREY_ON"]}
+//      "textures": {"_MainTex": "UI/Textures/Face"}, "keywords": ["GREY_ON"], "renderQueue": 2000}
 // textures by resource path, read from the same place as the material.
 #include <map>
 #include <memory>
@@ -42,6 +42,9 @@ public:
 
     const std::shared_ptr<Shader>& GetShader() const { return _shader; }
     void SetShader(std::shared_ptr<Shader> shader) { _shader = std::move(shader); }
+    // Where it draws among a camera's materials: lower first; from 2500 on after the solid ones,
+    // the farthest first (".mat": "renderQueue").
+    int renderQueue = 2000;
 
     bool HasProperty(const std::string& name) const;
     float GetFloat(const std::string& name) const;

@@ -10,7 +10,8 @@
 namespace engine {
 namespace {
 // Registered up front, so that templates can name them. A template gives the shared material
-// by resource path: {"type": "Renderer", "fields": {"material": "Materials/Glow"}}.
+// by resource path: {"type": "Renderer", "fields": {"material": "Materials/Glow"}}, or the
+// whole list: {"materials": ["Materials/Body", "Materials/Rim"]}.
 bool Describe() {
     ComponentType& type = ComponentTypes::Register<Renderer>();
     if (type.FindField("material")) return true;
@@ -26,6 +27,21 @@ bool Describe() {
     // The type's own copy hook shares the material.
     material.copy = [](const Component&, Component&, const CloneMap&) {};
     type.fields.push_back(std::move(material));
+    ComponentField materials;
+    materials.name = "materials";
+    materials.read = [](Component& c, const nlohmann::json& j, const TemplateRefs&) {
+        if (!j.is_array()) return false;
+        std::vector<std::shared_ptr<Material>> list;
+        for (const nlohmann::json& path : j) {
+            auto loaded = path.is_string() ? Resources::Load<Material>(path.get<std::string>()) : nullptr;
+            if (!loaded) return false;
+            list.push_back(std::move(loaded));
+        }
+        static_cast<Renderer&>(c).SetSharedMaterials(std::move(list));
+        return true;
+    };
+    materials.copy = [](const Component&, Component&, const CloneMap&) {};
+    type.fields.push_back(std::move(materials));
     // The model renderers take the same fields.
     for (ComponentType* model : {&ComponentTypes::Register<MeshRenderer>(), &ComponentTypes::Register<SkinnedMeshRenderer>()})
         for (const ComponentField& field : type.fields)
@@ -35,18 +51,30 @@ bool Describe() {
 [[maybe_unused]] const bool registered = Describe();
 }  // namespace
 
+const std::shared_ptr<Material>& Renderer::SharedMaterial() const {
+    static const std::shared_ptr<Material> none;
+    return _materials.empty() ? none : _materials.front();
+}
+
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
-    _shared = std::move(material);
+    if (_materials.empty()) _materials.push_back(std::move(material));
+    else _materials.front() = std::move(material);
     _instanced = false;
 }
 
+void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+    _instanced = _instanced && !materials.empty() && materials.front() == SharedMaterial();
+    _materials = std::move(materials);
+}
+
 std::shared_ptr<Material> Renderer::GetMaterial() {
-    if (!_shared || _instanced) return _shared;
-    auto instance = std::make_shared<Material>(*_shared);
-    instance->SetName(_shared->Name() + " (Instance)");
-    _shared = std::move(instance);
+    const std::shared_ptr<Material>& first = SharedMaterial();
+    if (!first || _instanced) return first;
+    auto instance = std::make_shared<Material>(*first);
+    instance->SetName(first->Name() + " (Instance)");
+    _materials.front() = std::move(instance);
     _instanced = true;
-    return _shared;
+    return _materials.front();
 }
 
 // A copied renderer shares the original's material; it makes its own instance when asked.
@@ -57,7 +85,7 @@ void Renderer::CopyFrom(const Renderer& o, const CloneMap&) {
     sortingOrder = o.sortingOrder;
     lightmapIndex = o.lightmapIndex;
     lightmapScaleOffset = o.lightmapScaleOffset;
-    _shared = o._shared;
+    _materials = o._materials;
     _instanced = false;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// What draws a scene object: a shared material, sorting layer and order. Asking for the
-// renderer's material (GetMaterial) makes it a copy of its own on first use, so changes stay on
-// this renderer; the shared material is then that copy too.
+// What draws a scene object: its materials, drawn one after the other (the first is "the"
+// material), a sorting layer and order. Asking for the renderer's material (GetMaterial) makes
+// the first a copy of its own on first use, so changes stay on this renderer; the shared
+// material is then that copy too.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Vector.h"
@@ -24,17 +26,22 @@ public:
     // Combined into a static batch (StaticBatching::Combine); such renderers no longer move.
     bool isPartOfStaticBatch = false;
 
-    const std::shared_ptr<Material>& SharedMaterial() const { return _shared; }
+    // The first material; null while there is none.
+    const std::shared_ptr<Material>& SharedMaterial() const;
+    // Replaces the first material (the only one of an empty list).
     void SetSharedMaterial(std::shared_ptr<Material> material);
     // The renderer's own instance ("<name> (Instance)"); null while it has no material.
     std::shared_ptr<Material> GetMaterial();
     void SetMaterial(std::shared_ptr<Material> material) { SetSharedMaterial(std::move(material)); }
-    bool HasInstance() const { return _instanced && _shared; }
+    bool HasInstance() const { return _instanced && SharedMaterial(); }
+    // Every material in drawing order. A new list that keeps the first keeps its instance.
+    const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return _materials; }
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
 
     void CopyFrom(const Renderer& original, const class CloneMap& map);
 
 private:
-    std::shared_ptr<Material> _shared;
+    std::vector<std::shared_ptr<Material>> _materials;
     bool _instanced = false;
 };
 

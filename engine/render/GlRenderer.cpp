@@ -115,17 +115,22 @@ void SortBySorting(std::vector<T*>& items) {
     });
 }
 
-// How a material draws: by its shader's name, and see-through when its colour is.
-enum class Look { Unlit, Lit, Transparent, Hull };
+// How a material draws: by its shader's name, and see-through when its colour is. A rim pass
+// adds light where the surface turns away from the eye, scaled by its "_Alpha".
+enum class Look { Unlit, Lit, Transparent, Hull, Rim };
 
 Look LookOf(const Material& material) {
     const std::string name = material.GetShader() ? material.GetShader()->Name() : std::string();
     if (name == "Unlit/Outline") return Look::Hull;
+    if (name == "Custom/Model/RimGlow_Additive") return Look::Rim;
     if (name == "Unlit/Transparent" || name == "Sprites/Default" || name.rfind("Particles/", 0) == 0 ||
         (material.HasProperty("_Color") && material.GetColor("_Color").a < 1))
         return Look::Transparent;
     return name == "Standard" ? Look::Lit : Look::Unlit;
 }
+
+// The render queue from which materials are see-through.
+constexpr int TransparentQueue = 2500;
 
 // One light for the lit look: from above, a little from the front left, with soft ambient.
 constexpr float LightAmbient = 0.55f;
@@ -498,14 +503,17 @@ void GlRenderer::DrawCamera(const Camera& camera, Rect p, float aspect) {
     SetViewProjection(ViewProjectionOf(camera, aspect));
 
     // What the camera sees, as the scene holds it: mesh renderers with their meshes, and plain
-    // and skinned renderers (no bones are bent) as the engine's bevelled unit box shaped by their
-    // transform. A renderer without a material has nothing to draw with.
+    // and skinned renderers as their mesh or the engine's bevelled unit box shaped by their
+    // transform. Each material of a renderer is one pass, in the list's order; passes go by
+    // their material's render queue, the see-through ones (from 2500 on) the farthest first. A
+    // renderer without a material has nothing to draw with.
     struct Drawn {
         const Renderer* renderer;
         const Mesh* mesh;
         const Material* material;
         Look look;
         float distance;
+        int queue;
     };
     std::vector<Renderer*> found;
     std::vector<const ParticleSystem*> particles;
@@ -517,7 +525,8 @@ void GlRenderer::DrawCamera(const Camera& camera, Rect p, float aspect) {
                 particles.push_back(system);
         for (Renderer* r : o->GetComponents<Renderer>())
             if (r->IsActiveAndEnabled() && r->SharedMaterial() &&
-                (typeid(*r) == typeid(MeshRenderer) || typeid(*r) == typeid(Renderer) || typeid(*r) == typeid(SkinnedMeshRenderer)))
+                (typeid(*r) == typeid(MeshRenderer) || typeid(*r) == typeid(Renderer) ||
+                 typeid(*r) == typeid(SkinnedMeshRenderer)))
                 found.push_back(r);
         return true;
     });
@@ -532,22 +541,33 @@ void GlRenderer::DrawCamera(const Camera& camera, Rect p, float aspect) {
         } else if (typeid(*r) == typeid(MeshRenderer)) {
             continue;
         }
-        const Material* material = r->SharedMaterial().get();
-        Drawn d{r, mesh, material, LookOf(*material), (r->GetTransform()->Position() - eye).magnitude()};
-        (d.look == Look::Transparent ? transparent : opaque).push_back(d);
+        const float distance = (r->GetTransform()->Position() - eye).magnitude();
+        for (const std::shared_ptr<Material>& pass : r->SharedMaterials()) {
+            if (!pass) continue;
+            const Look look = LookOf(*pass);
+            int queue = pass->renderQueue;
+            if ((look == Look::Transparent || look == Look::Rim) && queue < TransparentQueue) queue = TransparentQueue + 1000;
+            Drawn d{r, mesh, pass.get(), look, distance, queue};
+            (queue >= TransparentQueue ? transparent : opaque).push_back(d);
+        }
     }
-    // See-through things last, the farthest first, over what is solid.
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const Drawn& a, const Drawn& b) { return a.distance > b.distance; });
+    // By queue; see-through things last, the farthest first, over what is solid. A renderer's
+    // passes keep their order.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Drawn& a, const Drawn& b) { return a.queue < b.queue; });
+    std::stable_sort(transparent.begin(), transparent.end(), [](const Drawn& a, const Drawn& b) {
+        return a.queue != b.queue ? a.queue < b.queue : a.distance > b.distance;
+    });
     opaque.insert(opaque.end(), transparent.begin(), transparent.end());
 
     for (const Drawn& d : opaque) {
         const Mesh& mesh = *d.mesh;
         const Transform* t = d.renderer->GetTransform();
         Color tint = d.material->HasProperty("_Color") ? d.material->GetColor("_Color") : Color::white();
+        if (d.look == Look::Rim) tint.a = d.material->GetFloat("_Alpha");
         const TextureRef texture = TextureOf(std::dynamic_pointer_cast<Texture2D>(d.material->GetTexture("_MainTex")));
         key.texture = texture.id;
-        key.depthWrite = d.look != Look::Transparent;
+        key.depthWrite = d.look != Look::Transparent && d.look != Look::Rim;
+        key.additive = d.look == Look::Rim;
         _scratch.clear();
         const auto count = static_cast<int>(mesh.vertices.size());
         for (std::size_t n = 0; n + 3 <= mesh.triangles.size(); n += 3) {
@@ -560,8 +580,9 @@ void GlRenderer::DrawCamera(const Camera& camera, Rect p, float aspect) {
             Vector3 normal = Vector3::Cross(w[1] - w[0], w[2] - w[0]);
             const bool facing = Vector3::Dot(normal, eye - w[0]) > 0;
             // The outline hull shows its far side around the body; see-through things their near side.
-            if ((d.look == Look::Hull && facing) || (d.look == Look::Transparent && !facing)) continue;
+            if ((d.look == Look::Hull && facing) || ((d.look == Look::Transparent || d.look == Look::Rim) && !facing)) continue;
             float shade = 1;
+            if (d.look == Look::Rim) shade = 1 - std::fabs(Vector3::Dot(normal.normalized(), (eye - w[0]).normalized()));
             if (d.look == Look::Lit) {
                 Vector3 unit = normal.normalized();
                 if (!facing) unit = unit * -1.0f;
@@ -577,6 +598,7 @@ void GlRenderer::DrawCamera(const Camera& camera, Rect p, float aspect) {
         }
         Add(key, _scratch.data(), _scratch.size());
     }
+    key.additive = false;
     DrawParticles(camera, particles, key);
 }
 

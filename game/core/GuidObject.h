@@ -18,7 +18,9 @@ public:
     virtual std::string ToString() const = 0;
 };
 
-class GuidObject : public IObject {
+// IObject is a virtual base, so an interface that extends it (the actor controller's) and this
+// base meet in one IObject.
+class GuidObject : public virtual IObject {
 public:
     using GuidObjectEvent = engine::Event<>;
 

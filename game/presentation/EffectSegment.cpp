@@ -50,11 +50,11 @@ EffectSegment& EffectSegment::operator=(const EffectSegment& other) {
     return *this;
 }
 
-ActorController* EffectSegment::SourceActorController() const {
+IActorController* EffectSegment::SourceActorController() const {
     if (!GUID::IsValid(SourceActorGuid)) return nullptr;
     ::ActorObjectManager* actors = ManagerMediator::ActorObjectManager();
     auto actor = actors ? actors->GetObjectByGUID(SourceActorGuid) : nullptr;
-    return actor && actor->Active() ? actor.get() : nullptr;
+    return actor.get();
 }
 
 void EffectSegment::Clear() {
@@ -128,8 +128,8 @@ void EffectSegment::Tick(float deltaTimeInSecond) {
 
 void EffectSegment::HideObject(engine::SceneObject* effectObject, bool isFadeOut) {
     if (!engine::IsLive(effectObject)) return;
-    if (ActorController* actor = SourceActorController()) {
-        const auto& listed = actor->Effects();
+    if (IActorController* actor = SourceActorController()) {
+        const auto& listed = actor->IActor().Effects;
         if (std::any_of(listed.begin(), listed.end(), [&](const auto& e) { return e.Get() == effectObject; })) {
             actor->RemoveEffect(effectObject, isFadeOut);
             return;
@@ -189,8 +189,8 @@ engine::Routine EffectSegment::Emit() {
     if (!TypeUtils::IsEnumDefined(type)) co_return;
     const BodyPoint bodyPoint = EffectDatabaseValue.BodyPoint();
     auto ventPoints = [this]() -> const std::vector<engine::Ref<engine::Transform>>* {
-        ActorController* actor = SourceActorController();
-        ModelHelper* helper = actor ? actor->GetModelHelper() : nullptr;
+        IActorController* actor = SourceActorController();
+        ModelHelper* helper = actor ? actor->IActor().ModelHelper.Get() : nullptr;
         return helper && !helper->GasVentModelPoints.empty() ? &helper->GasVentModelPoints : nullptr;
     };
     const bool gasVent = type != EffectType::BornInWorld && type != EffectType::BindToTransform &&
@@ -249,7 +249,7 @@ engine::Routine EffectSegment::Emit() {
         made->SetActive(false);
         engine::Transform* point = nullptr;
         if (type != EffectType::BindToTransform && type != EffectType::BornInWorld && TypeUtils::IsEnumDefined(bodyPoint)) {
-            if (ActorController* actor = SourceActorController()) point = actor->GetModelPointTransform(bodyPoint);
+            if (IActorController* actor = SourceActorController()) point = actor->GetModelPointTransform(bodyPoint);
             else if (ParentTransform) point = TransformHelper::GetBodyPointTransform(ParentTransform.Get(), bodyPoint);
         }
         if (!point) point = ParentTransform.Get();
@@ -268,10 +268,10 @@ engine::Routine EffectSegment::Emit() {
 bool EffectSegment::Emit(engine::SceneObject* effectObject, engine::Transform* parentTransform) {
     if (!engine::IsLive(effectObject)) return false;
     ::EffectManager* effects = ManagerMediator::EffectManager();
-    ActorController* actor = SourceActorController();
+    IActorController* actor = SourceActorController();
     if (actor) actor->AddEffect(effectObject);
     int layer = 0;
-    if (actor && actor->Model()) layer = actor->Model()->Layer();
+    if (engine::Transform* model = actor ? actor->IActor().Transform.Get() : nullptr) layer = model->GetSceneObject()->Layer();
     else if (parentTransform) layer = parentTransform->GetSceneObject()->Layer();
     SceneObjectHelper::SetLayer(effectObject, layer, true);
 

@@ -25,7 +25,7 @@
 #include "game/core/GUID.h"
 #include "game/presentation/EffectDatabase.h"
 
-class ActorController;
+class IActorController;
 
 class EffectSegment : public ICopyInterface, public std::enable_shared_from_this<EffectSegment> {
 public:
@@ -41,7 +41,7 @@ public:
     EffectSegment& operator=(const EffectSegment& other);
 
     // The live actor registered under SourceActorGuid, or null.
-    ActorController* SourceActorController() const;
+    IActorController* SourceActorController() const;
 
     // Back to idle; hides nothing.
     void Clear();

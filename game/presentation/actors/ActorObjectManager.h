@@ -8,12 +8,18 @@
 
 #include "engine/Camera.h"
 #include "engine/Object.h"
+#include "engine/Quaternion.h"
+#include "engine/Vector.h"
 #include "game/core/ObjectManager.h"
 #include "game/core/TransformHelper.h"
 #include "game/presentation/actors/ActorController.h"
+#include "game/presentation/actors/IActorController.h"
+#include "game/presentation/actors/SceneTankActorController.h"
+#include "game/presentation/actors/UI2DActorController.h"
 #include "game/presentation/actors/UI3DActorController.h"
+#include "game/presentation/actors/UI3DTankActorController.h"
 
-class ActorObjectManager : public ObjectManager<ActorController> {
+class ActorObjectManager : public ObjectManager<IActorController> {
 public:
     static constexpr const char* ActorObjectRootName = "ActorObjectRoot";
 
@@ -22,11 +28,46 @@ public:
 
     engine::Transform* RootTransform() const { return _rootTransform.Get(); }
 
-    // A model of the template at the path, shown through the camera with the stand pose.
+    // A model id alone names no template: such an actor's instantiation finds no pool.
+    std::shared_ptr<IActorController> CreateActor(int modelId, engine::Vector3 bornPosition, engine::Quaternion bornRotation,
+                                                  engine::Vector3 bornScale);
+    std::shared_ptr<IActorController> CreateActor(const std::string& resourcePath, engine::Vector3 bornPosition,
+                                                  engine::Quaternion bornRotation, engine::Vector3 bornScale);
+    std::shared_ptr<IActorController> CreateActor(std::shared_ptr<PrefabPool> prefabPool, engine::Vector3 bornPosition,
+                                                  engine::Quaternion bornRotation, engine::Vector3 bornScale);
+    // A model shown through the camera with the stand pose.
+    std::shared_ptr<UI3DActorController> CreateUI3DActor(int modelId, engine::Camera* camera,
+                                                         const TransformHelper::TransformData& transformData);
     std::shared_ptr<UI3DActorController> CreateUI3DActor(const std::string& resourcePath, engine::Camera* camera,
                                                          const TransformHelper::TransformData& transformData);
+    // A shell fired by the scene tank of that id (filed with it while it is registered).
+    std::shared_ptr<IActorController> CreateBulletActor(int modelId, engine::Vector3 bornPosition, engine::Quaternion bornRotation,
+                                                        engine::Vector3 bornScale, std::uint64_t sceneTankActorGuid);
+    std::shared_ptr<UI2DActorController> CreateUI2DActor(int modelId, engine::SceneObject* uiStand, engine::Vector3 bornPosition,
+                                                         engine::Vector3 bornEulerAngles);
+    std::shared_ptr<UI2DActorController> CreateUI2DActor(const std::string& resourcePath, engine::SceneObject* uiStand,
+                                                         engine::Vector3 bornPosition, engine::Vector3 bornEulerAngles);
+    std::shared_ptr<UI3DTankActorController> CreateUI3DTankActor(int modelId, engine::Camera* camera,
+                                                                 const TransformHelper::TransformData& transformData,
+                                                                 bool isUseTuZhuang, std::optional<TankActorTuZhuangData> tuZhuangData,
+                                                                 bool isShowFlowLight);
+    // The demo's forms from a template path: no table maps model ids to templates.
+    std::shared_ptr<IActorController> CreateBulletActor(const std::string& resourcePath, engine::Vector3 bornPosition,
+                                                        engine::Quaternion bornRotation, engine::Vector3 bornScale,
+                                                        std::uint64_t sceneTankActorGuid);
+    std::shared_ptr<SceneTankActorController> CreateSceneTankActor(const std::string& resourcePath, engine::Vector3 bornPosition,
+                                                                   engine::Quaternion bornRotation, engine::Vector3 bornScale);
+    std::shared_ptr<UI3DTankActorController> CreateUI3DTankActor(const std::string& resourcePath, engine::Camera* camera,
+                                                                 const TransformHelper::TransformData& transformData);
 
 private:
+    // A new id, the controller made with it and its record, and filed among the pending ones.
+    template <class Controller, class Record, class... Extra>
+    std::shared_ptr<Controller> Register(std::unique_ptr<Record> record, Extra&&... extra) {
+        auto controller = std::make_shared<Controller>(NewGuid(), std::move(record), std::forward<Extra>(extra)...);
+        Add(controller);
+        return controller;
+    }
     std::uint64_t NewGuid() const;
 
     engine::Ref<engine::Transform> _rootTransform;

@@ -3,10 +3,8 @@
 #include "engine/Collider.h"
 #include "game/ui/screens/UISignalManager.h"
 
-engine::Transform* UI3DActorController::Transform() const {
-    engine::SceneObject* model = Model();
-    return model ? model->GetTransform() : nullptr;
-}
+UI3DActorController::UI3DActorController(std::uint64_t guid, std::unique_ptr<UI3DActor> actor)
+    : ActorController(guid, std::move(actor)), _record(static_cast<UI3DActor&>(IActor())) {}
 
 void UI3DActorController::InitModelComponents() {
     ActorController::InitModelComponents();
@@ -18,7 +16,7 @@ void UI3DActorController::InitModelComponents() {
 }
 
 void UI3DActorController::Destroy() {
-    if (!Active()) return;
+    if (!Model()) return;
     UISignalManager::Instance()->HideUI3DActorSignal.Dispatch(this);
     Show(false);
     ActorController::Destroy();

@@ -8,23 +8,21 @@
 
 class UI3DActorController : public ActorController, public IUI3DActorController {
 public:
-    UI3DActorController(std::uint64_t guid, Actor actor, engine::Camera* camera, TransformHelper::TransformData transformData)
-        : ActorController(guid, std::move(actor)), _camera(camera), _transformData(transformData) {}
+    UI3DActorController(std::uint64_t guid, std::unique_ptr<UI3DActor> actor);
 
     std::uint64_t Guid() const override { return ActorController::Guid(); }
-    engine::Transform* Transform() const override;
-    engine::Camera* Camera() const override { return _camera.Get(); }
-    const TransformHelper::TransformData& TransformData() const override { return _transformData; }
+    engine::Transform* Transform() const override { return ModelTransform(); }
+    engine::Camera* Camera() const override { return _record.Camera.Get(); }
+    const TransformHelper::TransformData& TransformData() const override { return _record.UITransformData; }
     engine::Transform* UIFloor() const override { return _uiFloor.Get(); }
     void SetUIFloor(engine::Transform* floor) override { _uiFloor = floor; }
 
     void Destroy() override;
-
-protected:
     void InitModelComponents() override;
+    // A model on a screen plays no sounds.
+    bool IsNeedPlayAnimationAudio() const override { return false; }
 
 private:
-    engine::Ref<engine::Camera> _camera;
-    TransformHelper::TransformData _transformData;
+    UI3DActor& _record;
     engine::Ref<engine::Transform> _uiFloor;
 };

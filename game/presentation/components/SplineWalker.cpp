@@ -63,7 +63,8 @@ void SplineWalker::Update() {
     SetRotation();
     if (std::fabs(_tf - 1) <= engine::Mathf::Epsilon) {
         // Ended before the action runs, so that an action that starts the walk again keeps it.
+        // A copy runs: the action may hand the walker a new one.
         IsEnd = true;
-        if (EndAction) EndAction();
+        if (auto endAction = EndAction) endAction();
     }
 }

@@ -1,10 +1,8 @@
 #pragma once
 // The data a model's object template brings with it: its named points (a body point is kept
 // under its member name, "Part_Turret", "FX_Center", ...), the gas-vent and bullet points in
-// order, its colliders and renderers, and a few sizes. The actor controllers and the effect
+// order, its rigid bodies, colliders, clips and renderers, and a few sizes. The actor controllers and the effect
 // segments read it; the actor set-up adds it to the model root when the template has none.
-// The rigid bodies and the clip-animation component of the older game's models join when the
-// engine has them.
 #include <string>
 #include <vector>
 
@@ -12,11 +10,13 @@
 #include "engine/Component.h"
 #include "engine/MeshRenderer.h"
 #include "engine/RecordFields.h"
+#include "engine/Rigidbody.h"
 #include "engine/Transform.h"
 #include "engine/Vector.h"
 #include "game/core/SerializableDictionary.h"
 #include "game/core/TransformHelper.h"
 #include "game/presentation/models/ModelPointNames.h"
+#include "game/presentation/models/QlxAnimation.h"
 
 // A template writes the point dictionary as {"name": {"ref": id}, ...}.
 template <>
@@ -38,7 +38,9 @@ struct engine::FieldCodec<TransformPointDataSerializableDictionary> {
 class ModelHelper : public engine::Script {
 public:
     int ModelId = -1;
+    std::vector<engine::Ref<engine::Rigidbody>> Rigidbodys;
     std::vector<engine::Ref<engine::BoxCollider>> Colliders;
+    engine::Ref<::QlxAnimation> QlxAnimation;
     TransformPointDataSerializableDictionary ModelPointDict;
     std::vector<engine::Ref<engine::Transform>> GasVentModelPoints;
     std::vector<engine::Ref<engine::Transform>> BulletBornModelPoints;
@@ -56,7 +58,9 @@ public:
 
     static void Fields(engine::FieldTable<ModelHelper>& t) {
         t.Field("ModelId", &ModelHelper::ModelId)
+            .Field("Rigidbodys", &ModelHelper::Rigidbodys)
             .Field("Colliders", &ModelHelper::Colliders)
+            .Field("QlxAnimation", &ModelHelper::QlxAnimation)
             .Field("ModelPointDict", &ModelHelper::ModelPointDict)
             .Field("GasVentModelPoints", &ModelHelper::GasVentModelPoints)
             .Field("BulletBornModelPoints", &ModelHelper::BulletBornModelPoints)
