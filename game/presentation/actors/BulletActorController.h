@@ -23,6 +23,7 @@ public:
     void Destroy() override;
     void Tick(float deltaTimeInSecond) override;
 
+    using ActorController::Move;
     // The model turns to look at `to`, is put at `from` and tweened to `to`.
     void Move(engine::Vector3 from, engine::Vector3 to, float time, tween::Ease ease, float delayTime, EndAction endAction);
     void BethelMove(engine::Vector3 p0, engine::Vector3 p1, engine::Vector3 p2, float time, std::function<void()> call);

@@ -75,7 +75,7 @@ void TankActorController::SetTankActivite(bool flag) {
 
 bool TankActorController::GetTankActiviteState() const {
     ::TankActor* tank = TankActor();
-    return tank && tank->BaseGameobj && tank->BaseGameobj->IsActiveInHierarchy();
+    return tank && tank->BaseGameobj && tank->BaseGameobj->ActiveInHierarchy();
 }
 
 float TankActorController::Speed() const { return ActorController::Speed(); }

@@ -64,7 +64,7 @@ const std::vector<PresentationDemo::Step>& PresentationDemo::Timeline() {
         {8.5f, "effect Other_AddEnergy on the panel", &PresentationDemo::PlayAddEnergy},
         {9.0f, "effect Other_FullEnergy on the panel", &PresentationDemo::PlayFullEnergy},
         // After the panel's effects have faded: a copy under the panel would go down with it.
-        {12.0f, "panel closed", &PresentationDemo::ClosePanel},
+        {13.0f, "panel closed", &PresentationDemo::ClosePanel},
     };
     return steps;
 }
