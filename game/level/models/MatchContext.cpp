@@ -2,6 +2,7 @@
 
 #include "game/level/hud/MainGameUIMediator.h"
 #include "game/level/hud/MainGameUIView.h"
+#include "game/meta/AppRaiseUIView.h"
 #include "game/meta/BarCoin.h"
 #include "game/meta/BuyPropsUIView.h"
 #include "game/meta/ClaimStarUIView.h"
@@ -12,6 +13,8 @@
 #include "game/meta/LevelFailedUIView.h"
 #include "game/meta/OutOfBoxUIView.h"
 #include "game/meta/PauseUIView.h"
+#include "game/meta/RemoteMessageUIView.h"
+#include "game/meta/SelectLanguageUIView.h"
 
 // The game screens and their mediators, in binding order. A screen joins this list, and only
 // this list, when it is built.
@@ -27,6 +30,12 @@ using MatchScreens = ScreenBindings<ScreenBinding<HomeUIView, HomeUIMediator>,
                                     // The tutorial overlay and the booster's explanation.
                                     ScreenBinding<GuideUIView, GuideUIMediator>,
                                     ScreenBinding<MagicWandUIView, MagicWandUIMediator>,
+                                    // The start-up's language choice, and the rating and leaderboard popups.
+                                    ScreenBinding<PreloadUIView, PreloadUIMediator>,
+                                    ScreenBinding<SelectLanguageUIView, SelectLanguageUIMediator>,
+                                    ScreenBinding<AppRaiseUIView, AppRaiseUIMediator>,
+                                    ScreenBinding<RankListUIView, RankListUIMediator>,
+                                    ScreenBinding<RemoteMessageUIView, RemoteMessageUIMediator>,
                                     ScreenBinding<MainGameUIView, MainGameUIMediator>>;
 
 void MatchContext::MapBindings() {
