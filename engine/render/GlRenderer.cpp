@@ -534,8 +534,10 @@ void GlRenderer::DrawCamera(const Camera& camera, Rect p, float aspect) {
     SetViewProjection(ViewProjectionOf(camera, aspect));
 
     // What the camera sees, as the scene holds it: mesh renderers with their meshes, and plain
-    // and skinned renderers (no bones are bent) as the engine's bevelled unit box shaped by their
-    // transform. A renderer without a material has nothing to draw with.
+    // and skinned renderers as their mesh or the engine's bevelled unit box shaped by their
+    // transform. Each material of a renderer is one pass, in the list's order; passes go by
+    // their material's render queue, the see-through ones (from 2500 on) the farthest first. A
+    // renderer without a material has nothing to draw with.
     struct Drawn {
         const Renderer* renderer;
         const Mesh* mesh;
@@ -556,7 +558,8 @@ void GlRenderer::DrawCamera(const Camera& camera, Rect p, float aspect) {
                 particles.push_back(system);
         for (Renderer* r : o->GetComponents<Renderer>())
             if (r->IsActiveAndEnabled() && r->SharedMaterial() &&
-                (typeid(*r) == typeid(MeshRenderer) || typeid(*r) == typeid(Renderer) || typeid(*r) == typeid(SkinnedMeshRenderer)))
+                (typeid(*r) == typeid(MeshRenderer) || typeid(*r) == typeid(Renderer) ||
+                 typeid(*r) == typeid(SkinnedMeshRenderer)))
                 found.push_back(r);
         return true;
     });

@@ -60,3 +60,13 @@ UI3DTankActor::UI3DTankActor(int modelId, engine::Camera* camera, TransformHelpe
                              std::optional<TankActorTuZhuangData> tuZhuangData, bool isShowFlowLight)
     : TankActor(modelId, Vector3::zero(), Quaternion::identity(), Vector3::one(), tuZhuangData, isShowFlowLight),
       Camera(camera), UITransformData(uiTransformData) {}
+
+TankActor::TankActor(std::string prefabResourcePath, Vector3 bornPosition, Quaternion bornRotation, Vector3 bornScale)
+    : Actor(std::move(prefabResourcePath), bornPosition, bornRotation, bornScale) {}
+
+SceneTankActor::SceneTankActor(std::string prefabResourcePath, Vector3 bornPosition, Quaternion bornRotation, Vector3 bornScale)
+    : TankActor(std::move(prefabResourcePath), bornPosition, bornRotation, bornScale) {}
+
+UI3DTankActor::UI3DTankActor(std::string prefabResourcePath, engine::Camera* camera, TransformHelper::TransformData uiTransformData)
+    : TankActor(std::move(prefabResourcePath), Vector3::zero(), Quaternion::identity(), Vector3::one()),
+      Camera(camera), UITransformData(uiTransformData) {}

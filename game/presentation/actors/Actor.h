@@ -78,6 +78,9 @@ struct TankActor : Actor {
     // The turret's resting local Euler angles.
     static inline const engine::Vector3 DefaultTurretLocalEulerAngle{0, -90, 0};
 
+    // From a template path: the demo's tanks, since no table maps model ids to templates.
+    TankActor(std::string prefabResourcePath, engine::Vector3 bornPosition, engine::Quaternion bornRotation,
+              engine::Vector3 bornScale);
     TankActor(int modelId, engine::Vector3 bornPosition, engine::Quaternion bornRotation, engine::Vector3 bornScale,
               std::optional<TankActorTuZhuangData> tuZhuangData, bool isShowFlowLight);
 
@@ -90,6 +93,8 @@ struct TankActor : Actor {
 };
 
 struct SceneTankActor : TankActor {
+    SceneTankActor(std::string prefabResourcePath, engine::Vector3 bornPosition, engine::Quaternion bornRotation,
+                   engine::Vector3 bornScale);
     SceneTankActor(int modelId, engine::Vector3 bornPosition, engine::Quaternion bornRotation, engine::Vector3 bornScale,
                    std::uint64_t tankGuid, bool isAutoPlayAnimation, std::optional<TankActorTuZhuangData> tuZhuangData,
                    bool isShowFlowLight);
@@ -131,6 +136,7 @@ struct UI3DActor : Actor {
 };
 
 struct UI3DTankActor : TankActor {
+    UI3DTankActor(std::string prefabResourcePath, engine::Camera* camera, TransformHelper::TransformData uiTransformData);
     UI3DTankActor(int modelId, engine::Camera* camera, TransformHelper::TransformData uiTransformData,
                   std::optional<TankActorTuZhuangData> tuZhuangData, bool isShowFlowLight);
 

@@ -3,6 +3,7 @@
 #include "engine/SceneObject.h"
 #include "game/core/GuidGenerator.h"
 #include "game/frame/ManagerMediator.h"
+#include "game/presentation/actors/BulletActorController.h"
 
 ActorObjectManager::ActorObjectManager(engine::Transform* root) {
     engine::Transform* found = root ? root->Find(ActorObjectRootName) : nullptr;
@@ -42,4 +43,49 @@ std::shared_ptr<UI3DActorController> ActorObjectManager::CreateUI3DActor(int mod
 std::shared_ptr<UI3DActorController> ActorObjectManager::CreateUI3DActor(const std::string& resourcePath, engine::Camera* camera,
                                                                          const TransformHelper::TransformData& transformData) {
     return Register<UI3DActorController>(std::make_unique<UI3DActor>(resourcePath, camera, transformData));
+}
+
+std::shared_ptr<IActorController> ActorObjectManager::CreateBulletActor(int modelId, engine::Vector3 bornPosition,
+                                                                        engine::Quaternion bornRotation, engine::Vector3 bornScale,
+                                                                        std::uint64_t sceneTankActorGuid) {
+    return Register<BulletActorController>(std::make_unique<BulletActor>(modelId, bornPosition, bornRotation, bornScale),
+                                           sceneTankActorGuid);
+}
+
+std::shared_ptr<IActorController> ActorObjectManager::CreateBulletActor(const std::string& resourcePath, engine::Vector3 bornPosition,
+                                                                        engine::Quaternion bornRotation, engine::Vector3 bornScale,
+                                                                        std::uint64_t sceneTankActorGuid) {
+    return Register<BulletActorController>(std::make_unique<BulletActor>(resourcePath, bornPosition, bornRotation, bornScale),
+                                           sceneTankActorGuid);
+}
+
+std::shared_ptr<UI2DActorController> ActorObjectManager::CreateUI2DActor(int modelId, engine::SceneObject* uiStand,
+                                                                         engine::Vector3 bornPosition, engine::Vector3 bornEulerAngles) {
+    return Register<UI2DActorController>(std::make_unique<UI2DActor>(modelId, uiStand, bornPosition, bornEulerAngles));
+}
+
+std::shared_ptr<UI2DActorController> ActorObjectManager::CreateUI2DActor(const std::string& resourcePath, engine::SceneObject* uiStand,
+                                                                         engine::Vector3 bornPosition, engine::Vector3 bornEulerAngles) {
+    return Register<UI2DActorController>(std::make_unique<UI2DActor>(resourcePath, uiStand, bornPosition, bornEulerAngles));
+}
+
+std::shared_ptr<UI3DTankActorController> ActorObjectManager::CreateUI3DTankActor(int modelId, engine::Camera* camera,
+                                                                                 const TransformHelper::TransformData& transformData,
+                                                                                 bool isUseTuZhuang,
+                                                                                 std::optional<TankActorTuZhuangData> tuZhuangData,
+                                                                                 bool isShowFlowLight) {
+    return Register<UI3DTankActorController>(std::make_unique<UI3DTankActor>(
+        modelId, camera, transformData, isUseTuZhuang ? tuZhuangData : std::nullopt, isShowFlowLight));
+}
+
+std::shared_ptr<SceneTankActorController> ActorObjectManager::CreateSceneTankActor(const std::string& resourcePath,
+                                                                                   engine::Vector3 bornPosition,
+                                                                                   engine::Quaternion bornRotation,
+                                                                                   engine::Vector3 bornScale) {
+    return Register<SceneTankActorController>(std::make_unique<SceneTankActor>(resourcePath, bornPosition, bornRotation, bornScale));
+}
+
+std::shared_ptr<UI3DTankActorController> ActorObjectManager::CreateUI3DTankActor(const std::string& resourcePath, engine::Camera* camera,
+                                                                                 const TransformHelper::TransformData& transformData) {
+    return Register<UI3DTankActorController>(std::make_unique<UI3DTankActor>(resourcePath, camera, transformData));
 }

@@ -14,7 +14,10 @@
 #include "game/core/TransformHelper.h"
 #include "game/presentation/actors/ActorController.h"
 #include "game/presentation/actors/IActorController.h"
+#include "game/presentation/actors/SceneTankActorController.h"
+#include "game/presentation/actors/UI2DActorController.h"
 #include "game/presentation/actors/UI3DActorController.h"
+#include "game/presentation/actors/UI3DTankActorController.h"
 
 class ActorObjectManager : public ObjectManager<IActorController> {
 public:
@@ -37,6 +40,25 @@ public:
                                                          const TransformHelper::TransformData& transformData);
     std::shared_ptr<UI3DActorController> CreateUI3DActor(const std::string& resourcePath, engine::Camera* camera,
                                                          const TransformHelper::TransformData& transformData);
+    // A shell fired by the scene tank of that id (filed with it while it is registered).
+    std::shared_ptr<IActorController> CreateBulletActor(int modelId, engine::Vector3 bornPosition, engine::Quaternion bornRotation,
+                                                        engine::Vector3 bornScale, std::uint64_t sceneTankActorGuid);
+    std::shared_ptr<UI2DActorController> CreateUI2DActor(int modelId, engine::SceneObject* uiStand, engine::Vector3 bornPosition,
+                                                         engine::Vector3 bornEulerAngles);
+    std::shared_ptr<UI2DActorController> CreateUI2DActor(const std::string& resourcePath, engine::SceneObject* uiStand,
+                                                         engine::Vector3 bornPosition, engine::Vector3 bornEulerAngles);
+    std::shared_ptr<UI3DTankActorController> CreateUI3DTankActor(int modelId, engine::Camera* camera,
+                                                                 const TransformHelper::TransformData& transformData,
+                                                                 bool isUseTuZhuang, std::optional<TankActorTuZhuangData> tuZhuangData,
+                                                                 bool isShowFlowLight);
+    // The demo's forms from a template path: no table maps model ids to templates.
+    std::shared_ptr<IActorController> CreateBulletActor(const std::string& resourcePath, engine::Vector3 bornPosition,
+                                                        engine::Quaternion bornRotation, engine::Vector3 bornScale,
+                                                        std::uint64_t sceneTankActorGuid);
+    std::shared_ptr<SceneTankActorController> CreateSceneTankActor(const std::string& resourcePath, engine::Vector3 bornPosition,
+                                                                   engine::Quaternion bornRotation, engine::Vector3 bornScale);
+    std::shared_ptr<UI3DTankActorController> CreateUI3DTankActor(const std::string& resourcePath, engine::Camera* camera,
+                                                                 const TransformHelper::TransformData& transformData);
 
 private:
     // A new id, the controller made with it and its record, and filed among the pending ones.

@@ -17,6 +17,8 @@
 #include "game/presentation/EffectSegment.h"
 #include "game/presentation/actors/ActorController.h"
 #include "game/presentation/actors/ActorObjectManager.h"
+#include "game/presentation/actors/BulletActorController.h"
+#include "game/presentation/actors/SceneTankActorController.h"
 #include "game/presentation/demo/PresentationDemoUIView.h"
 #include "game/presentation/VideoManager.h"
 #include "game/presentation/demo/ScreenSideDemo.h"
@@ -52,19 +54,25 @@ TransformHelper::TransformData PanelTankPose() {
 const std::vector<PresentationDemo::Step>& PresentationDemo::Timeline() {
     // One row per step; later steps join in time order.
     static const std::vector<Step> steps = {
-        {0.0f, "panel with a UI 3D tank actor", &PresentationDemo::OpenPanel},
-        {1.0f, "effect Buff_Fire on the tank's centre", &PresentationDemo::PlayFire},
-        {1.5f, "effect Buff_Smoke on the tank's gas vents", &PresentationDemo::PlaySmoke},
-        {2.0f, "effect BattleStartSeparator in the world", &PresentationDemo::PlaySeparator},
-        {2.5f, "effect Other_BaoDou with its camera shake", &PresentationDemo::PlayBeanBurst},
-        {3.0f, "effect Other_AddEnergy on the panel", &PresentationDemo::PlayAddEnergy},
-        {3.5f, "effect Other_FullEnergy on the panel", &PresentationDemo::PlayFullEnergy},
+        {0.0f, "scene tank actor from Prefabs/Actors/DemoTank", &PresentationDemo::MakeTank},
+        {0.5f, "tank clip Stand", [](PresentationDemo& d) { d.PlayClip(AnimationId::Stand); }},
+        {1.0f, "way-point move with the clip Walk, the tracks scrolling", &PresentationDemo::MoveTank},
+        {2.0f, "turret look-at the target", &PresentationDemo::AimTurret},
+        {2.5f, "effect Buff_Fire on the tank's centre", &PresentationDemo::PlayFire},
+        {3.0f, "effect Buff_Smoke on the tank's gas vents", &PresentationDemo::PlaySmoke},
+        {3.5f, "effect BattleStartSeparator in the world", &PresentationDemo::PlaySeparator},
+        {4.0f, "bullet on its Bezier arc to the target", &PresentationDemo::FireBullet},
+        {6.5f, "tank dying with the death texture", &PresentationDemo::PlayDying},
+        {7.0f, "tank back from dying", &PresentationDemo::StopDying},
+        {7.5f, "panel with a UI 3D tank actor", &PresentationDemo::OpenPanel},
+        {8.5f, "effect Other_AddEnergy on the panel", &PresentationDemo::PlayAddEnergy},
+        {9.0f, "effect Other_FullEnergy on the panel", &PresentationDemo::PlayFullEnergy},
         // After the panel's effects have faded: a copy under the panel would go down with it.
-        {7.0f, "panel closed", &PresentationDemo::ClosePanel},
-        {7.5f, "screen-side components: stars, UI scale, light beam, trail, background, stage map",
+        {13.0f, "panel closed", &PresentationDemo::ClosePanel},
+        {13.5f, "screen-side components: stars, UI scale, light beam, trail, background, stage map",
          &PresentationDemo::ShowScreenSideComponents},
-        {8.5f, "a 3-second video on the movie panel", &PresentationDemo::PlayVideo},
-        {12.0f, "video over", &PresentationDemo::EndVideo},
+        {14.5f, "a 3-second video on the movie panel", &PresentationDemo::PlayVideo},
+        {18.0f, "video over", &PresentationDemo::EndVideo},
     };
     return steps;
 }
@@ -201,10 +209,15 @@ void PresentationDemo::TearDown() {
     for (const auto& segment : _segments)
         if (segment) segment->Stop(false);
     _segments.clear();
-    if (_tank) {
-        if (ActorObjectManager* actors = ManagerMediator::ActorObjectManager()) actors->DestroyObject(_tank);
-        _tank = nullptr;
+    if (ActorObjectManager* actors = ManagerMediator::ActorObjectManager()) {
+        if (_tank) actors->DestroyObjectImmediately(_tank);
+        if (_bullet) actors->DestroyObjectImmediately(_bullet);
+        if (_worldTank) actors->DestroyObjectImmediately(_worldTank);
     }
+    _tank = nullptr;
+    _bullet = nullptr;
+    _worldTank = nullptr;
+    if (_target) engine::Object::Destroy(_target.Get());
     if (Panel()) UISignalManager::Instance()->CloseUISignal.Dispatch(UIDefine::Name::PresentationDemo);
 }
 
@@ -223,22 +236,80 @@ void PresentationDemo::OpenPanel() {
     UISignalManager::Instance()->OpenUISignal.Dispatch(open);
 }
 
+void PresentationDemo::MakeTank() {
+    ActorObjectManager* actors = ManagerMediator::ActorObjectManager();
+    if (!actors) return;
+    _worldTank = actors->CreateSceneTankActor(TankResourcePath, {-3, 0, 2}, engine::Quaternion::Euler({0, 60, 0}), engine::Vector3::one());
+    StartRoutine(_worldTank->InstantiateAsync(true, ManagerMediator::PrefabPoolManager(), PrefabPriority::High));
+    _target = engine::SceneObject::Create("PresentationDemoTarget");
+    _target->GetTransform()->SetPosition({4, 0.5f, 10});
+}
+
+void PresentationDemo::PlayClip(AnimationId clip) {
+    if (_worldTank) _worldTank->PlayAnimation(clip, false, false);
+}
+
+void PresentationDemo::MoveTank() {
+    if (!_worldTank) return;
+    PlayClip(AnimationId::Walk);
+    engine::Ref<PresentationDemo> self(this);
+    _worldTank->Move({{-3, 0, 2}, {0, 0, 4}, {3, 0, 4}}, true, MoveSpeedType::Speed, 2, SprelleInterpolation::CatmulRom, 0, false,
+                     engine::Vector3::zero(), nullptr, engine::Vector3::zero(), [self] {
+                         if (self) self->PlayClip(AnimationId::Stand);
+                     });
+    _worldTank->SetSpeed(2);
+}
+
+void PresentationDemo::AimTurret() {
+    if (_worldTank && _target) _worldTank->LookAt(_target->GetTransform(), true);
+}
+
 void PresentationDemo::PlayFire() {
-    if (_tank) _tank->AddEffect(static_cast<int>(EffectId::Buff_Fire));
+    if (_worldTank) _worldTank->AddEffect(static_cast<int>(EffectId::Buff_Fire));
 }
 
 void PresentationDemo::PlaySmoke() {
-    if (_tank) _tank->AddEffect(static_cast<int>(EffectId::Buff_Smoke));
+    if (_worldTank) _worldTank->AddEffect(static_cast<int>(EffectId::Buff_Smoke));
+}
+
+void PresentationDemo::FireBullet() {
+    ActorObjectManager* actors = ManagerMediator::ActorObjectManager();
+    engine::Transform* muzzle = _worldTank ? _worldTank->GetModelPointTransform("FX_BulletBorn") : nullptr;
+    if (!actors || !_worldTank || !_target) return;
+    ::ModelHelper* data = _worldTank->GetModelHelper();
+    if (data && !data->BulletBornModelPoints.empty() && data->BulletBornModelPoints.front()) muzzle = data->BulletBornModelPoints.front().Get();
+    const engine::Vector3 from = muzzle ? muzzle->Position() : _worldTank->Model()->GetTransform()->Position();
+    const engine::Vector3 to = _target->GetTransform()->Position();
+    const engine::Vector3 top = (from + to) * 0.5f + engine::Vector3{0, 4, 0};
+    auto bullet = std::dynamic_pointer_cast<BulletActorController>(
+        actors->CreateBulletActor(std::string(BulletResourcePath), from, engine::Quaternion::identity(), engine::Vector3::one(), _worldTank->Guid()));
+    if (!bullet) return;
+    _bullet = bullet;
+    StartRoutine(bullet->InstantiateAsync(true, ManagerMediator::PrefabPoolManager(), PrefabPriority::High));
+    engine::Ref<PresentationDemo> self(this);
+    bullet->BethelMove(from, top, to, 1.5f, [self, to] {
+        // The landing: the bean burst with its camera shake where the shell came down.
+        if (!self) return;
+        if (EffectSegmentManager* segments = ManagerMediator::EffectSegmentManager())
+            self->_segments.push_back(segments->PlayWorldEffect(EffectId::Other_BaoDou, to, {0, 0, 0}, GUID::GuidInvalidValue));
+        if (ActorObjectManager* registry = ManagerMediator::ActorObjectManager(); registry && self->_bullet)
+            registry->DestroyObject(self->_bullet);
+        self->_bullet = nullptr;
+        LogManager::LogInfo(LogPrefix, "bullet landed, effect Other_BaoDou with its camera shake");
+    });
+}
+
+void PresentationDemo::PlayDying() {
+    if (_worldTank) _worldTank->PlayDying(static_cast<AnimationId>(-1));
+}
+
+void PresentationDemo::StopDying() {
+    if (_worldTank) _worldTank->StopPlayDying();
 }
 
 void PresentationDemo::PlaySeparator() {
     if (EffectSegmentManager* segments = ManagerMediator::EffectSegmentManager())
         _segments.push_back(segments->PlayWorldEffect(EffectId::BattleStartSeparator, {0, 1.5f, 4}, {0, 0, 0}, GUID::GuidInvalidValue));
-}
-
-void PresentationDemo::PlayBeanBurst() {
-    if (EffectSegmentManager* segments = ManagerMediator::EffectSegmentManager())
-        _segments.push_back(segments->PlayWorldEffect(EffectId::Other_BaoDou, {2, 0.5f, 3}, {0, 0, 0}, GUID::GuidInvalidValue));
 }
 
 void PresentationDemo::PlayAddEnergy() {

@@ -21,9 +21,13 @@
 #include "engine/ComponentFields.h"
 #include "engine/Routine.h"
 #include "engine/Transform.h"
+#include "engine/SceneObject.h"
 #include "game/data/tables/TableEnums.h"
+#include "game/presentation/actors/IActorController.h"
 
 class ActorController;
+class BulletActorController;
+class SceneTankActorController;
 class EffectSegment;
 class PrefabPoolManager;
 
@@ -72,7 +76,13 @@ private:
     void PlayFire();
     void PlaySmoke();
     void PlaySeparator();
-    void PlayBeanBurst();
+    void MakeTank();
+    void PlayClip(AnimationId clip);
+    void MoveTank();
+    void AimTurret();
+    void FireBullet();
+    void PlayDying();
+    void StopDying();
     void OpenPanel();
     void PlayAddEnergy();
     void PlayFullEnergy();
@@ -87,6 +97,9 @@ private:
     bool _succeeded = false;
     bool _finished = false;
     std::shared_ptr<ActorController> _tank;
+    std::shared_ptr<SceneTankActorController> _worldTank;
+    std::shared_ptr<BulletActorController> _bullet;
+    engine::Ref<engine::SceneObject> _target;
     std::vector<std::shared_ptr<EffectSegment>> _segments;
     engine::RoutineHandle _video;
 };
