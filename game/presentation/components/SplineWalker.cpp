@@ -64,6 +64,10 @@ void SplineWalker::Update() {
     if (std::fabs(_tf - 1) <= engine::Mathf::Epsilon) {
         // Ended before the action runs, so that an action that starts the walk again keeps it.
         IsEnd = true;
-        if (EndAction) EndAction();
+        // A copy runs: the action may set the walker's next end action.
+        if (EndAction) {
+            const std::function<void()> action = EndAction;
+            action();
+        }
     }
 }
