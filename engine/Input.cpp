@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Log.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -108,6 +109,7 @@ void Input::Update() {
     s.buttonsUp.clear();
     s.mouseScrollDelta = s.pendingScroll;
     s.pendingScroll = Vector2::zero();
+    const Vector2 before = s.mousePosition;
 
     std::set<int> changedTouches;
     std::deque<Event> waiting;
@@ -121,6 +123,7 @@ void Input::Update() {
         if (blocked || !Apply(s, e, changedTouches)) waiting.push_back(e);
     }
     s.pending = std::move(waiting);
+    s.mouseDelta = s.mousePosition - before;
 }
 
 int Input::TouchCount() { return static_cast<int>(S().touches.size()); }
@@ -150,6 +153,21 @@ void Input::CancelTouch(int fingerId) { Queue(Kind::TouchCancel, fingerId); }
 void Input::PressKey(KeyCode key) { Queue(Kind::KeyDown, static_cast<int>(key)); }
 void Input::ReleaseKey(KeyCode key) { Queue(Kind::KeyUp, static_cast<int>(key)); }
 Vector2 Input::MouseScrollDelta() { return S().mouseScrollDelta; }
+
+float Input::GetAxis(std::string_view axisName) {
+    const InputState& s = S();
+    auto held = [&s](KeyCode a, KeyCode b) { return s.keysHeld.count(static_cast<int>(a)) || s.keysHeld.count(static_cast<int>(b)); };
+    auto keys = [&](KeyCode plusA, KeyCode plusB, KeyCode minusA, KeyCode minusB) {
+        return (held(plusA, plusB) ? 1.0f : 0.0f) - (held(minusA, minusB) ? 1.0f : 0.0f);
+    };
+    if (axisName == "Mouse X") return s.mouseDelta.x * 0.1f;
+    if (axisName == "Mouse Y") return s.mouseDelta.y * 0.1f;
+    if (axisName == "Mouse ScrollWheel") return s.mouseScrollDelta.y * 0.1f;
+    if (axisName == "Horizontal") return keys(KeyCode::RightArrow, KeyCode::D, KeyCode::LeftArrow, KeyCode::A);
+    if (axisName == "Vertical") return keys(KeyCode::UpArrow, KeyCode::W, KeyCode::DownArrow, KeyCode::S);
+    Log::Error("Input.GetAxis: no axis " + std::string(axisName));
+    return 0;
+}
 void Input::ScrollMouse(Vector2 delta) { S().pendingScroll += delta; }
 void Input::TypeText(const std::string& text) { S().pendingText += text; }
 void Input::MoveMouse(Vector2 position) { Queue(Kind::MouseMove, 0, position); }

@@ -11,6 +11,7 @@
 #include <deque>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Vector.h"
@@ -77,6 +78,8 @@ struct InputState {
     Vector2 mousePosition;
     // Wheel turns reported since the last input phase, and those of this frame.
     Vector2 pendingScroll, mouseScrollDelta;
+    // The pointer's movement this frame, in pixels.
+    Vector2 mouseDelta;
 };
 
 class Input {
@@ -102,6 +105,12 @@ public:
     static bool GetMouseButtonUp(int button);
     // The wheel's turn this frame, in notches (y up is away from the player).
     static Vector2 MouseScrollDelta();
+
+    // Named axes: "Mouse X" and "Mouse Y" the pointer's movement this frame (pixels x 0.1),
+    // "Mouse ScrollWheel" the wheel's turn (0.1 a notch), "Horizontal" the right and left arrows
+    // or D and A, "Vertical" the up and down arrows or W and S (1, 0 or -1, no smoothing). An
+    // unknown name is a logged error and reads 0.
+    static float GetAxis(std::string_view axisName);
 
     // Host side. Positions in screen pixels from the lower-left corner.
     static void BeginTouch(int fingerId, Vector2 position);

@@ -29,9 +29,19 @@ void AddBuiltIns(ShaderRegistry& r) {
                              "Unlit/Transparent", "Unlit/Outline", "Particles/Standard Unlit"})
         r.byName.emplace(name, std::make_shared<Shader>(name, common));
     r.byName.emplace("Camera/Gaussian Blur", std::make_shared<Shader>("Camera/Gaussian Blur", std::vector<std::string>{"_MainTex", "_DownSampleValue"}));
+    r.byName.emplace("Custom/Camera/Fade", std::make_shared<Shader>("Custom/Camera/Fade", std::vector<std::string>{"_MainTex", "_Fade"}));
+    r.byName.emplace("Custom/Camera/MotionBlur",
+                     std::make_shared<Shader>("Custom/Camera/MotionBlur",
+                                              std::vector<std::string>{"_MainTex", "IterationNumber", "Intensity", "OffsetX", "OffsetY",
+                                                                       "QuYu", "QuYuIntensity", "_ScreenResolution"}));
 }
 
 }  // namespace
+
+Vector4 Material::GetVector(const std::string& name) const {
+    auto it = _vectors.find(name);
+    return it == _vectors.end() ? Vector4{0, 0, 0, 0} : it->second;
+}
 
 Vector2 Material::GetTextureOffset(const std::string& name) const {
     auto it = _textureOffsets.find(name);
@@ -79,10 +89,10 @@ std::shared_ptr<Shader> Shader::Read(const AssetFiles& files, const std::string&
 
 Material::Material(const Material& other)
     : Asset(other.Name()), renderQueue(other.renderQueue), _shader(other._shader), _floats(other._floats), _colors(other._colors),
-      _textures(other._textures), _textureOffsets(other._textureOffsets), _keywords(other._keywords) {}
+      _vectors(other._vectors), _textures(other._textures), _textureOffsets(other._textureOffsets), _keywords(other._keywords) {}
 
 bool Material::HasProperty(const std::string& name) const {
-    if (_floats.count(name) || _colors.count(name) || _textures.count(name)) return true;
+    if (_floats.count(name) || _colors.count(name) || _vectors.count(name) || _textures.count(name)) return true;
     if (!_shader) return false;
     for (const std::string& p : _shader->Properties())
         if (p == name) return true;

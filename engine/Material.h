@@ -15,6 +15,7 @@
 #include "engine/Asset.h"
 #include "engine/Color.h"
 #include "engine/Texture.h"
+#include "engine/Vector.h"
 
 namespace engine {
 
@@ -51,6 +52,10 @@ public:
     void SetFloat(const std::string& name, float value) { _floats[name] = value; }
     Color GetColor(const std::string& name) const;
     void SetColor(const std::string& name, Color value) { _colors[name] = value; }
+    // Four floats; zero until set.
+    Vector4 GetVector(const std::string& name) const;
+    void SetVector(const std::string& name, Vector4 value) { _vectors[name] = value; }
+    const std::map<std::string, float>& Floats() const { return _floats; }
     std::shared_ptr<Texture> GetTexture(const std::string& name) const;
     void SetTexture(const std::string& name, std::shared_ptr<Texture> texture) { _textures[name] = std::move(texture); }
     // The offset of a texture property's coordinates (scrolling sweeps); zero until set.
@@ -66,6 +71,7 @@ private:
     std::shared_ptr<Shader> _shader;
     std::map<std::string, float> _floats;
     std::map<std::string, Color> _colors;
+    std::map<std::string, Vector4> _vectors;
     std::map<std::string, std::shared_ptr<Texture>> _textures;
     std::map<std::string, Vector2> _textureOffsets;
     std::set<std::string> _keywords;

@@ -15,6 +15,7 @@
 #include "engine/Graphic.h"
 #include "engine/Font.h"
 #include "engine/Image.h"
+#include "engine/ImageEffect.h"
 #include "engine/Resources.h"
 #include "engine/Text.h"
 #include "engine/VertexHelper.h"
@@ -507,7 +508,47 @@ void GlRenderer::DrawScene(int drawableWidth, int drawableHeight, Rect area) {
     SortBySorting(canvases);
     for (Canvas* canvas : canvases) DrawCanvas(*canvas, area);
     Flush();
+    DrawScreenEffects(cameras, area);
     _last = _frame;
+}
+
+// A camera that carries an enabled image effect: the frame drawn so far is read back, passed
+// through the cameras' effects on the CPU (the kernels of engine/Graphics.h) and drawn back over
+// the game area. Slow; only the popup blur's one frame and demo cameras carry effects.
+void GlRenderer::DrawScreenEffects(const std::vector<Camera*>& cameras, Rect area) {
+    const bool any = std::any_of(cameras.begin(), cameras.end(), [](Camera* camera) {
+        for (ImageEffect* effect : camera->GetSceneObject()->GetComponents<ImageEffect>())
+            if (effect->IsActiveAndEnabled()) return true;
+        return false;
+    });
+    if (!any) {
+        _effectFrame.reset();
+        return;
+    }
+    std::shared_ptr<const Texture2D> read = ReadPixels(area);
+    std::shared_ptr<const Texture2D> shown = ScreenCapture::ThroughEffects(read);
+    if (shown == read) return;
+    _effectFrame = std::make_shared<Texture2D>("CameraEffects", shown->Width(), shown->Height());
+    _effectFrame->SetPixels(shown->Pixels());
+    const TextureRef ref = TextureOf(_effectFrame);
+    const auto w = static_cast<float>(_effectFrame->Width()), h = static_cast<float>(_effectFrame->Height());
+    glViewport(static_cast<GLint>(std::lround(area.x)), static_cast<GLint>(std::lround(area.y)), static_cast<GLsizei>(w),
+               static_cast<GLsizei>(h));
+    SetViewProjection(PixelOrtho(w, h));
+    BatchKey key;
+    key.texture = ref.id;
+    key.scissored = true;
+    key.sx = static_cast<int>(std::lround(area.x));
+    key.sy = static_cast<int>(std::lround(area.y));
+    key.sw = static_cast<int>(w);
+    key.sh = static_cast<int>(h);
+    const Vector2 a = ref.Map({0, 0}), b = ref.Map({1, 1});
+    const Vertex quad[6] = {{0, 0, 0, a.x, a.y, 1, 1, 1, 1}, {w, 0, 0, b.x, a.y, 1, 1, 1, 1}, {w, h, 0, b.x, b.y, 1, 1, 1, 1},
+                            {0, 0, 0, a.x, a.y, 1, 1, 1, 1}, {w, h, 0, b.x, b.y, 1, 1, 1, 1}, {0, h, 0, a.x, b.y, 1, 1, 1, 1}};
+    glDisable(GL_BLEND);
+    Add(key, quad, 6);
+    Flush();
+    glEnable(GL_BLEND);
 }
 
 void GlRenderer::DrawCamera(const Camera& camera, Rect p, float aspect) {
@@ -853,8 +894,9 @@ void GlRenderer::DrawText(Text& text, const RectTransform& rect, BatchKey key, C
 
 std::shared_ptr<const Texture2D> GlRenderer::CaptureFrame(int drawableWidth, int drawableHeight, Rect gameArea) {
     // The frame the game reads is its own: the developer GUI stays out of it.
+    // The scene's drawing already ran the cameras' effects over it.
     DrawScene(drawableWidth, drawableHeight, gameArea);
-    return ScreenCapture::ThroughEffects(ReadPixels(gameArea));
+    return ReadPixels(gameArea);
 }
 
 std::shared_ptr<Texture2D> GlRenderer::ReadPixels(int width, int height) const {

@@ -13,6 +13,8 @@
 // UI: each graphic's mesh (images simple, sliced, tiled or filled) in its vertex colours times
 // the state tint and the canvas groups' alpha, clipped by masks as a scissor; texts draw their
 // glyphs, drawn by FreeType onto the shared pages (bitmap fonts from their texture).
+// Cameras that carry enabled image effects: the drawn frame is read back, passed through them
+// on the CPU and drawn back over the game area (engine/Graphics.h).
 // A camera with a target texture draws into that render texture first (its rect over the
 // texture), and raw images showing the texture sample what it drew.
 // Vertices are transformed on the CPU and gathered into batches, one draw call per run of the
@@ -74,6 +76,7 @@ public:
 
 private:
     void DrawScene(int drawableWidth, int drawableHeight, Rect gameArea);
+    void DrawScreenEffects(const std::vector<Camera*>& cameras, Rect gameArea);
 
     struct Vertex {
         float x, y, z, u, v, r, g, b, a;
@@ -140,6 +143,8 @@ private:
     BatchKey _key;
     FrameStats _frame, _last;
     GuiRenderer _gui;
+    // The frame the cameras' effects made, kept until the next so its texture stays valid.
+    std::shared_ptr<Texture2D> _effectFrame;
     std::map<const Texture2D*, CachedTexture> _textures;
     std::map<const RenderTexture*, Target> _targets;
     // The outline fonts' glyphs, drawn by FreeType onto the shared pages as texts ask for them

@@ -6,6 +6,7 @@
 #include "game/data/ConfigManager.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/presentation/cameras/CameraGaussianBlurPostEffect.h"
+#include "game/presentation/cameras/CameraPostEffects.h"
 
 namespace {
 constexpr int UILayer = 5;
@@ -41,4 +42,17 @@ void CameraHelper::MakeBlur(engine::Camera* camera, bool isBlur) {
     if (blur && configs && configs->ClientConfig)
         blur->SetParam(configs->ClientConfig->ScreenBlurDownSampleNum, configs->ClientConfig->ScreenBlurSpreadSize,
                        configs->ClientConfig->ScreenBlurIterations);
+}
+
+void CameraHelper::PlayCameraHighlight() {
+    engine::Camera* camera = ManagerMediator::SceneCamera();
+    if (!engine::IsLive(camera)) return;
+    SceneObjectHelper::TouchComponent<CameraHighlightHelper>(camera->GetSceneObject())
+        ->Play(SceneHighlightLayer, SceneHighlightDepth, false);
+}
+
+void CameraHelper::StopPlayCameraHighlight() {
+    engine::Camera* camera = ManagerMediator::SceneCamera();
+    if (!engine::IsLive(camera)) return;
+    if (auto* highlight = camera->GetComponent<CameraHighlightHelper>()) highlight->Stop();
 }

@@ -13,4 +13,9 @@ public:
     // On: the camera's blur, added when missing, with the client config's settings. Off: the
     // blur removed at once. Null does nothing.
     static void MakeBlur(engine::Camera* camera, bool isBlur);
+    // The scene camera draws its highlight layer again on top (layer 9, depth 20, no mask).
+    static constexpr int SceneHighlightLayer = 9;
+    static constexpr float SceneHighlightDepth = 20;
+    static void PlayCameraHighlight();
+    static void StopPlayCameraHighlight();
 };

@@ -4,7 +4,10 @@
 #include "game/data/ConfigManager.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/frame/log/LogManager.h"
+#include "game/core/SceneObjectHelper.h"
 #include "game/presentation/VideoManager.h"
+#include "game/presentation/cameras/CameraBehaviourHelper.h"
+#include "game/presentation/cameras/FollowCameras.h"
 
 void ClientSDKManager::Awake() {
     PersistentSingleton<ClientSDKManager>::Awake();
@@ -26,6 +29,15 @@ void ClientSDKManager::Awake() {
     SceneHooks::ClearEffects = [] {
         if (::EffectSegmentManager* segments = ManagerMediator::EffectSegmentManager()) segments->StopAll();
         if (::EffectManager* effects = ManagerMediator::EffectManager()) effects->Clear();
+    };
+    SceneHooks::SetUpSceneCamera = [](engine::Camera* camera, bool isLogin) {
+        if (!camera) return;
+        engine::SceneObject* go = camera->GetSceneObject();
+        if (!isLogin) {
+            SceneObjectHelper::TouchComponent<CameraFieldOfViewLimit>(go);
+            return;
+        }
+        SceneObjectHelper::TouchComponent<CameraBehaviourHelper>(go)->SetKaiChangCamera();
     };
 }
 

@@ -31,6 +31,8 @@ public:
     // The camera the scene is seen through: the main camera when the hub woke, then the one the
     // scene dressing shows.
     engine::Ref<engine::Camera> SceneCamera;
+    // The scene camera an auto camera's clone stands in for, until the clone goes.
+    engine::Ref<engine::Camera> SceneCameraTemp;
     // Made when the hub wakes, under its own object; they live for the whole run.
     std::unique_ptr<::AudioManager> AudioManager;
     std::unique_ptr<::DynamicSceneManager> DynamicSceneManager;

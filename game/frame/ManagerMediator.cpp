@@ -41,6 +41,13 @@ engine::Camera* ManagerMediator::SceneCamera() {
 void ManagerMediator::SetSceneCamera(engine::Camera* camera) {
     if (ClientSDKManager* hub = ClientSDKManager::Instance()) hub->SceneCamera = camera;
 }
+engine::Camera* ManagerMediator::SceneCameraTemp() {
+    ClientSDKManager* hub = ClientSDKManager::Instance();
+    return hub ? hub->SceneCameraTemp.Get() : nullptr;
+}
+void ManagerMediator::SetSceneCameraTemp(engine::Camera* camera) {
+    if (ClientSDKManager* hub = ClientSDKManager::Instance()) hub->SceneCameraTemp = camera;
+}
 ::AudioManager* ManagerMediator::AudioManager() {
     ClientSDKManager* hub = ClientSDKManager::Instance();
     return hub ? hub->AudioManager.get() : nullptr;

@@ -31,6 +31,8 @@ public:
     // The scene-service hub's members; null while there is no hub.
     static engine::Camera* SceneCamera();
     static void SetSceneCamera(engine::Camera* camera);
+    static engine::Camera* SceneCameraTemp();
+    static void SetSceneCameraTemp(engine::Camera* camera);
     static ::AudioManager* AudioManager();
     static ::DynamicSceneManager* DynamicSceneManager();
     static ::PrefabPoolManager* PrefabPoolManager();

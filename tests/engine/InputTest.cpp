@@ -80,3 +80,33 @@ TEST_F(InputTest, KeysAndButtonsAreDownAndUpForOneFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputTest, NamedAxesReadThePointerTheWheelAndTheKeys) {
+    Input::MoveMouse({100, 100});
+    Frame();
+    Input::MoveMouse({130, 80});
+    Input::ScrollMouse({0, 2});
+    Input::PressKey(KeyCode::D);
+    Input::PressKey(KeyCode::UpArrow);
+    Input::PressKey(KeyCode::S);
+    Frame();
+    const struct {
+        const char* axis;
+        float value;
+    } frame[] = {{"Mouse X", 3}, {"Mouse Y", -2}, {"Mouse ScrollWheel", 0.2f}, {"Horizontal", 1}, {"Vertical", 0}};
+    for (const auto& a : frame) EXPECT_FLOAT_EQ(Input::GetAxis(a.axis), a.value) << a.axis;
+    Input::ReleaseKey(KeyCode::D);
+    Input::PressKey(KeyCode::LeftArrow);
+    Input::ReleaseKey(KeyCode::UpArrow);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0) << "no movement this frame";
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), -1);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), -1);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Jump"), 0);
+    EXPECT_TRUE(log.Contains("no axis Jump"));
+}
+
+}  // namespace

@@ -146,9 +146,11 @@ void DynamicSceneManager::OnCameraShown(engine::SceneObject* copy) {
     if (ClientSDKManager* hub = ClientSDKManager::Instance()) camera->rect = hub->ScreenDevice->CameraRect;
     const SceneType kind = SceneModel::Instance()->CurrentSceneType();
     copy->GetTransform()->SetParent(nullptr, true);
+    if (SceneHooks::SetUpSceneCamera) SceneHooks::SetUpSceneCamera(camera, false);
     if (kind == SceneType::Combat || kind == SceneType::Login) {
         if (SceneHooks::SetBattleCanvasCamera) SceneHooks::SetBattleCanvasCamera(camera);
         camera->SetEnabled(false);
+        if (kind == SceneType::Login && SceneHooks::SetUpSceneCamera) SceneHooks::SetUpSceneCamera(camera, true);
     } else {
         if (SceneHooks::SetSceneCanvasCamera) SceneHooks::SetSceneCanvasCamera(camera);
         if (::ConfigManager* configs = ManagerMediator::ConfigManager(); configs && configs->ClientGameConfig)

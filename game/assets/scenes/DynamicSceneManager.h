@@ -72,6 +72,8 @@ public:
     int GetPointCount(SceneConfigType type, int pointType) const;
     PointData GetPointData(SceneConfigType type, int pointType, int index) const;
     TransformHelper::TransformData GetCameraDefaultData() const;
+    // The field of view the pipeline gave the scene camera.
+    float CameraFieldOfView() const { return _cameraFieldOfView; }
 
     const std::shared_ptr<SceneConfig>& CurrentSceneConfig() const { return _sceneConfig; }
     const std::map<int, PoolEntry>& PrefabPools() const { return _prefabPools; }

@@ -30,6 +30,9 @@ struct SceneHooks {
     static inline std::function<void(engine::Camera*)> SetBattleCanvasCamera;
     // The presentation's particle effects.
     static inline std::function<void()> ClearEffects;
+    // The presentation's components on a scene camera the dressing shows: the field-of-view
+    // limit, and in a login scene the switch to the opening camera.
+    static inline std::function<void(engine::Camera*, bool isLogin)> SetUpSceneCamera;
 
     static void ResetForTests() {
         SetUIMaskShow = nullptr;
@@ -39,5 +42,6 @@ struct SceneHooks {
         HideBroadcastBar = HideBattleCanvas = HideWaitServerResponse = DestroyAllCachedUIViews = nullptr;
         SetSceneCanvasCamera = SetBattleCanvasCamera = nullptr;
         ClearEffects = nullptr;
+        SetUpSceneCamera = nullptr;
     }
 };
