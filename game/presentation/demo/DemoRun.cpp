@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/Object.h"
+#include "game/presentation/demo/LoginDemo.h"
 #include "game/presentation/demo/PresentationDemo.h"
 
 namespace {
@@ -20,6 +21,11 @@ const std::vector<Demo>& Demos() {
         {"presentation",
          [] {
              engine::Ref<PresentationDemo> demo(PresentationDemo::Begin(true));
+             return std::function<bool()>([demo] { return demo && demo->Finished() && demo->Succeeded(); });
+         }},
+        {"login",
+         [] {
+             engine::Ref<LoginDemo> demo(LoginDemo::Begin(true));
              return std::function<bool()>([demo] { return demo && demo->Finished() && demo->Succeeded(); });
          }},
     };
