@@ -28,6 +28,8 @@ const std::string& Application::Version() { return A().version; }
 void Application::SetVersion(std::string v) { A().version = std::move(v); }
 const std::string& Application::Identifier() { return A().identifier; }
 void Application::SetIdentifier(std::string id) { A().identifier = std::move(id); }
+const std::string& Application::ProductName() { return A().productName; }
+void Application::SetProductName(std::string name) { A().productName = std::move(name); }
 const std::string& Application::PersistentDataPath() { return A().persistentDataPath; }
 void Application::SetPersistentDataPath(std::string p) { A().persistentDataPath = std::move(p); }
 const std::string& Application::TemporaryCachePath() { return A().temporaryCachePath; }

@@ -65,6 +65,8 @@ private:
     bool FollowGuide();
     // Answers a booster or heart offer; false without one.
     bool AnswerPurchase();
+    // Moves on from a popup of Home; false when none is open.
+    bool AnswerHomePopup();
 
     int _levels;
     std::function<void(const LevelResult&)> _report;

@@ -38,6 +38,9 @@ enum class LanguageId : std::int32_t {
     NotificationTitle2 = 652, NotificationTitle3 = 653, NotificationTitle4 = 654,
     NotificationTitle5 = 655, NotificationInfo1 = 656, NotificationInfo2 = 657,
     NotificationInfo3 = 658, NotificationInfo4 = 659, NotificationInfo5 = 660,
+    WinStreakTitle = 700, WinStreakInfo = 701, WinStreakTrailerInfo = 702, HowToPlay = 703, WinStreakHelpInfo = 704,
+    ChestTitle = 705, RewardTitle = 706, SettingTitle = 707, Music = 708, SoundEffects = 709, Vibration = 710,
+    Language = 711, Support = 712,
 };
 GAME_ENUM(LanguageId, LEVEL, Open, HaveClaimed, HaveBought, Claim, SPECIAL_OFFER, MASTER_BUNDLE, REMOVE_ADS, FREE_GET,
           BuyFailed, SALE, PiggyBankTip300, PiggyBankTip600, Full, StartGame, OutOfBox, TimeIsUp, Add60Seconds,
@@ -49,4 +52,6 @@ GAME_ENUM(LanguageId, LEVEL, Open, HaveClaimed, HaveBought, Claim, SPECIAL_OFFER
           Hint, HintInfo, Frozen, FrozenInfo, Magnet, MagnetInfo, Clock, ClockInfo, Undo, UndoInfo, Shuffle,
           ShuffleInfo, GetHeartTitle, GetHeartInfo, HardLevel, NotificationTitle1, NotificationTitle2,
           NotificationTitle3, NotificationTitle4, NotificationTitle5, NotificationInfo1, NotificationInfo2,
-          NotificationInfo3, NotificationInfo4, NotificationInfo5)
+          NotificationInfo3, NotificationInfo4, NotificationInfo5,
+          WinStreakTitle, WinStreakInfo, WinStreakTrailerInfo, HowToPlay, WinStreakHelpInfo, ChestTitle, RewardTitle,
+          SettingTitle, Music, SoundEffects, Vibration, Language, Support)
