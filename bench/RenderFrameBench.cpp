@@ -1,9 +1,12 @@
-// One drawn frame at 720 x 1280: a level in play (150 tiles under a perspective camera and its UI
-// over them), on whatever OpenGL the display offers (Mesa's software renderer under Xvfb).
+// One drawn and shown frame at 720 x 1280: a level in play (150 tiles under a perspective camera and
+// its UI over them), against a bare frame (clear and swap) of the same window in the same run, on
+// whatever OpenGL the display offers (Mesa's software renderer under Xvfb). The time of an iteration
+// is the level frame's; `bare_ms` and `ratio` set it against the bare frame.
 // Needs a display: run it as  xvfb-run -a -s "-screen 0 1280x1400x24" build/release/bench/RenderFrameBench
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "engine/Camera.h"
@@ -118,19 +121,54 @@ void BM_DrawLevelFrame(benchmark::State& state) {
             std::fclose(f);
             font = engine::Font::FromOutline("DejaVuSans", std::move(bytes));
         }
+        // Where a frame's time goes: building the batches on the CPU (the scene and the UI canvases),
+        // waiting for the drawing, and the swap. Waiting for both makes a time the frame's, not the queue's.
+        struct Split {
+            double build = 0, draw = 0, swap = 0;
+        } split;
+        const auto frame = [&] {
+            using Clock = std::chrono::steady_clock;
+            const auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+            const auto start = Clock::now();
+            renderer.Render(window.DrawableWidth(), window.DrawableHeight(), window.GameArea());
+            const auto built = Clock::now();
+            benchmark::DoNotOptimize(renderer.ReadPixels(1, 1));
+            const auto drawn = Clock::now();
+            window.Present();
+            benchmark::DoNotOptimize(renderer.ReadPixels(1, 1));
+            const auto shown = Clock::now();
+            split.build += seconds(start, built);
+            split.draw += seconds(built, drawn);
+            split.swap += seconds(drawn, shown);
+            return seconds(start, shown);
+        };
+        // The bare frame first, while the world is empty: the clear, the swap and the wait.
+        constexpr int kBareFrames = 60;
+        double bare = 0;
+        for (int i = 0; i < kBareFrames; ++i) bare += frame();
+        bare /= kBareFrames;
         BuildLevelLikeScene(font);
         engine::Runtime::Get().Step(1.0f / 60);
+        split = {};
+        double level = 0;
         for (auto _ : state) {
-            renderer.Render(window.DrawableWidth(), window.DrawableHeight(), window.GameArea());
-            // Waits for the drawing, so the time is the frame's, not the queue's.
-            benchmark::DoNotOptimize(renderer.ReadPixels(1, 1));
+            const double seconds = frame();
+            level += seconds;
+            state.SetIterationTime(seconds);
         }
+        const auto frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        level /= frames;
+        state.counters["build_ms"] = split.build * 1000 / frames;
+        state.counters["draw_ms"] = split.draw * 1000 / frames;
+        state.counters["swap_ms"] = split.swap * 1000 / frames;
+        state.counters["bare_ms"] = bare * 1000;
+        state.counters["ratio"] = bare > 0 ? level / bare : 0;
         state.counters["draw_calls"] = renderer.LastFrame().drawCalls;
         state.counters["triangles"] = renderer.LastFrame().triangles;
     }
     engine::World::Reset();
 }
-BENCHMARK(BM_DrawLevelFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawLevelFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 

@@ -7,5 +7,7 @@ target_compile_options(tilegame_options INTERFACE
   $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
 if(TILEGAME_SANITIZE)
   target_compile_options(tilegame_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  target_link_options(tilegame_options INTERFACE -fsanitize=address,undefined)
+  # Without position independence: the sanitizers' many static records made each test program's
+  # relocation table alone some 450 MB.
+  target_link_options(tilegame_options INTERFACE -fsanitize=address,undefined -no-pie)
 endif()

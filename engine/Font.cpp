@@ -40,6 +40,31 @@ char32_t FirstCodePoint(const std::string& s) {
 
 }  // namespace
 
+// A fallback that cannot be read is left out with its error; the font itself still serves.
+void Font::ReadFallbacks(const AssetFiles& files, const std::string& path, const Bytes& list, Font& font) {
+    std::vector<std::shared_ptr<Font>> fallbacks;
+    std::string text(list.begin(), list.end());
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (line.empty() || line == path) continue;
+        std::string ext = files.FindExtension(line, {".ttf", ".otf"});
+        std::optional<Bytes> bytes = ext.empty() ? std::nullopt : files.Read(line + ext);
+        std::string error = "no such outline font";
+        std::shared_ptr<Font> fallback = bytes ? FromOutline(AssetNameOf(line), std::move(*bytes), &error) : nullptr;
+        if (!fallback) {
+            Log::Error("Resources: fallback font " + line + " of " + path + " from " + files.Describe() + ": " + error);
+            continue;
+        }
+        fallbacks.push_back(std::move(fallback));
+    }
+    font.SetFallbacks(std::move(fallbacks));
+}
+
 Font::~Font() {
     if (_face) FT_Done_Face(static_cast<FT_Face>(_face));
 }
@@ -58,9 +83,27 @@ float Font::Ascent(int size) const {
     return size > 0 ? _ascent * static_cast<float>(size) / static_cast<float>(_size) : _ascent;
 }
 
-bool Font::HasCharacter(char32_t ch) const {
+bool Font::HasOwnCharacter(char32_t ch) const {
     if (_face) return FT_Get_Char_Index(static_cast<FT_Face>(_face), ch) != 0;
     return _characters.count(ch) != 0;
+}
+
+bool Font::HasCharacter(char32_t ch) const { return DrawerOf(ch) != nullptr; }
+
+const Font* Font::DrawerOf(char32_t ch) const {
+    if (HasOwnCharacter(ch)) return this;
+    for (const auto& fallback : _fallbacks)
+        if (fallback->HasOwnCharacter(ch)) return fallback.get();
+    return nullptr;
+}
+
+bool Font::SetFallbacks(std::vector<std::shared_ptr<Font>> fallbacks) {
+    if (!_face) return false;
+    for (const auto& fallback : fallbacks)
+        if (!fallback || !fallback->_face || !fallback->_fallbacks.empty()) return false;
+    _fallbacks = std::move(fallbacks);
+    _glyphs.clear();
+    return true;
 }
 
 bool Font::GetCharacterInfo(char32_t ch, int size, CharacterInfo& info) const {
@@ -69,9 +112,12 @@ bool Font::GetCharacterInfo(char32_t ch, int size, CharacterInfo& info) const {
         auto cached = _glyphs.find(key);
         if (cached == _glyphs.end()) {
             CharacterInfo read;
+            const Font* drawer = DrawerOf(ch);
             auto face = static_cast<FT_Face>(_face);
-            FT_UInt glyph = FT_Get_Char_Index(face, ch);
-            if (glyph != 0 && SetSize(size) && FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP) == 0) {
+            if (drawer && drawer != this) {
+                if (!drawer->GetCharacterInfo(ch, size > 0 ? size : _size, read)) read = {};
+            } else if (FT_UInt glyph = FT_Get_Char_Index(face, ch);
+                       glyph != 0 && SetSize(size) && FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP) == 0) {
                 const FT_Glyph_Metrics& m = face->glyph->metrics;
                 read.index = ch;
                 read.advance = face->glyph->advance.x / 64.0f;
@@ -93,6 +139,8 @@ bool Font::GetCharacterInfo(char32_t ch, int size, CharacterInfo& info) const {
 bool Font::RenderGlyph(char32_t ch, int size, bool bold, GlyphBitmap& out) const {
     auto face = static_cast<FT_Face>(_face);
     if (!face) return false;
+    const Font* drawer = DrawerOf(ch);
+    if (drawer && drawer != this) return drawer->RenderGlyph(ch, size > 0 ? size : _size, bold, out);
     FT_UInt glyph = FT_Get_Char_Index(face, ch);
     if (glyph == 0 || !SetSize(size) || FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP) != 0) return false;
     if (bold && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
@@ -146,7 +194,9 @@ std::shared_ptr<Font> Font::Read(const AssetFiles& files, const std::string& pat
     if (ext != ".fontsettings") {
         std::string error;
         auto font = FromOutline(AssetNameOf(path), std::move(*bytes), &error);
-        return font ? font : fail(error);
+        if (!font) return fail(error);
+        if (std::optional<Bytes> list = files.Read(path + ".fallbacks")) ReadFallbacks(files, path, *list, *font);
+        return font;
     }
     nlohmann::json j = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("characters") || !j["characters"].is_array())

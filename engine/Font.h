@@ -4,6 +4,10 @@
 //     {"lineHeight": 40, "ascent": 32, "size": 32, "texture": "UI/Fonts/Digits",
 //      "characters": [{"char": "0", "advance": 20, "rect": [x, y, w, h]}, ...]}
 // A bitmap font has one size; asked for another it scales its metrics.
+// An outline font may name fallback outline fonts in a text file next to it,
+// `<path>.fallbacks`, one resource path a line: a character the font lacks is measured and
+// drawn from the first of them that has it, at the same size, on the same baseline. Line
+// height and ascent stay the font's own.
 #include <cstdint>
 #include <map>
 #include <unordered_map>
@@ -37,12 +41,16 @@ public:
     int FontSize() const { return _size; }
     float LineHeight(int size) const;
     float Ascent(int size) const;
-    // False when the font has no glyph for the character.
+    // False when neither the font nor its fallbacks have a glyph for the character.
     bool GetCharacterInfo(char32_t ch, int size, CharacterInfo& info) const;
     bool HasCharacter(char32_t ch) const;
     // Outline fonts: the glyph drawn at that size (bold thickens the outline); false when the
-    // font is a bitmap font or lacks the character.
+    // font is a bitmap font or neither it nor its fallbacks have the character.
     bool RenderGlyph(char32_t ch, int size, bool bold, GlyphBitmap& out) const;
+    // The fonts asked, in order, for a character this one lacks.
+    const std::vector<std::shared_ptr<Font>>& Fallbacks() const { return _fallbacks; }
+    // Outline fonts only; a bitmap font, or a fallback with fallbacks of its own, is refused.
+    bool SetFallbacks(std::vector<std::shared_ptr<Font>> fallbacks);
     // Bitmap fonts: the resource path of their texture.
     const std::string& TexturePath() const { return _texturePath; }
     std::size_t MemorySize() const override { return sizeof(*this) + _data.size() + _characters.size() * sizeof(CharacterInfo); }
@@ -55,6 +63,10 @@ public:
 
 private:
     bool SetSize(int size) const;
+    static void ReadFallbacks(const AssetFiles& files, const std::string& path, const Bytes& list, Font& font);
+    bool HasOwnCharacter(char32_t ch) const;
+    // The font of the chain that draws the character: this one, a fallback, or null.
+    const Font* DrawerOf(char32_t ch) const;
 
     Bytes _data;  // FreeType reads the face from here while the font lives
     void* _face = nullptr;
@@ -62,6 +74,7 @@ private:
     float _lineHeight = 0, _ascent = 0;  // bitmap fonts, at _size
     std::map<char32_t, CharacterInfo> _characters;
     std::string _texturePath;
+    std::vector<std::shared_ptr<Font>> _fallbacks;
     // Outline fonts: glyph metrics by (character, size), read from FreeType once; index 0 marks
     // a character the font lacks.
     mutable std::unordered_map<std::uint64_t, CharacterInfo> _glyphs;

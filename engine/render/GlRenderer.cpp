@@ -76,6 +76,36 @@ Vector4 Apply(const Matrix& m, Vector3 p) {
             m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14], m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15]};
 }
 
+// A transform's place, turn and size as one matrix, and its whole chain of parents folded in: one
+// matrix product per vertex instead of a turn and a scale per vertex and ancestor.
+Matrix LocalMatrix(const Transform& t) {
+    const Quaternion q = t.LocalRotation();
+    const Vector3 s = t.LocalScale(), p = t.LocalPosition();
+    const Vector3 axes[3] = {q * Vector3{s.x, 0, 0}, q * Vector3{0, s.y, 0}, q * Vector3{0, 0, s.z}};
+    Matrix m{};
+    for (int c = 0; c < 3; ++c) {
+        m[c * 4 + 0] = axes[c].x;
+        m[c * 4 + 1] = axes[c].y;
+        m[c * 4 + 2] = axes[c].z;
+    }
+    m[12] = p.x;
+    m[13] = p.y;
+    m[14] = p.z;
+    m[15] = 1;
+    return m;
+}
+
+Matrix LocalToWorld(const Transform& t) {
+    Matrix m = LocalMatrix(t);
+    for (const Transform* parent = t.Parent(); parent; parent = parent->Parent()) m = Multiply(LocalMatrix(*parent), m);
+    return m;
+}
+
+Vector3 ApplyPoint(const Matrix& m, Vector3 p) {
+    const Vector4 v = Apply(m, p);
+    return {v.x, v.y, v.z};
+}
+
 // Pixels of the drawable to clip space over a viewport.
 Matrix PixelOrtho(float width, float height) {
     Matrix m{};
@@ -543,19 +573,21 @@ void GlRenderer::DrawCamera(const Camera& camera, Rect p, float aspect) {
 
     for (const Drawn& d : opaque) {
         const Mesh& mesh = *d.mesh;
-        const Transform* t = d.renderer->GetTransform();
+        const Matrix world = LocalToWorld(*d.renderer->GetTransform());
         Color tint = d.material->HasProperty("_Color") ? d.material->GetColor("_Color") : Color::white();
         const TextureRef texture = TextureOf(std::dynamic_pointer_cast<Texture2D>(d.material->GetTexture("_MainTex")));
         key.texture = texture.id;
         key.depthWrite = d.look != Look::Transparent;
         _scratch.clear();
         const auto count = static_cast<int>(mesh.vertices.size());
+        _placed.resize(mesh.vertices.size());
+        for (std::size_t i = 0; i < mesh.vertices.size(); ++i) _placed[i] = ApplyPoint(world, mesh.vertices[i]);
         for (std::size_t n = 0; n + 3 <= mesh.triangles.size(); n += 3) {
             int index[3] = {mesh.triangles[n], mesh.triangles[n + 1], mesh.triangles[n + 2]};
             if (index[0] < 0 || index[1] < 0 || index[2] < 0 || index[0] >= count || index[1] >= count || index[2] >= count)
                 continue;
             Vector3 w[3];
-            for (int k = 0; k < 3; ++k) w[k] = t->TransformPoint(mesh.vertices[static_cast<std::size_t>(index[k])]);
+            for (int k = 0; k < 3; ++k) w[k] = _placed[static_cast<std::size_t>(index[k])];
             // Triangles are clockwise seen from their front; the normal points out of the front.
             Vector3 normal = Vector3::Cross(w[1] - w[0], w[2] - w[0]);
             const bool facing = Vector3::Dot(normal, eye - w[0]) > 0;

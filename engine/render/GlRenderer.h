@@ -104,7 +104,7 @@ private:
         bool dirty = false;  // mipmaps to make before it is drawn from
     };
     // Textures up to this size share pages, so the faces and small sprites batch together.
-    static constexpr int PageSize = 2048, PackedLimit = 256, PackPadding = 2;
+    static constexpr int PageSize = 1024, PackedLimit = 256, PackPadding = 2;
 
     // A render texture's framebuffer, made at its size on first use.
     struct Target {
@@ -136,6 +136,7 @@ private:
     TextureRef _whiteRef;
     int _viewProjectionLocation = -1;
     std::vector<Vertex> _vertices, _scratch;
+    std::vector<Vector3> _placed;  // a mesh's vertices in the world, one renderer at a time
     BatchKey _key;
     FrameStats _frame, _last;
     GuiRenderer _gui;

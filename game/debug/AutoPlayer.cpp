@@ -144,7 +144,7 @@ void AutoPlayer::EndLevel(const std::string& result) {
     _results.push_back(_current);
     if (_report) _report(_current);
     _phase = Phase::Ended;
-    _endTime = engine::Time::Seconds();
+    _endTime = _quietSince = engine::Time::Seconds();
 }
 
 MahjongControl* AutoPlayer::ChooseTile(const std::vector<MahjongControl*>& tiles, const std::vector<int>& trayFaces) {
@@ -325,12 +325,19 @@ bool AutoPlayer::BeforeFrame() {
                 _phase = Phase::AtHome;
                 return true;
             }
-            // The win is declared before its stars fly; the road's screens follow the last star.
-            if (auto* level = dynamic_cast<MainGameUIView*>(ui->GetActiveUI(UIDefine::Name::MainGame));
-                level && level->PlayStarCount > 0)
-                return true;
+            // The win is declared before its stars fly; the road's screens follow the last star, and
+            // a screen of the road that is up is waited for until its button takes taps.
+            {
+                const auto* level = dynamic_cast<MainGameUIView*>(ui->GetActiveUI(UIDefine::Name::MainGame));
+                const bool roadUp = std::any_of(std::begin(kRoad), std::end(kRoad),
+                                                [ui](const RoadButton& b) { return ui->IsUIActive(b.screen); });
+                if (((level && level->PlayStarCount > 0) || roadUp) && engine::Time::Seconds() - _endTime < RoadSeconds) {
+                    _quietSince = engine::Time::Seconds();
+                    return true;
+                }
+            }
             // Give the screens of the road a second to come up before going Home alone.
-            if (engine::Time::Seconds() - _endTime > 1.0f) {
+            if (engine::Time::Seconds() - _quietSince > 1.0f) {
                 Leave();
                 _phase = Phase::ToHome;
             }

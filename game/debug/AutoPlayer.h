@@ -48,6 +48,8 @@ public:
 
     // Game seconds a level may take before it counts as stuck.
     static constexpr float StuckSeconds = 900;
+    // How long after a level's end the road's screens may take before the run goes Home alone.
+    static constexpr float RoadSeconds = 30;
     static constexpr float BoardSettleSeconds = 1;
     // Frames to wait after a tap before the next look: longer than the shortest click interval.
     static constexpr int FramesAfterTap = 15;
@@ -75,6 +77,7 @@ private:
     LevelResult _current;
     float _startTime = 0;
     float _endTime = 0;
+    float _quietSince = 0;  // since when neither stars fly nor a screen of the road is up
     float _boardSeenAt = -1;  // when the board scene was first found, -1 before
     bool _touching = false;
     int _wait = 0;

@@ -217,6 +217,17 @@ void HomeUIView::RefreshLevel(int level) {
     SetLabel(levelText, CompositeFormat::Format(LanguageManager::ToContent(LanguageId::LEVEL), level));
 }
 
+void HomeUIView::RefreshTexts() {
+    RefreshLevel();
+    SetLabel(levelChestOpenTxt, LanguageManager::GetText(LanguageId::Open));
+    SetLabel(starChestOpenTxt, LanguageManager::GetText(LanguageId::Open));
+    const std::string sale = CompositeFormat::Format(LanguageManager::ToContent(LanguageId::SALE), SaleOff);
+    SetLabel(specialSaleTxt1, sale);
+    SetLabel(specialSaleTxt2, sale);
+    const int hearts = PlayerModel::Instance()->GetItemCnt(GameItem::Heart);
+    if (hearts >= kFullHearts && hearts != MatchModel::InfiniteHeartCount) HeartTickHandler(hearts, 0);
+}
+
 // --- chests ---
 
 void HomeUIView::Pulse(const engine::Ref<EventTriggerListener>& icon, bool canOpen) {
@@ -475,6 +486,7 @@ void HomeUIMediator::OnRegister() {
     Message::AddListener(GameItem::Star, Halvex::MessageListener::Bind(this, &HomeUIMediator::OnStarChanged));
     Message::AddListener(MsgType::RefreshLevel, Halvex::MessageListener::Bind(this, &HomeUIMediator::OnLevelChanged));
     Message::AddListener(MsgType::BuyCompleted, Halvex::MessageListener::Bind(this, &HomeUIMediator::OnBuyCompleted));
+    Message::AddListener(MsgType::ChangeLanguage, Halvex::MessageListener::Bind(this, &HomeUIMediator::OnChangeLanguage));
     auto& s = Signals();
     s.ChestTypeSignal.AddListener(decltype(s.ChestTypeSignal)::Listener::Bind(this, &HomeUIMediator::OnChestOpened));
     s.ShowRemoteMessage.AddListener(decltype(s.ShowRemoteMessage)::Listener::Bind(this, &HomeUIMediator::OnRemoteMessage));
@@ -491,6 +503,7 @@ void HomeUIMediator::OnRemove() {
     Message::RemoveListener(GameItem::Star, Halvex::MessageListener::Bind(this, &HomeUIMediator::OnStarChanged));
     Message::RemoveListener(MsgType::RefreshLevel, Halvex::MessageListener::Bind(this, &HomeUIMediator::OnLevelChanged));
     Message::RemoveListener(MsgType::BuyCompleted, Halvex::MessageListener::Bind(this, &HomeUIMediator::OnBuyCompleted));
+    Message::RemoveListener(MsgType::ChangeLanguage, Halvex::MessageListener::Bind(this, &HomeUIMediator::OnChangeLanguage));
     auto& s = Signals();
     s.ChestTypeSignal.RemoveListener(decltype(s.ChestTypeSignal)::Listener::Bind(this, &HomeUIMediator::OnChestOpened));
     s.ShowRemoteMessage.RemoveListener(decltype(s.ShowRemoteMessage)::Listener::Bind(this, &HomeUIMediator::OnRemoteMessage));
@@ -524,6 +537,10 @@ void HomeUIMediator::OnLevelChanged(const std::any& payload) {
 void HomeUIMediator::OnBuyCompleted(const std::any&) {
     if (!ShopManager::Instance()->IsBuyRemoveAD()) return;
     if (HomeUIView* view = View()) view->RefreshRemoveAD();
+}
+
+void HomeUIMediator::OnChangeLanguage(const std::any&) {
+    if (HomeUIView* view = View()) view->RefreshTexts();
 }
 
 void HomeUIMediator::OnChestOpened(ChestType type) {

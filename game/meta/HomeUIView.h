@@ -61,6 +61,8 @@ public:
     void RefreshRemoveAD();
     void RefreshLevel();
     void RefreshLevel(int level);
+    // The labels from the language table, again in the player's language.
+    void RefreshTexts();
     // hearts: 10000 while infinite; secondsLeft: to the next heart or to the end of the window.
     void HeartTickHandler(int heartvalue, std::int64_t secondsLeft);
     // Fits the board between the bottom marker and the top bar, once per run.
@@ -109,5 +111,5 @@ private:
     void OnChestOpened(ChestType type);
     void OnRemoteMessage();
     void OnHeartTick(int hearts, std::int64_t secondsLeft);
-
+    void OnChangeLanguage(const std::any& payload);
 };

@@ -70,6 +70,10 @@ printf '{"l":[{"p":[0,0,0],"t":[[0,0,0],[100,0,0],[200,0,0],[300,0,0],[400,0,0],
 mkdir fits fitsout && cp layouts/1.json fits/1.json && cp wide.json fits/2.json
 "$levelpack" pack fitsout catalogue.json fits 2>err.txt || fail "an 8-tile layout was refused: $(cat err.txt)"
 rm -r fitsout
+# The same eight tiles four layers up stand nearer the camera and overhang the screen's sides.
+printf '{"l":[{"p":[0,0,300],"t":[[300,0,0],[400,0,0],[0,100,0]]},{"p":[0,0,200],"t":[[300,0,0],[400,0,0],[0,100,0]]},{"p":[0,0,100],"t":[[300,0,0],[400,0,0],[0,100,0]]},{"p":[0,0,0],"t":[[0,0,0],[100,0,0],[200,0,0],[300,0,0],[400,0,0],[500,0,0],[600,0,0],[700,0,0],[0,100,0]]}]}' >bad/2.json
+refused "$levelpack" pack badout catalogue.json bad
+grep -q "8.0 tiles across and 2.0 down (8.[5-9] by" err.txt || fail "high layer reason: $(cat err.txt)"
 rm bad/2.json
 refused "$levelpack" pack badout catalogue.json bad
 printf '{"LevelObjs":[{"ID":1,"Map":1,"Difficulty":2},{"ID":3,"Map":1,"Difficulty":2}]}' >gap.json

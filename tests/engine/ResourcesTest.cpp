@@ -71,7 +71,11 @@ TEST_F(ContentTest, FontsSoundsAndMaterialsCarryWhatTheGameReads) {
     ASSERT_TRUE(sans->GetCharacterInfo(U'i', 32, i));
     EXPECT_GT(w.advance, i.advance);
     EXPECT_GT(sans->LineHeight(32), 30.0f);
-    EXPECT_FALSE(sans->HasCharacter(U'\u4E00'));
+    // Chinese and Thai come from the fallbacks the build cut to the tables' characters.
+    ASSERT_EQ(sans->Fallbacks().size(), 2u);
+    EXPECT_TRUE(sans->HasCharacter(U'\u4E00'));
+    EXPECT_TRUE(sans->HasCharacter(U'\u0E01'));
+    EXPECT_FALSE(sans->HasCharacter(U'\u9F98'));  // in no table
 
     auto digits = Resources::Load<engine::Font>("Fonts/Digits");
     ASSERT_TRUE(digits);
@@ -128,6 +132,29 @@ TEST_F(ResourcesTest, DamagedFilesAreLoggedErrorsAndNoAsset) {
     EXPECT_FALSE(Resources::Load<engine::SpriteAtlas>("Bad/Sheet"));
     EXPECT_EQ(log.Count(engine::LogType::Error, "Resources: cannot read"), 7);
     // A missing file is no error; a path out of the folder finds nothing.
+    log.Clear();
+    // A fallback that is missing or no outline font is left out with its error; the rest serve.
+    const std::string content = std::string(TILEGAME_CONTENT_DIR) + "/Resources/Fonts/";
+    Write(R("Chain/Sans.fallbacks"), "Chain/Missing\r\nChain/Digits\nChain/Thai\n\n");
+    std::filesystem::copy_file(content + "DejaVuSans.ttf", R("Chain/Sans.ttf"));
+    std::filesystem::copy_file(content + "NotoSansThai.ttf", R("Chain/Thai.ttf"));
+    std::filesystem::copy_file(content + "Digits.fontsettings", R("Chain/Digits.fontsettings"));
+    auto sans = Resources::Load<engine::Font>("Chain/Sans");
+    ASSERT_TRUE(sans);
+    ASSERT_EQ(sans->Fallbacks().size(), 1u);
+    EXPECT_EQ(log.Count(engine::LogType::Error, "Resources: fallback font Chain/Missing of Chain/Sans"), 1);
+    EXPECT_EQ(log.Count(engine::LogType::Error, "Resources: fallback font Chain/Digits of Chain/Sans"), 1);
+    engine::CharacterInfo a, ko;
+    ASSERT_TRUE(sans->GetCharacterInfo(U'A', 24, a));
+    ASSERT_TRUE(sans->GetCharacterInfo(U'\u0E01', 24, ko));  // Thai ko kai, from the fallback
+    EXPECT_GT(ko.advance, 5.0f);
+    EXPECT_FLOAT_EQ(sans->LineHeight(24), engine::Font::FromOutline("x", FileBytes(content + "DejaVuSans.ttf"))->LineHeight(24));
+    engine::GlyphBitmap drawn;
+    ASSERT_TRUE(sans->RenderGlyph(U'\u0E01', 24, false, drawn));
+    EXPECT_GT(drawn.width, 0);
+    EXPECT_FALSE(sans->RenderGlyph(U'\u4E00', 24, false, drawn));
+    // A chain is one level deep: a font with fallbacks of its own is no fallback.
+    EXPECT_FALSE(engine::Font::FromOutline("y", FileBytes(content + "NotoSansThai.ttf"))->SetFallbacks({sans}));
     log.Clear();
     Write(folder / "content/Secret.txt", "secret");
     EXPECT_FALSE(Resources::Load<engine::TextAsset>("Nowhere/Thing"));

@@ -2,6 +2,7 @@
 
 #include "game/level/hud/MainGameUIMediator.h"
 #include "game/level/hud/MainGameUIView.h"
+#include "game/meta/AppRaiseUIView.h"
 #include "game/meta/BarCoin.h"
 #include "game/meta/BuyPropsUIView.h"
 #include "game/meta/ClaimStarUIView.h"
@@ -17,6 +18,8 @@
 #include "game/meta/PauseUIView.h"
 #include "game/meta/SettingUIView.h"
 #include "game/meta/TodayWinStreakUIView.h"
+#include "game/meta/RemoteMessageUIView.h"
+#include "game/meta/SelectLanguageUIView.h"
 
 // The game screens and their mediators, in binding order. A screen joins this list, and only
 // this list, when it is built.
@@ -40,6 +43,12 @@ using MatchScreens = ScreenBindings<ScreenBinding<HomeUIView, HomeUIMediator>,
                                     ScreenBinding<GetRewardUIView, GetRewardUIMediator>,
                                     ScreenBinding<SettingUIView, SettingUIMediator>,
                                     ScreenBinding<MatchMessageBoxUIView, MatchMessageBoxUIMediator>,
+                                    // The start-up's language choice, and the rating and leaderboard popups.
+                                    ScreenBinding<PreloadUIView, PreloadUIMediator>,
+                                    ScreenBinding<SelectLanguageUIView, SelectLanguageUIMediator>,
+                                    ScreenBinding<AppRaiseUIView, AppRaiseUIMediator>,
+                                    ScreenBinding<RankListUIView, RankListUIMediator>,
+                                    ScreenBinding<RemoteMessageUIView, RemoteMessageUIMediator>,
                                     ScreenBinding<MainGameUIView, MainGameUIMediator>>;
 
 void MatchContext::MapBindings() {

@@ -236,9 +236,9 @@ engine::Rect ScreenRectOf(const engine::Camera& camera, const engine::Transform&
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
-// Off until the board's scale allows for the layers' height: tiles of upper layers stand nearer the
-// camera, so layouts eight tiles across still overhang the screen's sides.
-TEST_F(PlayFromTheStartTest, DISABLED_EveryShippedLevelStandsInsideTheScreenAndAboveTheTray) {
+// Tiles of upper layers stand nearer the camera and look larger; levelpack's rule allows for it, and
+// this measures what the camera really shows.
+TEST_F(PlayFromTheStartTest, EveryShippedLevelStandsInsideTheScreenAndAboveTheTray) {
     // The design size, and the narrowest game area the window allows (its smallest size).
     const struct {
         int width, height;
