@@ -26,6 +26,7 @@ public:
     static void SetVersion(std::string version);
     static const std::string& Identifier();
     static void SetIdentifier(std::string id);
+    // The name the player sees (mail subjects, reports).
     static const std::string& ProductName();
     static void SetProductName(std::string name);
 

@@ -62,6 +62,19 @@ constexpr RoadButton kOffers[] = {
     {UIDefine::Name::Shop, "Top/Quit"},
 };
 
+// Home's popups, each left by the button a player would take; a popup whose button is not up
+// yet (a reward still popping in) is waited for.
+constexpr RoadButton kHomePopups[] = {
+    {UIDefine::Name::MatchMessageBox, "Panel/Confirm"},
+    {UIDefine::Name::GetReward, "Panel/claimBtn"},
+    {UIDefine::Name::GetBox, "Panel/claimBtn"},
+    {UIDefine::Name::TodayWinStreakHelp, "Panel/Quit"},
+    {UIDefine::Name::TrailerTodayWinStreak, "Panel/Quit"},
+    // Claims a waiting box, else starts the next level.
+    {UIDefine::Name::TodayWinStreak, "Panel/playBtn"},
+    {UIDefine::Name::Setting, "Panel/closeBtn"},
+};
+
 }  // namespace
 
 AutoPlayer::AutoPlayer(int levels, std::function<void(const LevelResult&)> report)
@@ -230,6 +243,15 @@ bool AutoPlayer::DeclineOffer() {
     return false;
 }
 
+bool AutoPlayer::AnswerHomePopup() {
+    for (const RoadButton& b : kHomePopups) {
+        if (!UIModel::Instance()->IsUIActive(b.screen)) continue;
+        PressButton(b.screen, b.path);
+        return true;
+    }
+    return false;
+}
+
 void AutoPlayer::Leave() {
     // Where a popup of the road is missing, a player would still find the way Home; the run
     // takes it through the screen signals.
@@ -265,8 +287,10 @@ bool AutoPlayer::BeforeFrame() {
             // The board scene loads behind Home; a player reaches for play once it stands.
             if (_boardSeenAt < 0 && engine::FindObjectOfType<Game3DControl>()) _boardSeenAt = engine::Time::Seconds();
             if (_boardSeenAt >= 0 && engine::Time::Seconds() - _boardSeenAt > BoardSettleSeconds &&
-                ui->IsUIActive(UIDefine::Name::Home))
-                PressButton(UIDefine::Name::Home, "Bottom/playBtn");
+                ui->IsUIActive(UIDefine::Name::Home) && !AnswerHomePopup()) {
+                // A chest guide's hand points at the chest to open.
+                if (!FollowGuide()) PressButton(UIDefine::Name::Home, "Bottom/playBtn");
+            }
             // A level that never starts from Home ends the run instead of holding it.
             if (engine::Time::Seconds() - _endTime > StuckSeconds) {
                 _current = LevelResult{};

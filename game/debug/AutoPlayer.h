@@ -69,6 +69,8 @@ private:
     bool AnswerPurchase();
     // Turns down an offer of Home's chain or the shop; false without one.
     bool DeclineOffer();
+    // Moves on from a popup of Home; false when none is open.
+    bool AnswerHomePopup();
 
     int _levels;
     std::function<void(const LevelResult&)> _report;

@@ -109,6 +109,7 @@ void HomeUIView::InjectFields(AutoUIInjectTable<HomeUIView>& t) {
         .Field("specialTxt1", &V::specialTxt1, Path("Side/specialBtn1/specialTxt1"))
         .Field("specialSaleTxt1", &V::specialSaleTxt1, Path("Side/specialBtn1/specialSaleTxt1"))
         .Field("specialBtn2", &V::specialBtn2, Path("Side/specialBtn2"))
+        .Field("settingBtn", &V::settingBtn, Path("Side/settingBtn"))
         .Field("SpecialGlowImage2", &V::SpecialGlowImage2, Path("Side/specialBtn2/SpecialGlowImage2"))
         .Field("specialTxt2", &V::specialTxt2, Path("Side/specialBtn2/specialTxt2"))
         .Field("specialSaleTxt2", &V::specialSaleTxt2, Path("Side/specialBtn2/specialSaleTxt2"))
@@ -167,6 +168,7 @@ void HomeUIView::InitAfterShow() {
     SetShown(EventBtn, player->Level() >= WinStreakManager::UnlockTodayLevel &&
                            UIDefine::IsBuilt(UIDefine::Name::TodayWinStreak) &&
                            UIDefine::IsBuilt(UIDefine::Name::TrailerTodayWinStreak));
+    SetShown(settingBtn, UIDefine::IsBuilt(UIDefine::Name::Setting));
     HeartTickHandler(player->GetItemCnt(GameItem::Heart), 0);
     if (GameModel::Instance()->IsIOSVersion()) {
         for (const auto& button : {EventBtn, specialBtn1, specialBtn2, giftRemoveAD, removeAdBtn, shopBtn, rankBtn})
@@ -278,6 +280,7 @@ void HomeUIView::CheckStarChest() {
 // --- guide, remote message, shop widgets ---
 
 void HomeUIView::CheckGuide() {
+    _chestGuideShown = false;
     PlayerModel* player = PlayerModel::Instance();
     if (!player->HaveGuide(GuideID::ClickPlayButton)) {
         // The tutorial overlay joins with its screen; the step still holds the popups back.
@@ -288,6 +291,7 @@ void HomeUIView::CheckGuide() {
     // The chest steps point at chests that open on their own screen: without it they are skipped.
     const bool chests = UIDefine::IsBuilt(UIDefine::Name::GetBox);
     if (chests && !player->HaveGuide(GuideID::ClickLevelChest) && CanOpenLevelChest) {
+        _chestGuideShown = true;
         if (UIDefine::IsBuilt(UIDefine::Name::Guide))
             player->ShowGuide(GuideID::ClickLevelChest, GuideType::OnlyHand, "", levelChestBox.Get());
         return;
@@ -296,8 +300,22 @@ void HomeUIView::CheckGuide() {
         MatchModel::Instance()->StartAutoOpen(NeedPopup);
         return;
     }
+    _chestGuideShown = true;
     if (UIDefine::IsBuilt(UIDefine::Name::Guide))
         player->ShowGuide(GuideID::ClickStarChest, GuideType::OnlyHand, "", starChestBox.Get());
+}
+
+void HomeUIView::ContinueAfterChestGuide() {
+    if (!_chestGuideShown) return;
+    _chestGuideShown = false;
+    TaskQueueManager* tasks = ManagerMediator::TaskQueueManager();
+    if (!tasks) return;
+    engine::Ref<HomeUIView> self(this);
+    tasks->DelayAction(
+        [self] {
+            if (self && self->IsActive) self->CheckGuide();
+        },
+        [self] { return !self || UIModel::Instance()->OpenedWindowCount == 0; });
 }
 
 void HomeUIView::CheckRemoteMessage() {
@@ -462,6 +480,7 @@ void HomeUIMediator::OnRegister() {
         if (WinStreakManager* streak = WinStreakManager::Instance()) streak->OpenTodayWinStreak(false);
     };
     actions[view->giftRemoveAD.Get()] = [] { OpenUI(UIDefine::Name::SpecialOffer); };
+    actions[view->settingBtn.Get()] = [] { OpenUI(UIDefine::Name::Setting); };
     actions.erase(nullptr);
 
     if (view->levelChestSlider) view->levelChestSlider->onValueChanged += engine::Event<float>::Handler::Bind(this, &HomeUIMediator::OnLevelChestSlider);
@@ -531,6 +550,7 @@ void HomeUIMediator::OnChestOpened(ChestType type) {
     if (!view) return;
     if (type == ChestType::StarChest) view->CheckStarChest();
     else if (type == ChestType::LevelChest) view->CheckLevelChest();
+    view->ContinueAfterChestGuide();
 }
 
 void HomeUIMediator::OnRemoteMessage() {

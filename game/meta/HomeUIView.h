@@ -30,6 +30,7 @@ public:
     engine::Ref<EventTriggerListener> playBtn, levelChestOpenBtn, starChestOpenBtn, levelChestIcon, starChestIcon;
     engine::Ref<EventTriggerListener> EventBtn, RemoteMessageBtn, specialBtn1, specialBtn2, removeAdBtn, giftRemoveAD;
     engine::Ref<EventTriggerListener> shopBtn, rankBtn, HeartAddButton;
+    engine::Ref<EventTriggerListener> settingBtn;
     // Labels.
     engine::Ref<engine::Text> levelText, levelChestSliderTxt, starChestSliderTxt, specialTxt1, specialTxt2;
     engine::Ref<engine::Text> specialSaleTxt1, specialSaleTxt2, HeartValueText, HeartTimeText, CoinValueText;
@@ -66,6 +67,9 @@ public:
     void HeartTickHandler(int heartvalue, std::int64_t secondsLeft);
     // Fits the board between the bottom marker and the top bar, once per run.
     void PreInitGame3DHandler();
+    // A chest was opened: where a chest guide held this show's popups, the guide check runs
+    // again once the chest popup is gone (the next guide, or the popup chain).
+    void ContinueAfterChestGuide();
 
     static void InjectFields(AutoUIInjectTable<HomeUIView>& t);
     static void ResetForTests() { isFirstOpen = true; }
@@ -86,6 +90,7 @@ private:
 
     bool _listensResetHomeUI = false;
     bool _listensPreInit = false;
+    bool _chestGuideShown = false;
 };
 AUTO_UI_INJECT(HomeUIView);
 

@@ -41,6 +41,9 @@ enum class LanguageId : std::int32_t {
     NotificationInfo3 = 658, NotificationInfo4 = 659, NotificationInfo5 = 660,
     SelectLanguageTitle = 40001, Confirm = 40002, Loading = 40003, RateTitle = 40004, RateInfo = 40005,
     RateNow = 40006, RateLater = 40007, RankListTitle = 40008,
+    WinStreakTitle = 700, WinStreakInfo = 701, WinStreakTrailerInfo = 702, HowToPlay = 703, WinStreakHelpInfo = 704,
+    ChestTitle = 705, RewardTitle = 706, SettingTitle = 707, Music = 708, SoundEffects = 709, Vibration = 710,
+    Language = 711, Support = 712,
 };
 GAME_ENUM(LanguageId, LEVEL, Open, HaveClaimed, HaveBought, Claim, SPECIAL_OFFER, MASTER_BUNDLE, REMOVE_ADS, FREE_GET,
           BuyFailed, SALE, PiggyBankTip300, PiggyBankTip600, Full, StartGame, OutOfBox, TimeIsUp, Add60Seconds,
@@ -53,4 +56,6 @@ GAME_ENUM(LanguageId, LEVEL, Open, HaveClaimed, HaveBought, Claim, SPECIAL_OFFER
           ShuffleInfo, GetHeartTitle, GetHeartInfo, HardLevel, NotificationTitle1, NotificationTitle2,
           NotificationTitle3, NotificationTitle4, NotificationTitle5, NotificationInfo1, NotificationInfo2,
           NotificationInfo3, NotificationInfo4, NotificationInfo5,
-          SelectLanguageTitle, Confirm, Loading, RateTitle, RateInfo, RateNow, RateLater, RankListTitle)
+          SelectLanguageTitle, Confirm, Loading, RateTitle, RateInfo, RateNow, RateLater, RankListTitle,
+          WinStreakTitle, WinStreakInfo, WinStreakTrailerInfo, HowToPlay, WinStreakHelpInfo, ChestTitle, RewardTitle,
+          SettingTitle, Music, SoundEffects, Vibration, Language, Support)

@@ -8,13 +8,18 @@
 #include "game/meta/BuyPropsUIView.h"
 #include "game/meta/ClaimStarUIView.h"
 #include "game/meta/CoinParticalControl.h"
+#include "game/meta/GetBoxUIView.h"
+#include "game/meta/GetRewardUIView.h"
 #include "game/meta/GuideUIView.h"
 #include "game/meta/HomeUIView.h"
 #include "game/meta/LevelCompleteUIView.h"
 #include "game/meta/LevelFailedUIView.h"
+#include "game/meta/MatchMessageBoxUIView.h"
 #include "game/meta/OutOfBoxUIView.h"
 #include "game/meta/PauseUIView.h"
 #include "game/meta/PiggyBankUIView.h"
+#include "game/meta/SettingUIView.h"
+#include "game/meta/TodayWinStreakUIView.h"
 #include "game/meta/RemoteMessageUIView.h"
 #include "game/meta/RemoveADUIView.h"
 #include "game/meta/SelectLanguageUIView.h"
@@ -43,6 +48,14 @@ using MatchScreens = ScreenBindings<ScreenBinding<HomeUIView, HomeUIMediator>,
                                     // The tutorial overlay and the booster's explanation.
                                     ScreenBinding<GuideUIView, GuideUIMediator>,
                                     ScreenBinding<MagicWandUIView, MagicWandUIMediator>,
+                                    // Home's events, chests and settings, and the meta message box.
+                                    ScreenBinding<TodayWinStreakUIView, TodayWinStreakUIMediator>,
+                                    ScreenBinding<TrailerTodayWinStreakUIView, TrailerTodayWinStreakUIMediator>,
+                                    ScreenBinding<TodayWinStreakHelpUIView, TodayWinStreakHelpUIMediator>,
+                                    ScreenBinding<GetBoxUIView, GetBoxUIMediator>,
+                                    ScreenBinding<GetRewardUIView, GetRewardUIMediator>,
+                                    ScreenBinding<SettingUIView, SettingUIMediator>,
+                                    ScreenBinding<MatchMessageBoxUIView, MatchMessageBoxUIMediator>,
                                     // The start-up's language choice, and the rating and leaderboard popups.
                                     ScreenBinding<PreloadUIView, PreloadUIMediator>,
                                     ScreenBinding<SelectLanguageUIView, SelectLanguageUIMediator>,
