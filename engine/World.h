@@ -107,7 +107,7 @@ public:
         bool debugBuild = false;
         std::string version = "1.0.0";
         std::string identifier = "com.halvex.tilegame";
-        std::string productName = "TileGame";
+        std::string productName = "Tile Game";
         std::string persistentDataPath, temporaryCachePath, streamingAssetsPath, dataPath;
         int targetFrameRate = -1;
         NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;

@@ -78,6 +78,7 @@ engine::Routine LoginDemo::RunAsync() {
         Finish(false);
         co_return;
     }
+    const SceneId cameFrom = SceneModel::Instance()->CurrentSceneId();
     ChangeSceneCommandParam change;
     change.SceneId = SceneId::Login;
     engine::Ref<LoginDemo> self(this);
@@ -93,21 +94,22 @@ engine::Routine LoginDemo::RunAsync() {
         co_return;
     }
     engine::Camera* camera = ManagerMediator::SceneCamera();
-    LogManager::Log(LogPrefix, "scene Login ready, camera ", camera ? camera->GetSceneObject()->Name() : std::string("none"));
+    LogManager::LogInfo(LogPrefix, "scene Login ready, camera ", camera ? camera->GetSceneObject()->Name() : std::string("none"));
 
     const float start = engine::Time::Seconds();
     for (const Step& step : Timeline()) {
         while (engine::Time::Seconds() - start < step.At) co_await engine::NextFrame{};
-        LogManager::Log(LogPrefix, Seconds(step.At), " s ", step.Name);
+        LogManager::LogInfo(LogPrefix, Seconds(step.At), " s ", step.Name);
         (this->*step.Run)();
     }
     const bool succeeded = !_failed;
-    LogManager::Log(LogPrefix, "done");
+    LogManager::LogInfo(LogPrefix, "done");
 
+    // Back to the scene it came from with Home, which opens what it opens over itself (a return to
+    // the old scene would open its screens again over the ones Home opens).
     ChangeSceneCommandParam back;
-    back.SceneId = SceneModel::Instance()->OpenedScenes.empty() ? static_cast<SceneId>(-1)
-                                                                : SceneModel::Instance()->OpenedScenes.back().SceneId;
-    back.IsReturnToOldScene = true;
+    back.SceneId = cameFrom;
+    back.UIName = UIDefine::Name::Home;
     back.EndAction = [self, succeeded] {
         if (self) self->Finish(succeeded);
     };
@@ -118,7 +120,7 @@ void LoginDemo::Finish(bool succeeded) {
     if (_finished) return;
     _finished = true;
     _succeeded = succeeded;
-    LogManager::Log(LogPrefix, succeeded ? "back in the scene it came from" : "stopped");
+    LogManager::LogInfo(LogPrefix, succeeded ? "back in the scene it came from" : "stopped");
     if (_quitWhenDone) engine::Application::Quit();
 }
 
@@ -144,7 +146,7 @@ void LoginDemo::CheckOpeningCamera() {
     if (!opening->GetSceneObject()->ActiveInHierarchy() || opening->IsEnabled() ||
         opening->CurrentStateName() != CameraBehaviourHelper::KaiChangStateName)
         Fail("the opening camera is not shown frozen");
-    LogManager::Log(LogPrefix, "opening camera at ", Describe(opening->GetTransform()->LocalPosition()));
+    LogManager::LogInfo(LogPrefix, "opening camera at ", Describe(opening->GetTransform()->LocalPosition()));
 }
 
 void LoginDemo::PlayOpeningCamera() {
@@ -155,7 +157,7 @@ void LoginDemo::CheckOpeningCameraMoved() {
     CameraBehaviourHelper* helper = Helper();
     if (!helper || !helper->KaiChangCamera) return;
     const engine::Vector3 at = helper->KaiChangCamera->GetTransform()->LocalPosition();
-    LogManager::Log(LogPrefix, "opening camera at ", Describe(at));
+    LogManager::LogInfo(LogPrefix, "opening camera at ", Describe(at));
     if (helper->KaiChangCamera->CurrentNormalizedTime() < 1) Fail("the opening camera did not reach its end");
 }
 
@@ -178,7 +180,7 @@ void LoginDemo::EndFade() {
     if (!camera) return;
     auto* fade = camera->GetComponent<CameraFadeRender>();
     if (!fade) return;
-    LogManager::Log(LogPrefix, "fade value ", fade->FadeValue(), fade->IsEnabled() ? ", still fading" : ", ended");
+    LogManager::LogInfo(LogPrefix, "fade value ", fade->FadeValue(), fade->IsEnabled() ? ", still fading" : ", ended");
     if (fade->IsEnabled() || fade->FadeValue() != 0) Fail("the fade did not end at 0");
     SceneObjectHelper::DestroyImmediate(fade);
 }

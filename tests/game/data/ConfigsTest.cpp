@@ -43,6 +43,7 @@ const std::map<std::string, RoundTrip>& RecordsByFile() {
         {"scenes/Game3D", ReadAndWrite<SceneConfig>},
         {"scenes/Hall", ReadAndWrite<SceneConfig>},
         {"scenes/Login", ReadAndWrite<SceneConfig>},
+        {"scenes/PresentationDemo", ReadAndWrite<SceneConfig>},
         {"scenes/SceneLoader", ReadAndWrite<SceneConfig>},
         {"shell/client", ReadAndWrite<shell::ClientConfig>},
         {"shell/client_resource", ReadAndWrite<ClientResourceConfig>},

@@ -109,7 +109,7 @@ TEST_F(DataManagerTest, TheRegistryLoadsOnlyItsNamesAndDropsBadRows) {
     EXPECT_EQ(log.Count(engine::LogType::Error, "找不到表格TableTemplateFunction"), 1);
     EXPECT_EQ(TableLoader::TableTemplate("mahjong"), nullptr);
     EXPECT_EQ(log.Count(engine::LogType::Error, "find table error"), 1);
-    EXPECT_EQ(TableLoader::AllTableNames().size(), 19u);
+    EXPECT_EQ(TableLoader::AllTableNames().size(), 20u);
 }
 
 TEST_F(DataManagerTest, ADuplicateShopRowIsNeverFiledAsSpecial) {

@@ -112,6 +112,11 @@ protected:
         Runtime().Step(kFrame);
         Wait(0.3f);
     }
+    // Home's chain goes on to the offers once an event screen is left; a player turns the pack down.
+    void TurnDownThePack() {
+        for (const char* close : {"Panel/Bg1/Close", "Panel/Bg2/Close"})
+            if (Active(Name::BuyPack) && Shown(Name::BuyPack, close)) Press(Name::BuyPack, close);
+    }
     std::string TextOf(Name screen, const char* path) {
         UIView* view = ViewOf(screen);
         engine::Transform* t = view ? view->GetTransform()->Find(path) : nullptr;
@@ -192,6 +197,7 @@ TEST_F(HomeEventsTest, TheEventScreenAtSevenShowsTheBoxesAndClaimsTheFirstWaitin
     EXPECT_EQ(TextOf(Name::TodayWinStreak, "Panel/playBtn/Text"), "Start");
     Press(Name::TodayWinStreak, "Panel/closeBtn");
     EXPECT_FALSE(Active(Name::TodayWinStreak));
+    TurnDownThePack();
     // Home's event button opens it again.
     ASSERT_TRUE(Shown(Name::Home, "Side/EventBtn"));
     Press(Name::Home, "Side/EventBtn");
@@ -217,6 +223,7 @@ TEST_F(HomeEventsTest, AfterTenTheEventButtonOpensTheTrailerWithTheEventHours) {
     Press(Name::TrailerTodayWinStreak, "Panel/Quit");
     EXPECT_FALSE(Active(Name::TrailerTodayWinStreak));
     EXPECT_FALSE(MatchModel::Instance()->NeedPopUp);
+    TurnDownThePack();
     Press(Name::Home, "Side/EventBtn");
     ASSERT_TRUE(RunUntil([] { return Active(Name::TrailerTodayWinStreak); }, 120));
     EXPECT_FALSE(Active(Name::TodayWinStreak));

@@ -85,10 +85,14 @@ protected:
         s.delayMs = 0;
         sdk::PurchaseStandIn::SetSettings(s);
     }
-    // The store answers; a few frames hand the answer over.
+    // The store answers; a few frames hand the answer over. The reward popup that shows what was
+    // bought is claimed as a player would, once its button has popped in.
     void Answer() {
         sdk::PurchaseStandIn::Drain();
         Wait(0.3f);
+        if (!Active(Name::GetReward)) return;
+        ASSERT_TRUE(RunUntil([this] { return Shown(Name::GetReward, "Panel/claimBtn"); }, 600));
+        Press(Name::GetReward, "Panel/claimBtn");
     }
 
     static bool Active(Name name) { return UIModel::Instance()->IsUIActive(name); }

@@ -66,6 +66,8 @@ const std::map<int, std::set<LanguageType>>& SameAsEnglish() {
         {624, {LanguageType::YinNi, LanguageType::Malay, LanguageType::German}},
         // "Shop" is the word German players see in games.
         {595, {LanguageType::German}},
+        // "Vibration" is the word in French and German.
+        {710, {LanguageType::France, LanguageType::German}},
         // "OK" on a button is at home in these languages.
         {10026, {LanguageType::Japanese, LanguageType::BaXi, LanguageType::Malay, LanguageType::France,
                  LanguageType::German}},
