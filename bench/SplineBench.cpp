@@ -71,3 +71,5 @@ void BM_SplineWalkerStep(benchmark::State& state) {
 BENCHMARK(BM_SplineWalkerStep);
 
 }  // namespace
+
+BENCHMARK_MAIN();
