@@ -288,7 +288,12 @@ TEST_P(PreloadTest, OffersTheLanguageListByTheRemoteChanceOnlyWhenItsAdIsLoaded)
 
 INSTANTIATE_TEST_SUITE_P(Draws, PreloadTest,
                          testing::Values(PreloadCase{"100", true, true, false}, PreloadCase{"0", true, false, true},
-                                         PreloadCase{"100", false, false, false}));
+                                         PreloadCase{"100", false, false, false}),
+                         // Named by its case: printed as bytes, the name held the text's address, which
+                         // moves from run to run and lost the case between listing and running.
+                         [](const testing::TestParamInfo<PreloadCase>& info) {
+                             return std::string("Chance") + info.param.autoShowLang + (info.param.adLoaded ? "AdLoaded" : "NoAd");
+                         });
 
 // A gift message with more lines than the popup has cells, and a plain one.
 TEST_F(StartupAndSocialScreensTest, AGiftMessageIsReadOnItsFirstShowAndItsClaimGrantsEveryLineOnce) {
