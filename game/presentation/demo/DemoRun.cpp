@@ -4,9 +4,15 @@
 #include <functional>
 #include <utility>
 
+#include "engine/Find.h"
 #include "engine/Object.h"
+#include "game/assets/scenes/SceneModel.h"
+#include "game/assets/scenes/SceneSignalManager.h"
+#include "game/frame/ManagerMediator.h"
+#include "game/level/board/Game3DControl.h"
 #include "game/presentation/demo/LoginDemo.h"
 #include "game/presentation/demo/PresentationDemo.h"
+#include "game/ui/screens/UIModel.h"
 
 namespace {
 
@@ -62,3 +68,17 @@ bool DemoRun::Start(const std::string& name) {
 }
 
 bool DemoRun::Succeeded() { return Started() && Started()(); }
+
+bool DemoRun::BootReached() {
+    SceneModel* scene = SceneModel::Instance();
+    return ManagerMediator::ActorObjectManager() && ManagerMediator::EffectSegmentManager() && scene && !scene->IsChangeScene &&
+           UIModel::Instance()->IsUIActive(UIDefine::Name::Home) && engine::FindObjectOfType<Game3DControl>();
+}
+
+void DemoRun::ReturnWithHome(SceneId cameFrom, std::function<void()> done) {
+    ChangeSceneCommandParam back;
+    back.SceneId = cameFrom;
+    back.UIName = UIDefine::Name::Home;
+    back.EndAction = std::move(done);
+    SceneSignalManager::Instance()->CommandSignalManager.ChangeSceneSignal.Dispatch(back);
+}

@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "game/assets/scenes/SceneModel.h"
 #include "game/assets/scenes/SceneSignalManager.h"
+#include "game/presentation/demo/DemoRun.h"
 #include "game/core/SceneObjectHelper.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/frame/log/LogManager.h"
@@ -60,9 +61,7 @@ engine::Routine LoginDemo::WaitForBootAsync(bool& reached) {
     // The boot ends with Home over the board scene; the scene pipeline is idle by then.
     const float until = engine::Time::Seconds() + BootTimeoutSeconds;
     while (engine::Time::Seconds() < until) {
-        SceneModel* scene = SceneModel::Instance();
-        if (scene && !scene->IsChangeScene && UIModel::Instance()->IsUIActive(UIDefine::Name::Home) &&
-            engine::FindObjectOfType<Game3DControl>()) {
+        if (DemoRun::BootReached()) {
             reached = true;
             co_return;
         }
@@ -105,15 +104,9 @@ engine::Routine LoginDemo::RunAsync() {
     const bool succeeded = !_failed;
     LogManager::LogInfo(LogPrefix, "done");
 
-    // Back to the scene it came from with Home, which opens what it opens over itself (a return to
-    // the old scene would open its screens again over the ones Home opens).
-    ChangeSceneCommandParam back;
-    back.SceneId = cameFrom;
-    back.UIName = UIDefine::Name::Home;
-    back.EndAction = [self, succeeded] {
+    DemoRun::ReturnWithHome(cameFrom, [self, succeeded] {
         if (self) self->Finish(succeeded);
-    };
-    SceneSignalManager::Instance()->CommandSignalManager.ChangeSceneSignal.Dispatch(back);
+    });
 }
 
 void LoginDemo::Finish(bool succeeded) {

@@ -19,6 +19,7 @@
 #include "game/presentation/actors/ActorObjectManager.h"
 #include "game/presentation/actors/BulletActorController.h"
 #include "game/presentation/actors/SceneTankActorController.h"
+#include "game/presentation/demo/DemoRun.h"
 #include "game/presentation/demo/PresentationDemoUIView.h"
 #include "game/presentation/VideoManager.h"
 #include "game/presentation/demo/ScreenSideDemo.h"
@@ -91,9 +92,7 @@ engine::Routine PresentationDemo::WaitForBootAsync(bool& reached) {
     // The boot ends with Home over the board scene; the scene pipeline is idle by then.
     const float until = engine::Time::Seconds() + BootTimeoutSeconds;
     while (engine::Time::Seconds() < until) {
-        SceneModel* scene = SceneModel::Instance();
-        if (ManagerMediator::ActorObjectManager() && ManagerMediator::EffectSegmentManager() && scene && !scene->IsChangeScene &&
-            UIModel::Instance()->IsUIActive(UIDefine::Name::Home) && engine::FindObjectOfType<Game3DControl>()) {
+        if (DemoRun::BootReached()) {
             reached = true;
             co_return;
         }
@@ -161,14 +160,9 @@ engine::Routine PresentationDemo::RunAsync() {
     const bool succeeded = settled();
     LogManager::LogInfo(LogPrefix, "done");
 
-    // Back to the scene it came from with Home, which opens what it opens over itself.
-    ChangeSceneCommandParam back;
-    back.SceneId = _cameFrom;
-    back.UIName = UIDefine::Name::Home;
-    back.EndAction = [self, succeeded] {
+    DemoRun::ReturnWithHome(_cameFrom, [self, succeeded] {
         if (self) self->Finish(succeeded);
-    };
-    SceneSignalManager::Instance()->CommandSignalManager.ChangeSceneSignal.Dispatch(back);
+    });
 }
 
 void PresentationDemo::Finish(bool succeeded) {
