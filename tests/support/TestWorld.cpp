@@ -1,5 +1,8 @@
 #include "tests/support/TestWorld.h"
 
+#include <chrono>
+
+#include "engine/Clock.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Material.h"
 #include "engine/NativeBridge.h"
@@ -95,6 +98,10 @@ void ResetWorld() {
     engine::SortingLayer::ResetForTests();
     EventTriggerListener::ResetForTests();
     engine::World::Reset();
+    // The device clock stands at a fixed morning: what runs by the hour of day (the evening's
+    // win streak, daily refreshes) must not change with the hour the tests run at. The clock
+    // still moves with the frames; a test that needs another hour pins its own.
+    engine::WallClock::PinTo(std::chrono::sys_days{std::chrono::year{2026} / 3 / 5} + std::chrono::hours{9});
     engine::KeyValueStore::ResetForTests();
     SingletonSupport::ResetAllForTests();
     Halvex::SingletonSupport::ResetAllForTests();
