@@ -1,7 +1,9 @@
 // One drawn and shown frame at 720 x 1280: a level in play (150 tiles under a perspective camera and
 // its UI over them), against a bare frame (clear and swap) of the same window in the same run, on
 // whatever OpenGL the display offers (Mesa's software renderer under Xvfb). The time of an iteration
-// is the level frame's; `bare_ms` and `ratio` set it against the bare frame.
+// is the level frame's; `bare_ms` and `ratio` set it against the bare frame. The level at rest (the
+// player thinking: the renderer shows its kept picture) and with a tile moving (every frame drawn
+// anew); `drawn` is the share of frames that were drawn.
 // Needs a display: run it as  xvfb-run -a -s "-screen 0 1280x1400x24" build/release/bench/RenderFrameBench
 #include <benchmark/benchmark.h>
 
@@ -21,6 +23,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Runtime.h"
 #include "engine/SceneObject.h"
+#include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/window/WindowHost.h"
@@ -36,8 +39,8 @@ std::shared_ptr<engine::Material> Made(const char* shader, engine::Color c, std:
 
 // A level in play: 150 tiles on three layers, each a body, its shadow, a face plate (42 faces of
 // 128 x 160) and, on the lower layers, the blocked cover; a top bar, a tray and a booster row of images
-// with their labels.
-void BuildLevelLikeScene(std::shared_ptr<engine::Font> font) {
+// with their labels. Returns the first tile.
+engine::Transform* BuildLevelLikeScene(std::shared_ptr<engine::Font> font) {
     auto* cameraObject = engine::SceneObject::Create("Camera");
     cameraObject->GetTransform()->SetPosition({0, 14, 0});
     cameraObject->GetTransform()->SetRotation(engine::Quaternion::Euler(90, 0, 0));
@@ -62,11 +65,13 @@ void BuildLevelLikeScene(std::shared_ptr<engine::Font> font) {
             shade->SetPixel(x, y, {0, 0, 0, static_cast<std::uint8_t>(std::min(64, edge * 8))});
         }
     auto shadow = Made("Unlit/Transparent", engine::Color::white(), shade);
+    engine::Transform* first = nullptr;
     for (int i = 0; i < 150; ++i) {
         auto* tile = engine::SceneObject::Create("Tile");
         int layer = i / 50, cell = i % 50;
         tile->GetTransform()->SetPosition({static_cast<float>(cell % 7) * 0.8f - 2.4f + layer * 0.4f, layer * 0.55f,
                                            static_cast<float>(cell / 7) * 1.05f - 3.6f + layer * 0.5f});
+        if (!first) first = tile->GetTransform();
         auto part = [&](engine::Vector3 at, engine::Vector3 scale, std::shared_ptr<engine::Material> m) {
             auto* o = engine::SceneObject::Create("Part");
             o->GetTransform()->SetParent(tile->GetTransform(), false);
@@ -95,9 +100,12 @@ void BuildLevelLikeScene(std::shared_ptr<engine::Font> font) {
         text->SetFontSize(24);
         text->SetText("Lv " + std::to_string(i));
     }
+    return first;
 }
 
+// state.range(0): 1 when a tile moves every frame.
 void BM_DrawLevelFrame(benchmark::State& state) {
+    const bool moving = state.range(0) != 0;
     engine::World::Reset();
     engine::WindowHost window;
     engine::WindowHost::Options options;
@@ -147,12 +155,15 @@ void BM_DrawLevelFrame(benchmark::State& state) {
         double bare = 0;
         for (int i = 0; i < kBareFrames; ++i) bare += frame();
         bare /= kBareFrames;
-        BuildLevelLikeScene(font);
+        engine::Transform* tile = BuildLevelLikeScene(font);
         engine::Runtime::Get().Step(1.0f / 60);
         split = {};
         double level = 0;
+        int drawn = 0;
         for (auto _ : state) {
+            if (moving) tile->SetPosition(tile->Position() + engine::Vector3(drawn % 2 ? -0.01f : 0.01f, 0, 0));
             const double seconds = frame();
+            drawn += renderer.LastFrame().drawn ? 1 : 0;
             level += seconds;
             state.SetIterationTime(seconds);
         }
@@ -165,10 +176,11 @@ void BM_DrawLevelFrame(benchmark::State& state) {
         state.counters["ratio"] = bare > 0 ? level / bare : 0;
         state.counters["draw_calls"] = renderer.LastFrame().drawCalls;
         state.counters["triangles"] = renderer.LastFrame().triangles;
+        state.counters["drawn"] = drawn / frames;
     }
     engine::World::Reset();
 }
-BENCHMARK(BM_DrawLevelFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_DrawLevelFrame)->ArgName("tile_moving")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 // the figure is the process's resident size 3 s after its start (the game is on Home by then),
 // and its peak. The OpenGL driver's own share (Mesa's software
 // renderer under Xvfb loads a whole compiler) is in both, so `game_over_bare_MB` is the game's.
+// The renderer's bare frame copies its kept picture onto the window, which has the driver compile
+// a shader; `clear_only_MB` is a window that only clears and swaps, without the renderer.
 // Needs a display: run it as  xvfb-run -a -s "-screen 0 1280x1400x24" build/release/bench/WindowMemoryBench
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
 #include "engine/render/GlRenderer.h"
 #include "engine/window/WindowHost.h"
 
@@ -28,6 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr const char* kBareFlag = "--bare-window";
+constexpr const char* kClearOnlyFlag = "--clear-only-window";
 constexpr int kFrames = 300;
 constexpr int kSampleAfterMs = 3000;
 std::string g_self;
@@ -41,6 +47,19 @@ int RunBareWindow() {
     for (int i = 0; i < kFrames; ++i) {
         window.PumpEvents();
         renderer.Render(window.DrawableWidth(), window.DrawableHeight(), window.GameArea());
+        window.Present();
+        ::usleep(16'000);
+    }
+    return 0;
+}
+
+int RunClearOnlyWindow() {
+    engine::WindowHost window;
+    if (!window.Open(engine::WindowHost::Options{})) return 1;
+    for (int i = 0; i < kFrames; ++i) {
+        window.PumpEvents();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         window.Present();
         ::usleep(16'000);
     }
@@ -84,18 +103,20 @@ Resident ResidentOf(std::vector<std::string> args) {
 
 void BM_WindowResidentMemoryOnHome(benchmark::State& state) {
     const fs::path data = fs::temp_directory_path() / ("tilegame-window-memory-" + std::to_string(::getpid()));
-    Resident bare, game;
+    Resident bare, clearOnly, game;
     for (auto _ : state) {
         std::error_code ec;
         fs::remove_all(data, ec);
         bare = ResidentOf({g_self, kBareFlag});
+        clearOnly = ResidentOf({g_self, kClearOnlyFlag});
         game = ResidentOf({TILEGAME_BINARY, "--window", "--frames", std::to_string(kFrames), "--data", data.string()});
-        if (bare.at3s < 0 || game.at3s < 0) {
+        if (bare.at3s < 0 || clearOnly.at3s < 0 || game.at3s < 0) {
             state.SkipWithError("a window did not open or did not end well (no display?)");
             break;
         }
     }
     state.counters["bare_window_MB"] = bare.at3s;
+    state.counters["clear_only_MB"] = clearOnly.at3s;
     state.counters["game_on_home_MB"] = game.at3s;
     state.counters["game_over_bare_MB"] = game.at3s - bare.at3s;
     state.counters["bare_peak_MB"] = bare.peak;
@@ -110,6 +131,7 @@ BENCHMARK(BM_WindowResidentMemoryOnHome)->Unit(benchmark::kSecond)->UseRealTime(
 int main(int argc, char** argv) {
     g_self = fs::absolute(argv[0]).string();
     if (argc > 1 && std::strcmp(argv[1], kBareFlag) == 0) return RunBareWindow();
+    if (argc > 1 && std::strcmp(argv[1], kClearOnlyFlag) == 0) return RunClearOnlyWindow();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -166,7 +166,7 @@ constexpr int TransparentQueue = 2500;
 
 // One light for the lit look: from above, a little from the front left, with soft ambient.
 constexpr float LightAmbient = 0.55f;
-Vector3 LightDirection() { return Vector3(-0.35f, 1, -0.45f).normalized(); }
+const Vector3 LightDirection = Vector3(-0.35f, 1, -0.45f).normalized();
 
 // Particles without a texture of their own: a white dot that fades out from its middle.
 const std::shared_ptr<Texture2D>& SoftDot() {
@@ -189,6 +189,10 @@ bool Additive(const Material* material) {
     if (!material) return true;
     const std::string name = material->GetShader() ? material->GetShader()->Name() : std::string();
     return name.find("Additive") != std::string::npos;
+}
+
+bool Opaque(const Texture2D& texture) {
+    return std::all_of(texture.Pixels().begin(), texture.Pixels().end(), [](Color32 c) { return c.a == 255; });
 }
 
 const std::shared_ptr<Mesh>& UnitBevelledBox() {
@@ -233,6 +237,11 @@ GlRenderer::~GlRenderer() {
     for (auto& [_, cached] : _textures)
         if (cached.own) glDeleteTextures(1, &cached.ref.id);
     for (Page& page : _pages) glDeleteTextures(1, &page.id);
+    if (_picture.framebuffer) {
+        glDeleteFramebuffers(1, &_picture.framebuffer);
+        glDeleteRenderbuffers(1, &_picture.color);
+        glDeleteRenderbuffers(1, &_picture.depth);
+    }
     if (_vbo) glDeleteBuffers(1, &_vbo);
     if (_vao) glDeleteVertexArrays(1, &_vao);
     if (_program) glDeleteProgram(_program);
@@ -281,23 +290,43 @@ GlRenderer::TextureRef GlRenderer::TextureOf(const std::shared_ptr<Texture2D>& t
         int x = 0, y = 0;
         Pack(4, 4, white.data(), x, y);
         const float s = 1.0f / PageSize;
-        _whiteRef = {_pages[0].id, {(static_cast<float>(x) + 2) * s, (static_cast<float>(y) + 2) * s}, {0, 0}};
+        _whiteRef = {_pages[0].id, {(static_cast<float>(x) + 2) * s, (static_cast<float>(y) + 2) * s}, {0, 0}, true};
     }
     if (!texture || texture->Width() <= 0 || texture->Height() <= 0) return _whiteRef;
     auto it = _textures.find(texture.get());
-    if (it != _textures.end() && it->second.owner.lock() == texture) return it->second.ref;
+    if (it != _textures.end() && it->second.owner.lock() == texture) {
+        CachedTexture& known = it->second;
+        if (known.version == texture->Version()) return known.ref;
+        // Applied again: the new pixels go where the old ones were.
+        const int w = texture->Width(), h = texture->Height();
+        if (known.own) {
+            glBindTexture(GL_TEXTURE_2D, known.ref.id);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, texture->Pixels().data());
+            glGenerateMipmap(GL_TEXTURE_2D);
+            known.ref.opaque = Opaque(*texture);
+        } else {
+            WritePacked(_pages[known.page], known.x, known.y, w, h, texture->Pixels().data());
+        }
+        known.version = texture->Version();
+        _uploaded = true;
+        return known.ref;
+    }
     if (it != _textures.end()) {
         if (it->second.own) glDeleteTextures(1, &it->second.ref.id);
         _textures.erase(it);
     }
     const int w = texture->Width(), h = texture->Height();
-    CachedTexture cached{texture, {}, false};
+    CachedTexture cached{texture, {}, false, texture->Version()};
     int x = 0, y = 0;
     if (w <= PackedLimit && h <= PackedLimit) {
         unsigned page = Pack(w, h, texture->Pixels().data(), x, y);
         const float s = 1.0f / PageSize;
         cached.ref = {page, {static_cast<float>(x) * s, static_cast<float>(y) * s},
                       {static_cast<float>(w) * s, static_cast<float>(h) * s}};
+        cached.page = _pages.size() - 1;
+        cached.x = x - PackPadding;
+        cached.y = y - PackPadding;
     } else {
         GLuint id = 0;
         glGenTextures(1, &id);
@@ -310,8 +339,9 @@ GlRenderer::TextureRef GlRenderer::TextureOf(const std::shared_ptr<Texture2D>& t
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        cached.ref = {id, {0, 0}, {1, 1}};
+        cached.ref = {id, {0, 0}, {1, 1}, Opaque(*texture)};
         cached.own = true;
+        _uploaded = true;
     }
     _textures[texture.get()] = cached;
     return cached.ref;
@@ -337,6 +367,18 @@ unsigned GlRenderer::Pack(int width, int height, const Color32* pixels, int& x, 
         _pages.push_back(fresh);
         page = &_pages.back();
     }
+    WritePacked(*page, page->x, page->y, width, height, pixels);
+    const int pw = width + 2 * pad, ph = height + 2 * pad;
+    x = page->x + pad;
+    y = page->y + pad;
+    page->x += pw;
+    page->shelf = std::max(page->shelf, ph);
+    return page->id;
+}
+
+// At (x, y) of the page, with its border around it.
+void GlRenderer::WritePacked(Page& page, int x, int y, int width, int height, const Color32* pixels) {
+    constexpr int pad = PackPadding;
     // The border repeats the edge pixels, so filtering at the edge stays inside the texture.
     const int pw = width + 2 * pad, ph = height + 2 * pad;
     std::vector<Color32> padded(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph));
@@ -345,15 +387,11 @@ unsigned GlRenderer::Pack(int width, int height, const Color32* pixels, int& x, 
             int sx = std::clamp(px - pad, 0, width - 1), sy = std::clamp(py - pad, 0, height - 1);
             padded[static_cast<std::size_t>(py * pw + px)] = pixels[static_cast<std::size_t>(sy * width + sx)];
         }
-    glBindTexture(GL_TEXTURE_2D, page->id);
+    glBindTexture(GL_TEXTURE_2D, page.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, page->x, page->y, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
-    page->dirty = true;
-    x = page->x + pad;
-    y = page->y + pad;
-    page->x += pw;
-    page->shelf = std::max(page->shelf, ph);
-    return page->id;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
+    page.dirty = true;
+    _uploaded = true;
 }
 
 void GlRenderer::ForgetDeadTextures() {
@@ -402,6 +440,7 @@ const GlRenderer::Target* GlRenderer::TargetOf(const std::shared_ptr<RenderTextu
         glDeleteRenderbuffers(1, &t.depth);
         t.framebuffer = t.color = t.depth = 0;
     }
+    _uploaded = true;
     return &(_targets[texture.get()] = t);
 }
 
@@ -419,25 +458,15 @@ void GlRenderer::ForgetDeadTargets() {
 }
 
 void GlRenderer::Flush() {
-    if (_vertices.empty()) return;
-    glBindTexture(GL_TEXTURE_2D, _key.texture);
-    for (Page& page : _pages)
-        if (page.id == _key.texture && page.dirty) {
-            glGenerateMipmap(GL_TEXTURE_2D);
-            page.dirty = false;
-        }
-    if (_key.depth) glEnable(GL_DEPTH_TEST);
-    else glDisable(GL_DEPTH_TEST);
-    glDepthMask(_key.depth && _key.depthWrite ? GL_TRUE : GL_FALSE);
-    if (_key.additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glScissor(_key.sx, _key.sy, _key.sw, _key.sh);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_vertices.size()));
+    if (_vertices.size() == _batchStart) return;
+    Command draw;
+    draw.key = _key;
+    draw.first = _batchStart;
+    draw.count = _vertices.size() - _batchStart;
+    _commands.push_back(draw);
     _frame.drawCalls++;
-    _frame.triangles += static_cast<int>(_vertices.size() / 3);
-    _vertices.clear();
+    _frame.triangles += static_cast<int>(draw.count / 3);
+    _batchStart = _vertices.size();
 }
 
 void GlRenderer::Add(const BatchKey& key, const Vertex* vertices, std::size_t count) {
@@ -450,47 +479,170 @@ void GlRenderer::Add(const BatchKey& key, const Vertex* vertices, std::size_t co
 
 void GlRenderer::SetViewProjection(const Matrix& m) {
     Flush();
-    glUniformMatrix4fv(_viewProjectionLocation, 1, GL_FALSE, m.data());
+    Command c;
+    c.kind = Command::Kind::ViewProjection;
+    c.matrix = m;
+    _commands.push_back(c);
 }
 
-void GlRenderer::Render(int drawableWidth, int drawableHeight, Rect area) {
-    DrawScene(drawableWidth, drawableHeight, area);
-    _gui.Draw(drawableWidth, drawableHeight, area);
+void GlRenderer::SetViewport(int x, int y, int width, int height) {
+    Flush();
+    Command c;
+    c.kind = Command::Kind::Viewport;
+    c.x = x, c.y = y, c.w = width, c.h = height;
+    _commands.push_back(c);
 }
 
-void GlRenderer::DrawScene(int drawableWidth, int drawableHeight, Rect area) {
-    _frame = {};
-    ForgetDeadTextures();
-    ForgetDeadFonts();
-    ForgetDeadTargets();
+void GlRenderer::Clear(unsigned bits, Color color, int x, int y, int width, int height) {
+    Flush();
+    Command c;
+    c.kind = Command::Kind::Clear;
+    c.clearBits = bits;
+    c.clearColor = color;
+    c.x = x, c.y = y, c.w = width, c.h = height;
+    _commands.push_back(c);
+}
+
+void GlRenderer::BindTarget(unsigned framebuffer) {
+    Flush();
+    Command c;
+    c.kind = Command::Kind::Target;
+    c.framebuffer = framebuffer;
+    _commands.push_back(c);
+}
+
+void GlRenderer::Execute() {
+    Flush();
+    if (_executed == _commands.size()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, _picture.framebuffer);
     glUseProgram(_program);
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_SCISSOR_TEST);
+    for (Page& page : _pages)
+        if (page.dirty) {
+            glBindTexture(GL_TEXTURE_2D, page.id);
+            glGenerateMipmap(GL_TEXTURE_2D);
+            page.dirty = false;
+        }
+    // The whole frame's vertices in one upload.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(),
+                 GL_STREAM_DRAW);
+    for (; _executed < _commands.size(); ++_executed) {
+        const Command& c = _commands[_executed];
+        switch (c.kind) {
+            case Command::Kind::Target:
+                glBindFramebuffer(GL_FRAMEBUFFER, c.framebuffer ? c.framebuffer : _picture.framebuffer);
+                break;
+            case Command::Kind::Viewport:
+                glViewport(c.x, c.y, c.w, c.h);
+                break;
+            case Command::Kind::Clear:
+                glScissor(c.x, c.y, c.w, c.h);
+                glDepthMask(GL_TRUE);
+                glClearColor(c.clearColor.r, c.clearColor.g, c.clearColor.b, c.clearColor.a);
+                glClearDepth(1);
+                glClear(c.clearBits);
+                break;
+            case Command::Kind::ViewProjection:
+                glUniformMatrix4fv(_viewProjectionLocation, 1, GL_FALSE, c.matrix.data());
+                break;
+            case Command::Kind::Draw: {
+                const BatchKey& key = c.key;
+                glBindTexture(GL_TEXTURE_2D, key.texture);
+                if (key.depth) glEnable(GL_DEPTH_TEST);
+                else glDisable(GL_DEPTH_TEST);
+                glDepthMask(key.depth && key.depthWrite ? GL_TRUE : GL_FALSE);
+                if (key.replace) glDisable(GL_BLEND);
+                else glEnable(GL_BLEND);
+                if (key.additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+                else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glScissor(key.sx, key.sy, key.sw, key.sh);
+                glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.first), static_cast<GLsizei>(c.count));
+                break;
+            }
+        }
+    }
+    _frame.drawn = true;
+}
+
+void GlRenderer::MakeFrameTarget(int width, int height) {
+    if (_picture.framebuffer && _picture.width == width && _picture.height == height) return;
+    if (_picture.framebuffer) {
+        glDeleteFramebuffers(1, &_picture.framebuffer);
+        glDeleteRenderbuffers(1, &_picture.color);
+        glDeleteRenderbuffers(1, &_picture.depth);
+    }
+    _picture = {};
+    _pictureValid = false;
+    if (width <= 0 || height <= 0) return;
+    _picture.width = width;
+    _picture.height = height;
+    glGenRenderbuffers(1, &_picture.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, _picture.color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, width, height);
+    glGenRenderbuffers(1, &_picture.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, _picture.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glGenFramebuffers(1, &_picture.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _picture.framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _picture.color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _picture.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        // Drawn straight onto the drawable then, every frame.
+        Log::Error("render: no framebuffer for the frame's picture");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &_picture.framebuffer);
+        glDeleteRenderbuffers(1, &_picture.color);
+        glDeleteRenderbuffers(1, &_picture.depth);
+        _picture.framebuffer = _picture.color = _picture.depth = 0;
+    }
+}
+
+void GlRenderer::Render(int drawableWidth, int drawableHeight, Rect area) {
+    DrawScene(drawableWidth, drawableHeight, area);
+    glBindFramebuffer(GL_FRAMEBUFFER, _picture.framebuffer);
+    // The developer GUI lies over the picture, which then no longer holds the scene alone.
+    if (_gui.Draw(drawableWidth, drawableHeight, area)) _pictureValid = false;
+    if (!_picture.framebuffer) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _picture.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, _picture.width, _picture.height, 0, 0, _picture.width, _picture.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, _picture.framebuffer);
+}
+
+void GlRenderer::DrawScene(int drawableWidth, int drawableHeight, Rect area) {
+    _frame = {};
+    _commands.clear();
+    _vertices.clear();
+    _batchStart = _executed = 0;
+    _key = {};
+    _uploaded = false;
+    ForgetDeadTextures();
+    ForgetDeadFonts();
+    ForgetDeadTargets();
+    MakeFrameTarget(drawableWidth, drawableHeight);
     // Cameras with a target texture first, so that what shows their texture finds it drawn.
     const std::vector<Camera*> cameras = Camera::AllCameras();
     for (Camera* camera : cameras) {
         const Target* target = TargetOf(camera->targetTexture);
         if (!target || !target->framebuffer) continue;
-        glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
+        BindTarget(target->framebuffer);
         const auto w = static_cast<float>(target->width), h = static_cast<float>(target->height);
         const Rect r = camera->rect;
         DrawCamera(*camera, {r.x * w, r.y * h, r.width * w, r.height * h}, r.height > 0 ? r.width * w / (r.height * h) : 0);
-        Flush();
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        BindTarget(0);
     }
     // The bars: everything outside the design aspect stays black.
-    glViewport(0, 0, drawableWidth, drawableHeight);
-    glScissor(0, 0, drawableWidth, drawableHeight);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClearDepth(1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    SetViewport(0, 0, drawableWidth, drawableHeight);
+    Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, {0, 0, 0, 1}, 0, 0, drawableWidth,
+          drawableHeight);
 
     for (Camera* camera : cameras) {
         if (camera->targetTexture) continue;
@@ -508,23 +660,30 @@ void GlRenderer::DrawScene(int drawableWidth, int drawableHeight, Rect area) {
     SortBySorting(canvases);
     for (Canvas* canvas : canvases) DrawCanvas(*canvas, area);
     Flush();
-    DrawScreenEffects(cameras, area);
+    // The picture holds this frame already when nothing drew anything new: the same commands
+    // over the same vertices, textures and targets unchanged.
+    const bool effects = std::any_of(cameras.begin(), cameras.end(), [](Camera* camera) {
+        for (ImageEffect* effect : camera->GetSceneObject()->GetComponents<ImageEffect>())
+            if (effect->IsActiveAndEnabled()) return true;
+        return false;
+    });
+    const bool same = _pictureValid && !_uploaded && !effects && _commands == _shownCommands && _vertices == _shownVertices;
+    if (!same) {
+        Execute();
+        if (effects) DrawScreenEffects(area);
+        else _effectFrame.reset();
+        std::swap(_commands, _shownCommands);
+        std::swap(_vertices, _shownVertices);
+        // The effects' picture lies over the drawing: the next frame draws again.
+        _pictureValid = _picture.framebuffer != 0 && !effects;
+    }
     _last = _frame;
 }
 
 // A camera that carries an enabled image effect: the frame drawn so far is read back, passed
 // through the cameras' effects on the CPU (the kernels of engine/Graphics.h) and drawn back over
 // the game area. Slow; only the popup blur's one frame and demo cameras carry effects.
-void GlRenderer::DrawScreenEffects(const std::vector<Camera*>& cameras, Rect area) {
-    const bool any = std::any_of(cameras.begin(), cameras.end(), [](Camera* camera) {
-        for (ImageEffect* effect : camera->GetSceneObject()->GetComponents<ImageEffect>())
-            if (effect->IsActiveAndEnabled()) return true;
-        return false;
-    });
-    if (!any) {
-        _effectFrame.reset();
-        return;
-    }
+void GlRenderer::DrawScreenEffects(Rect area) {
     std::shared_ptr<const Texture2D> read = ReadPixels(area);
     std::shared_ptr<const Texture2D> shown = ScreenCapture::ThroughEffects(read);
     if (shown == read) return;
@@ -532,12 +691,13 @@ void GlRenderer::DrawScreenEffects(const std::vector<Camera*>& cameras, Rect are
     _effectFrame->SetPixels(shown->Pixels());
     const TextureRef ref = TextureOf(_effectFrame);
     const auto w = static_cast<float>(_effectFrame->Width()), h = static_cast<float>(_effectFrame->Height());
-    glViewport(static_cast<GLint>(std::lround(area.x)), static_cast<GLint>(std::lround(area.y)), static_cast<GLsizei>(w),
-               static_cast<GLsizei>(h));
+    SetViewport(static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)), static_cast<int>(w),
+                static_cast<int>(h));
     SetViewProjection(PixelOrtho(w, h));
     BatchKey key;
     key.texture = ref.id;
     key.scissored = true;
+    key.replace = true;
     key.sx = static_cast<int>(std::lround(area.x));
     key.sy = static_cast<int>(std::lround(area.y));
     key.sw = static_cast<int>(w);
@@ -545,10 +705,8 @@ void GlRenderer::DrawScreenEffects(const std::vector<Camera*>& cameras, Rect are
     const Vector2 a = ref.Map({0, 0}), b = ref.Map({1, 1});
     const Vertex quad[6] = {{0, 0, 0, a.x, a.y, 1, 1, 1, 1}, {w, 0, 0, b.x, a.y, 1, 1, 1, 1}, {w, h, 0, b.x, b.y, 1, 1, 1, 1},
                             {0, 0, 0, a.x, a.y, 1, 1, 1, 1}, {w, h, 0, b.x, b.y, 1, 1, 1, 1}, {0, h, 0, a.x, b.y, 1, 1, 1, 1}};
-    glDisable(GL_BLEND);
     Add(key, quad, 6);
-    Flush();
-    glEnable(GL_BLEND);
+    Execute();
 }
 
 void GlRenderer::DrawCamera(const Camera& camera, Rect p, float aspect) {
@@ -560,18 +718,14 @@ void GlRenderer::DrawCamera(const Camera& camera, Rect p, float aspect) {
     key.sw = static_cast<int>(std::lround(p.width));
     key.sh = static_cast<int>(std::lround(p.height));
     if (key.sw <= 0 || key.sh <= 0) return;
-    Flush();
-    glViewport(key.sx, key.sy, key.sw, key.sh);
-    glScissor(key.sx, key.sy, key.sw, key.sh);
+    SetViewport(key.sx, key.sy, key.sw, key.sh);
     GLbitfield clear = 0;
-    if (camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor) {
-        Color c = camera.backgroundColor;
-        glClearColor(c.r, c.g, c.b, 1);
+    Color background = camera.backgroundColor;
+    background.a = 1;
+    if (camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor)
         clear |= GL_COLOR_BUFFER_BIT;
-    }
     if (camera.clearFlags != CameraClearFlags::Nothing) clear |= GL_DEPTH_BUFFER_BIT;
-    glDepthMask(GL_TRUE);
-    if (clear) glClear(clear);
+    if (clear) Clear(clear, background, key.sx, key.sy, key.sw, key.sh);
     SetViewProjection(ViewProjectionOf(camera, aspect));
 
     // What the camera sees, as the scene holds it: mesh renderers with their meshes, and plain
@@ -643,6 +797,9 @@ void GlRenderer::DrawCamera(const Camera& camera, Rect p, float aspect) {
         key.depthWrite = d.look != Look::Transparent && d.look != Look::Rim;
         key.additive = d.look == Look::Rim;
         _scratch.clear();
+        // The engine's box is closed: its far side lies behind its near side.
+        const bool closed = d.mesh == UnitBevelledBox().get() && (d.look == Look::Lit || d.look == Look::Unlit);
+        bool opaqueColours = tint.a >= 1;
         const auto count = static_cast<int>(mesh.vertices.size());
         _placed.resize(mesh.vertices.size());
         for (std::size_t i = 0; i < mesh.vertices.size(); ++i) _placed[i] = ApplyPoint(world, mesh.vertices[i]);
@@ -656,25 +813,30 @@ void GlRenderer::DrawCamera(const Camera& camera, Rect p, float aspect) {
             Vector3 normal = Vector3::Cross(w[1] - w[0], w[2] - w[0]);
             const bool facing = Vector3::Dot(normal, eye - w[0]) > 0;
             // The outline hull shows its far side around the body; see-through things their near side.
-            if ((d.look == Look::Hull && facing) || ((d.look == Look::Transparent || d.look == Look::Rim) && !facing)) continue;
+            if ((d.look == Look::Hull && facing) || ((d.look == Look::Transparent || d.look == Look::Rim || closed) && !facing))
+                continue;
             float shade = 1;
             if (d.look == Look::Rim) shade = 1 - std::fabs(Vector3::Dot(normal.normalized(), (eye - w[0]).normalized()));
             if (d.look == Look::Lit) {
                 Vector3 unit = normal.normalized();
                 if (!facing) unit = unit * -1.0f;
-                shade = LightAmbient + (1 - LightAmbient) * std::max(0.0f, Vector3::Dot(unit, LightDirection()));
+                shade = LightAmbient + (1 - LightAmbient) * std::max(0.0f, Vector3::Dot(unit, LightDirection));
             }
             for (int k = 0; k < 3; ++k) {
                 auto i = static_cast<std::size_t>(index[k]);
                 Vector2 uv = texture.Map(i < mesh.uv.size() ? mesh.uv[i] : Vector2::zero());
                 // The outline is one flat colour; everything else takes the mesh's colours too.
                 Color c = i < mesh.colors.size() && d.look != Look::Hull ? Times(mesh.colors[i], tint) : tint;
+                opaqueColours = opaqueColours && c.a >= 1;
                 _scratch.push_back({w[k].x, w[k].y, w[k].z, uv.x, uv.y, c.r * shade, c.g * shade, c.b * shade, c.a});
             }
         }
+        // Solid and opaque: it covers what is under it, blending would change nothing.
+        key.replace = key.depthWrite && !key.additive && texture.opaque && opaqueColours;
         Add(key, _scratch.data(), _scratch.size());
     }
     key.additive = false;
+    key.replace = false;
     DrawParticles(camera, particles, key);
 }
 
@@ -719,9 +881,8 @@ void GlRenderer::DrawCanvas(const Canvas& canvas, Rect area) {
     viewport.x += area.x;
     viewport.y += area.y;
     if (viewport.width <= 0 || viewport.height <= 0) return;
-    Flush();
-    glViewport(static_cast<GLint>(std::lround(viewport.x)), static_cast<GLint>(std::lround(viewport.y)),
-               static_cast<GLsizei>(std::lround(viewport.width)), static_cast<GLsizei>(std::lround(viewport.height)));
+    SetViewport(static_cast<int>(std::lround(viewport.x)), static_cast<int>(std::lround(viewport.y)),
+                static_cast<int>(std::lround(viewport.width)), static_cast<int>(std::lround(viewport.height)));
     // Overlay canvases lie in screen pixels; the others in the world their camera sees.
     Matrix viewProjection = camera ? ViewProjectionOf(*camera) : PixelOrtho(viewport.width, viewport.height);
     SetViewProjection(viewProjection);
@@ -910,7 +1071,9 @@ std::shared_ptr<Texture2D> GlRenderer::ReadPixels(Rect area) const {
     auto image = std::make_shared<Texture2D>("Screenshot", width, height);
     std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
+    // From the frame's picture; before the first frame, from the drawable.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _picture.framebuffer);
+    glReadBuffer(_picture.framebuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     glReadPixels(x0, y0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {

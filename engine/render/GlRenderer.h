@@ -19,7 +19,11 @@
 // texture), and raw images showing the texture sample what it drew.
 // Vertices are transformed on the CPU and gathered into batches, one draw call per run of the
 // same texture, depth mode and scissor; textures up to 256 pixels and glyphs share atlas pages,
-// so that a board of tiles with different faces is one run and labels batch with their buttons. Needs a current OpenGL 3.3 core context.
+// so that a board of tiles with different faces is one run and labels batch with their buttons.
+// A frame is drawn into a picture of the drawable's size and copied onto the drawable. Its
+// drawing is gathered first and sent to OpenGL only when it differs from the frame the picture
+// holds (or a texture changed): a screen at rest costs the gathering and the copy. Needs a
+// current OpenGL 3.3 core context.
 #include <array>
 #include <map>
 #include <memory>
@@ -50,6 +54,8 @@ public:
     struct FrameStats {
         int drawCalls = 0;
         int triangles = 0;
+        // False when the frame was the kept picture's again and nothing was drawn.
+        bool drawn = false;
     };
 
     GlRenderer() = default;
@@ -64,7 +70,7 @@ public:
     // developer GUI over it.
     void Render(int drawableWidth, int drawableHeight, Rect gameArea);
     FrameStats LastFrame() const { return _last; }
-    // The drawable's pixels as drawn (rows bottom-up), before it is presented.
+    // The frame's pixels as drawn (rows bottom-up).
     std::shared_ptr<Texture2D> ReadPixels(int width, int height) const;
     // A rectangle of them (the game area, say), in pixels from the lower-left corner.
     std::shared_ptr<Texture2D> ReadPixels(Rect area) const;
@@ -76,10 +82,11 @@ public:
 
 private:
     void DrawScene(int drawableWidth, int drawableHeight, Rect gameArea);
-    void DrawScreenEffects(const std::vector<Camera*>& cameras, Rect gameArea);
+    void DrawScreenEffects(Rect gameArea);
 
     struct Vertex {
         float x, y, z, u, v, r, g, b, a;
+        bool operator==(const Vertex&) const = default;
     };
     struct BatchKey {
         unsigned texture = 0;
@@ -87,19 +94,39 @@ private:
         bool depthWrite = true;
         bool scissored = false;
         bool additive = false;  // particles that add their light
+        bool replace = false;   // covers what is under it (no blending)
         int sx = 0, sy = 0, sw = 0, sh = 0;
         bool operator==(const BatchKey&) const = default;
+    };
+    // One step of a frame's drawing as gathered; `Execute` sends them to OpenGL.
+    struct Command {
+        enum class Kind { Target, Viewport, Clear, ViewProjection, Draw };
+        Kind kind = Kind::Draw;
+        unsigned framebuffer = 0;       // Target: a render texture's, 0 the frame's picture
+        int x = 0, y = 0, w = 0, h = 0;  // Viewport, and the rectangle a Clear clears
+        unsigned clearBits = 0;
+        Color clearColor{0, 0, 0, 1};
+        Matrix matrix{};
+        BatchKey key;
+        std::size_t first = 0, count = 0;  // Draw: vertices of the frame
+        bool operator==(const Command&) const = default;
     };
     // Where a texture's pixels are: its own OpenGL texture, or a place on a shared page.
     struct TextureRef {
         unsigned id = 0;
         Vector2 offset{0, 0}, scale{1, 1};
+        // Every texel it samples is opaque (the white block, an own texture without alpha):
+        // drawn in opaque colours it needs no blending.
+        bool opaque = false;
         Vector2 Map(Vector2 uv) const { return {offset.x + uv.x * scale.x, offset.y + uv.y * scale.y}; }
     };
     struct CachedTexture {
         std::weak_ptr<Texture2D> owner;
         TextureRef ref;
         bool own = false;
+        int version = 0;                       // the texture's Apply count when uploaded
+        std::size_t page = 0;                  // packed: its page, and its place with the border
+        int x = 0, y = 0;
     };
     struct Page {
         unsigned id = 0;
@@ -129,16 +156,31 @@ private:
     void DrawText(Text& text, const RectTransform& rect, BatchKey key, Color tint);
     void Add(const BatchKey& key, const Vertex* vertices, std::size_t count);
     void SetViewProjection(const Matrix& m);
+    void SetViewport(int x, int y, int width, int height);
+    void Clear(unsigned bits, Color color, int x, int y, int width, int height);
+    void BindTarget(unsigned framebuffer);
     void Flush();
+    // Sends the commands gathered since the last call to OpenGL, into the frame's picture.
+    void Execute();
+    void MakeFrameTarget(int width, int height);
     TextureRef TextureOf(const std::shared_ptr<Texture2D>& texture);
     unsigned Pack(int width, int height, const Color32* pixels, int& x, int& y);
+    void WritePacked(Page& page, int x, int y, int width, int height, const Color32* pixels);
     void ForgetDeadTextures();
 
     unsigned _program = 0, _vao = 0, _vbo = 0;
     std::vector<Page> _pages;
     TextureRef _whiteRef;
     int _viewProjectionLocation = -1;
-    std::vector<Vertex> _vertices, _scratch;
+    // The frame being gathered, and the one the picture holds.
+    std::vector<Command> _commands, _shownCommands;
+    std::vector<Vertex> _vertices, _shownVertices, _scratch;
+    std::size_t _batchStart = 0, _executed = 0;
+    // The frame's picture; `_pictureValid` while it holds exactly the shown commands' drawing.
+    Target _picture;
+    bool _pictureValid = false;
+    // A texture or target was made or changed this frame: the shown drawing is not the same.
+    bool _uploaded = false;
     std::vector<Vector3> _placed;  // a mesh's vertices in the world, one renderer at a time
     BatchKey _key;
     FrameStats _frame, _last;

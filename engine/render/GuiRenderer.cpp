@@ -67,12 +67,12 @@ bool GuiRenderer::Initialize() {
     return true;
 }
 
-void GuiRenderer::Draw(int drawableWidth, int drawableHeight, Rect area) {
+bool GuiRenderer::Draw(int drawableWidth, int drawableHeight, Rect area) {
     const std::vector<GuiWidget>& widgets = Gui::Widgets();
-    if (widgets.empty() || _failed || drawableWidth <= 0 || drawableHeight <= 0) return;
+    if (widgets.empty() || _failed || drawableWidth <= 0 || drawableHeight <= 0) return false;
     if (!_context && !Initialize()) {
         _failed = true;
-        return;
+        return false;
     }
     ImGui::SetCurrentContext(_context);
     ImGuiIO& io = ImGui::GetIO();
@@ -146,6 +146,7 @@ void GuiRenderer::Draw(int drawableWidth, int drawableHeight, Rect area) {
     }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    return true;
 }
 
 }  // namespace engine

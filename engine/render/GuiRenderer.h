@@ -17,7 +17,8 @@ public:
     // Needs the OpenGL context it drew with to be current.
     ~GuiRenderer();
 
-    void Draw(int drawableWidth, int drawableHeight, Rect gameArea);
+    // False when there was nothing to draw.
+    bool Draw(int drawableWidth, int drawableHeight, Rect gameArea);
 
 private:
     bool Initialize();

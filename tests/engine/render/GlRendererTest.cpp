@@ -1,6 +1,7 @@
 #include "engine/render/GlRenderer.h"
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/Camera.h"
 #include "engine/Font.h"
@@ -357,6 +358,63 @@ TEST_F(GlRendererTest, ACameraWithATargetTextureDrawsIntoItAndARawImageShowsWhat
     actor->GetTransform()->SetPosition({3, 0, -10});
     image = Draw();
     EXPECT_TRUE(Near(At(*image, {w / 2, h / 2}), {0, 255, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// A screen at rest shows the kept picture without drawing; whatever changes draws the frame again.
+TEST_F(GlRendererTest, AFrameAtRestIsTheKeptPictureAndEveryChangeDrawsAgain) {
+    MakeCamera({0, 0, -10}, 0, {0, 0, 1});
+    engine::SceneObject* boxObject = MakeBox({0, 0, 0}, Solid({1, 0, 0}));
+    engine::Image* image = MakeImage("Plain", {80, 500}, {60, 60});
+    auto small = std::make_shared<engine::Texture2D>("Small", 2, 2);
+    auto big = std::make_shared<engine::Texture2D>("Big", 300, 300);
+    for (auto& t : {small, big})
+        for (int y = 0; y < t->Height(); ++y)
+            for (int x = 0; x < t->Width(); ++x) t->SetPixel(x, y, {255, 255, 255, 255});
+    engine::Image* packed = MakeImage("Packed", {80, 400}, {60, 60});
+    packed->SetSprite(std::make_shared<engine::Sprite>("S", small, engine::Rect{0, 0, 2, 2}, Vector2{0.5f, 0.5f}));
+    engine::Image* own = MakeImage("Own", {80, 300}, {60, 60});
+    own->SetSprite(std::make_shared<engine::Sprite>("B", big, engine::Rect{0, 0, 300, 300}, Vector2{0.5f, 0.5f}));
+    const float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
+    Draw();
+    auto first = Draw();
+    EXPECT_TRUE(Near(At(*first, {w / 2, h / 2}), {255, 0, 0}));
+    EXPECT_TRUE(Near(At(*first, {80, 500}), {255, 255, 255}));
+
+    auto rest = Draw();
+    EXPECT_FALSE(renderer->LastFrame().drawn);
+    EXPECT_EQ(rest->Pixels(), first->Pixels());
+
+    const auto refill = [](engine::Texture2D& t, Color32 c) {
+        for (int y = 0; y < t.Height(); ++y)
+            for (int x = 0; x < t.Width(); ++x) t.SetPixel(x, y, c);
+        t.Apply();
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        Vector2 at;
+        Rgb shows;
+    };
+    const Change changes[] = {
+        {"a box moved", [&] { boxObject->GetTransform()->SetPosition({-20, 0, 0}); }, {w / 2, h / 2}, {0, 0, 255}},
+        {"an image recoloured", [&] { image->color = {0, 1, 0, 1}; }, {80, 500}, {0, 255, 0}},
+        {"a packed texture applied again", [&] { refill(*small, {255, 0, 255, 255}); }, {80, 400}, {255, 0, 255}},
+        {"an own texture applied again", [&] { refill(*big, {0, 255, 255, 255}); }, {80, 300}, {0, 255, 255}},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.make();
+        auto drawn = Draw();
+        EXPECT_TRUE(renderer->LastFrame().drawn);
+        EXPECT_TRUE(Near(At(*drawn, change.at), change.shows));
+        auto kept = Draw();
+        EXPECT_FALSE(renderer->LastFrame().drawn);
+        EXPECT_EQ(kept->Pixels(), drawn->Pixels());
+    }
 }
 
 }  // namespace
