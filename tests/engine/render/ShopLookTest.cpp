@@ -19,6 +19,7 @@
 #include "game/debug/AutoPlayer.h"
 #include "game/frame/CommonManager.h"
 #include "game/level/board/Game3DControl.h"
+#include "game/level/models/ItemReward.h"
 #include "game/level/models/PlayerModel.h"
 #include "game/meta/MetaScreens.h"
 #include "game/meta/ShopUIView.h"
@@ -100,8 +101,8 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds / Frame); ++i) Step();
     }
     static bool Active(Name name) { return UIModel::Instance()->IsUIActive(name); }
-    void Open(Name name) {
-        MetaScreens::Open(name);
+    void Open(Name name, std::vector<std::any> params = {}) {
+        MetaScreens::Open(name, std::move(params));
         ASSERT_TRUE(RunUntil([name] { return Active(name); }, 120));
         Wait(1);
     }
@@ -168,6 +169,23 @@ TEST_F(ShopLookTest, TheShopTheSpecialOfferAndThePiggyBankAreDrawnAfterTheLook) 
     EXPECT_GT(filled.r, 200);
     EXPECT_LT(filled.b, 80);
     EXPECT_GT(empty.b, 180);
+}
+
+TEST_F(ShopLookTest, TheRewardPopupLaysItsGoodsOutInARow) {
+    Open(Name::GetReward, {std::vector<ItemReward>{{GameItem::Coin, 500}, {GameItem::Hint, 2}, {GameItem::Shuffle, 1}}});
+    Wait(2);
+    Shoot("GetReward");
+    auto* view = UIModel::Instance()->GetActiveUI(Name::GetReward);
+    ASSERT_NE(view, nullptr);
+    engine::Transform* items = view->GetTransform()->Find("Panel/Items");
+    ASSERT_NE(items, nullptr);
+    std::vector<float> xs;
+    for (int i = 0; i < items->ChildCount(); ++i)
+        if (items->GetChild(i)->GetSceneObject()->ActiveSelf()) xs.push_back(CentreOf(items->GetChild(i)).x);
+    ASSERT_EQ(xs.size(), 3u);
+    EXPECT_LT(xs[0] + Units({100, 0}).x, xs[1]) << "side by side, not stacked";
+    EXPECT_LT(xs[1] + Units({100, 0}).x, xs[2]);
+    EXPECT_NEAR((xs[0] + xs[2]) / 2, CentreOf(items).x, Units({4, 0}).x) << "the row is centred";
 }
 
 }  // namespace
