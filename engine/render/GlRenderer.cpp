@@ -287,10 +287,13 @@ GlRenderer::TextureRef GlRenderer::TextureOf(const std::shared_ptr<Texture2D>& t
     if (_pages.empty()) {
         // The first page starts with a white block: untextured things batch with small textures.
         const std::vector<Color32> white(16, Color32{255, 255, 255, 255});
+        std::size_t page = 0;
         int x = 0, y = 0;
-        Pack(4, 4, white.data(), x, y);
-        const float s = 1.0f / PageSize;
-        _whiteRef = {_pages[0].id, {(static_cast<float>(x) + 2) * s, (static_cast<float>(y) + 2) * s}, {0, 0}, true};
+        _whiteRef = Pack(4, 4, white.data(), page, x, y);
+        // Its middle, whatever the size it is drawn at.
+        _whiteRef.offset = _whiteRef.Map({0.5f, 0.5f});
+        _whiteRef.scale = {0, 0};
+        _whiteRef.opaque = true;
     }
     if (!texture || texture->Width() <= 0 || texture->Height() <= 0) return _whiteRef;
     auto it = _textures.find(texture.get());
@@ -318,15 +321,8 @@ GlRenderer::TextureRef GlRenderer::TextureOf(const std::shared_ptr<Texture2D>& t
     }
     const int w = texture->Width(), h = texture->Height();
     CachedTexture cached{texture, {}, false, texture->Version()};
-    int x = 0, y = 0;
     if (w <= PackedLimit && h <= PackedLimit) {
-        unsigned page = Pack(w, h, texture->Pixels().data(), x, y);
-        const float s = 1.0f / PageSize;
-        cached.ref = {page, {static_cast<float>(x) * s, static_cast<float>(y) * s},
-                      {static_cast<float>(w) * s, static_cast<float>(h) * s}};
-        cached.page = _pages.size() - 1;
-        cached.x = x - PackPadding;
-        cached.y = y - PackPadding;
+        cached.ref = Pack(w, h, texture->Pixels().data(), cached.page, cached.x, cached.y);
     } else {
         GLuint id = 0;
         glGenTextures(1, &id);
@@ -347,33 +343,88 @@ GlRenderer::TextureRef GlRenderer::TextureOf(const std::shared_ptr<Texture2D>& t
     return cached.ref;
 }
 
-unsigned GlRenderer::Pack(int width, int height, const Color32* pixels, int& x, int& y) {
+GlRenderer::TextureRef GlRenderer::Pack(int width, int height, const Color32* pixels, std::size_t& index, int& x,
+                                        int& y) {
     constexpr int pad = PackPadding;
-    Page* page = _pages.empty() ? nullptr : &_pages.back();
-    if (page && page->x + width + 2 * pad > PageSize) {
-        page->y += page->shelf;
-        page->x = 0;
-        page->shelf = 0;
-    }
-    if (!page || page->y + height + 2 * pad > PageSize) {
-        Page fresh;
-        glGenTextures(1, &fresh.id);
-        glBindTexture(GL_TEXTURE_2D, fresh.id);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, PageSize, PageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        _pages.push_back(fresh);
-        page = &_pages.back();
-    }
-    WritePacked(*page, page->x, page->y, width, height, pixels);
     const int pw = width + 2 * pad, ph = height + 2 * pad;
-    x = page->x + pad;
-    y = page->y + pad;
-    page->x += pw;
-    page->shelf = std::max(page->shelf, ph);
-    return page->id;
+    if (_pages.empty()) AddPage();
+    for (;;) {
+        Page& page = _pages.back();
+        if (page.x + pw > PageSize) {
+            // The next shelf.
+            page.y += page.shelf;
+            page.x = 0;
+            page.shelf = 0;
+        }
+        if (page.y + ph <= page.height) break;
+        if (page.height < PageSize) Grow(page);
+        else AddPage();
+    }
+    Page& page = _pages.back();
+    index = _pages.size() - 1;
+    x = page.x;
+    y = page.y;
+    WritePacked(page, x, y, width, height, pixels);
+    page.x += pw;
+    page.shelf = std::max(page.shelf, ph);
+    const float sx = 1.0f / PageSize, sy = 1.0f / static_cast<float>(page.height);
+    return {page.id, {static_cast<float>(x + pad) * sx, static_cast<float>(y + pad) * sy},
+            {static_cast<float>(width) * sx, static_cast<float>(height) * sy}};
+}
+
+void GlRenderer::AddPage() {
+    Page fresh;
+    fresh.height = FirstPageHeight;
+    glGenTextures(1, &fresh.id);
+    glBindTexture(GL_TEXTURE_2D, fresh.id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, PageSize, fresh.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    _pages.push_back(fresh);
+    _uploaded = true;
+}
+
+// A page twice as high with the old one's pixels in its lower half; what lies on it keeps its
+// place in pixels, so its part of the page's height halves.
+void GlRenderer::Grow(Page& page) {
+    const unsigned old = page.id;
+    const int height = page.height * 2;
+    GLuint grown = 0;
+    glGenTextures(1, &grown);
+    glBindTexture(GL_TEXTURE_2D, grown);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, PageSize, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    GLuint read = 0;
+    glGenFramebuffers(1, &read);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, old, 0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glDisable(GL_SCISSOR_TEST);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, PageSize, page.height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &read);
+    glDeleteTextures(1, &old);
+    const auto move = [&](TextureRef& ref) {
+        if (ref.id != old) return;
+        ref.id = grown;
+        ref.offset.y *= 0.5f;
+        ref.scale.y *= 0.5f;
+    };
+    move(_whiteRef);
+    for (auto& [_, cached] : _textures)
+        if (!cached.own) move(cached.ref);
+    for (auto& [_, glyph] : _glyphs)
+        if (glyph) move(*glyph);
+    page.id = grown;
+    page.height = height;
+    page.dirty = true;
+    _uploaded = true;
+    _grew = true;
 }
 
 // At (x, y) of the page, with its border around it.
@@ -618,18 +669,45 @@ void GlRenderer::Render(int drawableWidth, int drawableHeight, Rect area) {
 }
 
 void GlRenderer::DrawScene(int drawableWidth, int drawableHeight, Rect area) {
-    _frame = {};
-    _commands.clear();
-    _vertices.clear();
-    _batchStart = _executed = 0;
-    _key = {};
     _uploaded = false;
     ForgetDeadTextures();
     ForgetDeadFonts();
     ForgetDeadTargets();
     MakeFrameTarget(drawableWidth, drawableHeight);
-    // Cameras with a target texture first, so that what shows their texture finds it drawn.
     const std::vector<Camera*> cameras = Camera::AllCameras();
+    // A page that grew moved what was gathered before it: the frame is gathered once more.
+    for (int pass = 0; pass < 4; ++pass) {
+        _grew = false;
+        Gather(cameras, drawableWidth, drawableHeight, area);
+        if (!_grew) break;
+    }
+    // The picture holds this frame already when nothing drew anything new: the same commands
+    // over the same vertices, textures and targets unchanged.
+    const bool effects = std::any_of(cameras.begin(), cameras.end(), [](Camera* camera) {
+        for (ImageEffect* effect : camera->GetSceneObject()->GetComponents<ImageEffect>())
+            if (effect->IsActiveAndEnabled()) return true;
+        return false;
+    });
+    const bool same = _pictureValid && !_uploaded && !effects && _commands == _shownCommands && _vertices == _shownVertices;
+    if (!same) {
+        Execute();
+        if (effects) DrawScreenEffects(area);
+        else _effectFrame.reset();
+        std::swap(_commands, _shownCommands);
+        std::swap(_vertices, _shownVertices);
+        // The effects' picture lies over the drawing: the next frame draws again.
+        _pictureValid = _picture.framebuffer != 0 && !effects;
+    }
+    _last = _frame;
+}
+
+void GlRenderer::Gather(const std::vector<Camera*>& cameras, int drawableWidth, int drawableHeight, Rect area) {
+    _frame = {};
+    _commands.clear();
+    _vertices.clear();
+    _batchStart = _executed = 0;
+    _key = {};
+    // Cameras with a target texture first, so that what shows their texture finds it drawn.
     for (Camera* camera : cameras) {
         const Target* target = TargetOf(camera->targetTexture);
         if (!target || !target->framebuffer) continue;
@@ -660,24 +738,6 @@ void GlRenderer::DrawScene(int drawableWidth, int drawableHeight, Rect area) {
     SortBySorting(canvases);
     for (Canvas* canvas : canvases) DrawCanvas(*canvas, area);
     Flush();
-    // The picture holds this frame already when nothing drew anything new: the same commands
-    // over the same vertices, textures and targets unchanged.
-    const bool effects = std::any_of(cameras.begin(), cameras.end(), [](Camera* camera) {
-        for (ImageEffect* effect : camera->GetSceneObject()->GetComponents<ImageEffect>())
-            if (effect->IsActiveAndEnabled()) return true;
-        return false;
-    });
-    const bool same = _pictureValid && !_uploaded && !effects && _commands == _shownCommands && _vertices == _shownVertices;
-    if (!same) {
-        Execute();
-        if (effects) DrawScreenEffects(area);
-        else _effectFrame.reset();
-        std::swap(_commands, _shownCommands);
-        std::swap(_vertices, _shownVertices);
-        // The effects' picture lies over the drawing: the next frame draws again.
-        _pictureValid = _picture.framebuffer != 0 && !effects;
-    }
-    _last = _frame;
 }
 
 // A camera that carries an enabled image effect: the frame drawn so far is read back, passed
@@ -983,12 +1043,10 @@ const GlRenderer::TextureRef* GlRenderer::GlyphOf(const std::shared_ptr<Font>& f
                 for (int x = 0; x < bitmap.width; ++x)
                     pixels[static_cast<std::size_t>((bitmap.height - 1 - y) * bitmap.width + x)] = {
                         255, 255, 255, bitmap.coverage[static_cast<std::size_t>(y * bitmap.width + x)]};
+            std::size_t page = 0;
             int x = 0, y = 0;
             TextureOf(nullptr);  // the first page exists
-            unsigned page = Pack(bitmap.width, bitmap.height, pixels.data(), x, y);
-            const float s = 1.0f / PageSize;
-            ref = TextureRef{page, {static_cast<float>(x) * s, static_cast<float>(y) * s},
-                             {static_cast<float>(bitmap.width) * s, static_cast<float>(bitmap.height) * s}};
+            ref = Pack(bitmap.width, bitmap.height, pixels.data(), page, x, y);
         }
         it = _glyphs.emplace(key, ref).first;
     }

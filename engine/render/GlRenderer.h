@@ -82,6 +82,7 @@ public:
 
 private:
     void DrawScene(int drawableWidth, int drawableHeight, Rect gameArea);
+    void Gather(const std::vector<Camera*>& cameras, int drawableWidth, int drawableHeight, Rect gameArea);
     void DrawScreenEffects(Rect gameArea);
 
     struct Vertex {
@@ -130,11 +131,14 @@ private:
     };
     struct Page {
         unsigned id = 0;
+        int height = 0;  // as wide as PageSize
         int x = 0, y = 0, shelf = 0;
         bool dirty = false;  // mipmaps to make before it is drawn from
     };
-    // Textures up to this size share pages, so the faces and small sprites batch together.
-    static constexpr int PageSize = 1024, PackedLimit = 256, PackPadding = 2;
+    // Textures up to this size share pages, so the faces and small sprites batch together. A page
+    // starts low and doubles its height when full, up to a square: a screen of a few labels does
+    // not hold a large page in the driver.
+    static constexpr int FirstPageHeight = 256, PageSize = 1024, PackedLimit = 256, PackPadding = 2;
 
     // A render texture's framebuffer, made at its size on first use.
     struct Target {
@@ -164,7 +168,10 @@ private:
     void Execute();
     void MakeFrameTarget(int width, int height);
     TextureRef TextureOf(const std::shared_ptr<Texture2D>& texture);
-    unsigned Pack(int width, int height, const Color32* pixels, int& x, int& y);
+    // The pixels on a page; `page` and (x, y) where they lie with their border.
+    TextureRef Pack(int width, int height, const Color32* pixels, std::size_t& page, int& x, int& y);
+    void AddPage();
+    void Grow(Page& page);
     void WritePacked(Page& page, int x, int y, int width, int height, const Color32* pixels);
     void ForgetDeadTextures();
 
@@ -181,6 +188,7 @@ private:
     bool _pictureValid = false;
     // A texture or target was made or changed this frame: the shown drawing is not the same.
     bool _uploaded = false;
+    bool _grew = false;  // a page grew: what was gathered before points at its old place
     std::vector<Vector3> _placed;  // a mesh's vertices in the world, one renderer at a time
     BatchKey _key;
     FrameStats _frame, _last;

@@ -418,3 +418,38 @@ TEST_F(GlRendererTest, AFrameAtRestIsTheKeptPictureAndEveryChangeDrawsAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// Small textures share a page that grows as they come: what lay on it before keeps showing, and
+// all of them still draw in one run.
+TEST_F(GlRendererTest, APageThatGrowsKeepsWhatLayOnItAndItsOneRun) {
+    MakeCamera({0, 0, -10}, 0, {0, 0, 0});
+    std::vector<Rgb> colours;
+    const auto add = [&](int i) {
+        const Rgb c{40 + i * 4, 255 - i * 4, (i * 37) % 256};
+        auto t = std::make_shared<engine::Texture2D>("T", 100, 100);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                t->SetPixel(x, y, {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g), static_cast<std::uint8_t>(c.b), 255});
+        MakeImage("I", {20.0f + 40 * static_cast<float>(i % 7), 100.0f + 40 * static_cast<float>(i / 7)}, {20, 20})
+            ->SetSprite(std::make_shared<engine::Sprite>("S", t, engine::Rect{0, 0, 100, 100}, Vector2{0.5f, 0.5f}));
+        colours.push_back(c);
+    };
+    const auto check = [&](const engine::Texture2D& image) {
+        for (std::size_t i = 0; i < colours.size(); ++i)
+            EXPECT_TRUE(Near(At(image, {20.0f + 40 * static_cast<float>(i % 7), 100.0f + 40 * static_cast<float>(i / 7)}),
+                             colours[i]))
+                << "image " << i;
+    };
+    // Two rows fill the first height; the page doubles twice on the way to five.
+    for (int i = 0; i < 10; ++i) add(i);
+    check(*Draw());
+    for (int i = 10; i < 45; ++i) add(i);
+    auto image = Draw();
+    Keep(*image, "GlRendererGrownPage");
+    check(*image);
+    EXPECT_EQ(renderer->LastFrame().drawCalls, 1);
+}
+
+}  // namespace
