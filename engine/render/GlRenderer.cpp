@@ -621,7 +621,7 @@ void GlRenderer::Execute() {
     _frame.drawn = true;
 }
 
-void GlRenderer::MakeFrameTarget(int width, int height) {
+void GlRenderer::MakePicture(int width, int height) {
     if (_picture.framebuffer && _picture.width == width && _picture.height == height) return;
     if (_picture.framebuffer) {
         glDeleteFramebuffers(1, &_picture.framebuffer);
@@ -673,7 +673,7 @@ void GlRenderer::DrawScene(int drawableWidth, int drawableHeight, Rect area) {
     ForgetDeadTextures();
     ForgetDeadFonts();
     ForgetDeadTargets();
-    MakeFrameTarget(drawableWidth, drawableHeight);
+    MakePicture(drawableWidth, drawableHeight);
     const std::vector<Camera*> cameras = Camera::AllCameras();
     // A page that grew moved what was gathered before it: the frame is gathered once more.
     for (int pass = 0; pass < 4; ++pass) {

@@ -125,8 +125,9 @@ private:
         std::weak_ptr<Texture2D> owner;
         TextureRef ref;
         bool own = false;
-        int version = 0;                       // the texture's Apply count when uploaded
-        std::size_t page = 0;                  // packed: its page, and its place with the border
+        int version = 0;  // the texture's Apply count when uploaded
+        // Packed: its page, and its place there with the border.
+        std::size_t page = 0;
         int x = 0, y = 0;
     };
     struct Page {
@@ -166,7 +167,7 @@ private:
     void Flush();
     // Sends the commands gathered since the last call to OpenGL, into the frame's picture.
     void Execute();
-    void MakeFrameTarget(int width, int height);
+    void MakePicture(int width, int height);
     TextureRef TextureOf(const std::shared_ptr<Texture2D>& texture);
     // The pixels on a page; `page` and (x, y) where they lie with their border.
     TextureRef Pack(int width, int height, const Color32* pixels, std::size_t& page, int& x, int& y);
@@ -183,7 +184,8 @@ private:
     std::vector<Command> _commands, _shownCommands;
     std::vector<Vertex> _vertices, _shownVertices, _scratch;
     std::size_t _batchStart = 0, _executed = 0;
-    // The frame's picture; `_pictureValid` while it holds exactly the shown commands' drawing.
+    // The frame's picture (its colour a renderbuffer); `_pictureValid` while it holds exactly the
+    // shown commands' drawing.
     Target _picture;
     bool _pictureValid = false;
     // A texture or target was made or changed this frame: the shown drawing is not the same.
