@@ -41,4 +41,11 @@ for line in 'video: Videos/PresentationDemo.frames.json, 36 frames of 240x135 at
     'background: the first piece moved to x 1486, now piece last' 'stage map: background Game_BG, 1 stage, arrow sprites 52 55'; do
     grep -q "PresentationDemo: $line" "$dir/log.txt" || fail "no line \"$line\""
 done
+# The panel's tanks stood where they belong; the UI 3D tank faded to Half with its rim and back to
+# its own material alone.
+for line in 'UI 3D tank on the stand of floor [0-9]*, layer 8, shown True' 'UI 2D tank on TankStand, layer [0-9]*, shown True' \
+    'model alpha fade at Half after [0-9.]* s on 5 renderers: model alpha 0.30, rim alpha 0.30, 2 materials' \
+    'model alpha fade at None after [0-9.]* s on 5 renderers: model alpha 1.00, rim alpha 0.00, 1 materials'; do
+    grep -q "PresentationDemo: $line" "$dir/log.txt" || fail "no line \"$line\""
+done
 echo ok

@@ -5,6 +5,7 @@
 #include "engine/Application.h"
 #include "engine/Canvas.h"
 #include "engine/Find.h"
+#include "engine/MeshRenderer.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "game/assets/pools/PrefabPoolManager.h"
@@ -26,6 +27,7 @@
 #include "game/ui/SortingLayerType.h"
 #include "game/ui/screens/UIModel.h"
 #include "game/ui/screens/UISignalManager.h"
+#include "game/core/SceneObjectHelper.h"
 
 namespace {
 
@@ -68,6 +70,11 @@ const std::vector<PresentationDemo::Step>& PresentationDemo::Timeline() {
         {7.5f, "panel with a UI 3D tank actor", &PresentationDemo::OpenPanel},
         {8.5f, "effect Other_AddEnergy on the panel", &PresentationDemo::PlayAddEnergy},
         {9.0f, "effect Other_FullEnergy on the panel", &PresentationDemo::PlayFullEnergy},
+        {9.5f, "UI 2D tank actor on the panel's stand", &PresentationDemo::StandTankOnPanel},
+        {10.0f, "model alpha fade of the UI 3D tank to Half over 1 s",
+         [](PresentationDemo& d) { d.FadePanelTank(ModelAlphaRender::AlphaType::None, ModelAlphaRender::AlphaType::Half); }},
+        {11.5f, "model alpha fade of the UI 3D tank back to None over 1 s",
+         [](PresentationDemo& d) { d.FadePanelTank(ModelAlphaRender::AlphaType::Half, ModelAlphaRender::AlphaType::None); }},
         // After the panel's effects have faded: a copy under the panel would go down with it.
         {13.0f, "panel closed", &PresentationDemo::ClosePanel},
         {13.5f, "screen-side components: stars, UI scale, light beam, trail, background, stage map",
@@ -224,8 +231,9 @@ void PresentationDemo::OpenPanel() {
     open.FinishCallback = [self](UILoadState*) {
         PresentationDemoUIView* panel = Panel();
         if (!self || !panel) return;
-        panel->StartRoutine(panel->ShowUI3DActorAsync(PanelTankPose(), TankResourcePath), "ShowUI3DActorAsync");
-        self->_tank = panel->ActorController;
+        panel->StartRoutine(panel->ShowUI3DTankAsync(PanelTankPose(), TankResourcePath), "ShowUI3DTankAsync");
+        self->_tank = panel->UI3DTank;
+        self->StartRoutine(self->LogPanelTankAsync(false), "LogPanelTankAsync");
     };
     UISignalManager::Instance()->OpenUISignal.Dispatch(open);
 }
@@ -318,6 +326,76 @@ void PresentationDemo::PlayFullEnergy() {
     if (EffectSegmentManager* segments = ManagerMediator::EffectSegmentManager(); segments && panel)
         _segments.push_back(segments->PlayEffect(EffectId::Other_FullEnergy, panel->ActorShow ? panel->ActorShow->GetTransform() : panel->Transform(),
                                                  GUID::GuidInvalidValue));
+}
+
+void PresentationDemo::StandTankOnPanel() {
+    PresentationDemoUIView* panel = Panel();
+    if (!panel) return;
+    panel->StartRoutine(panel->ShowUI2DTankAsync(TankResourcePath), "ShowUI2DTankAsync");
+    StartRoutine(LogPanelTankAsync(true), "LogPanelTankAsync");
+}
+
+engine::Routine PresentationDemo::LogPanelTankAsync(bool onStand) {
+    auto tank = [onStand]() -> ActorController* {
+        PresentationDemoUIView* panel = Panel();
+        if (!panel) return nullptr;
+        return onStand ? static_cast<ActorController*>(panel->UI2DTank.get()) : static_cast<ActorController*>(panel->UI3DTank.get());
+    };
+    const float until = engine::Time::Seconds() + SettleTimeoutSeconds;
+    while (!tank() || !tank()->Model()) {
+        if (engine::Time::Seconds() > until) {
+            LogManager::LogError(LogPrefix, "the panel's ", onStand ? "UI 2D" : "UI 3D", " tank did not arrive");
+            co_return;
+        }
+        co_await engine::NextFrame{};
+    }
+    engine::SceneObject* model = tank()->Model();
+    engine::Transform* parent = model->GetTransform()->Parent();
+    engine::Transform* holder = parent && !onStand ? parent->Parent() : parent;
+    LogManager::LogInfo(LogPrefix, onStand ? "UI 2D tank on " : "UI 3D tank on the stand of floor ",
+                        holder ? holder->GetSceneObject()->Name() : std::string("nothing"), ", layer ", model->Layer(), ", shown ",
+                        model->ActiveInHierarchy() ? "True" : "False");
+}
+
+void PresentationDemo::FadePanelTank(ModelAlphaRender::AlphaType from, ModelAlphaRender::AlphaType to) {
+    engine::SceneObject* model = _tank ? _tank->Model() : nullptr;
+    if (!model) {
+        LogManager::LogError(LogPrefix, "the panel has no tank to fade");
+        return;
+    }
+    // Each part of the model is a renderer of its own, so each gets its own fade.
+    std::vector<engine::Ref<ModelAlphaRender>> fades;
+    for (engine::SkinnedMeshRenderer* renderer : model->GetComponentsInChildren<engine::SkinnedMeshRenderer>(true)) {
+        auto* fade = SceneObjectHelper::TouchComponent<ModelAlphaRender>(renderer->GetSceneObject());
+        fade->StartToChangeAlpha(ModelAlphaRender::ModelType::Normal, from, to, FadeSeconds);
+        fades.emplace_back(fade);
+    }
+    StartRoutine(LogFadeEndAsync(std::move(fades), to), "LogFadeEndAsync");
+}
+
+engine::Routine PresentationDemo::LogFadeEndAsync(std::vector<engine::Ref<ModelAlphaRender>> fades, ModelAlphaRender::AlphaType to) {
+    const float from = engine::Time::Seconds();
+    auto running = [&fades] {
+        for (const auto& fade : fades)
+            if (fade && fade->IsEnabled()) return true;
+        return false;
+    };
+    while (running()) {
+        if (engine::Time::Seconds() - from > SettleTimeoutSeconds) {
+            LogManager::LogError(LogPrefix, "the model alpha fade did not end");
+            co_return;
+        }
+        co_await engine::NextFrame{};
+    }
+    ModelAlphaRender* first = fades.empty() ? nullptr : fades.front().Get();
+    if (!first) co_return;
+    const engine::Renderer* renderer = first->GetSceneObject()->GetComponent<engine::SkinnedMeshRenderer>();
+    char values[96];
+    std::snprintf(values, sizeof values, "model alpha %.2f, rim alpha %.2f", static_cast<double>(first->CurrentModelAlpha()),
+                  static_cast<double>(first->CurrentRimAlpha()));
+    LogManager::LogInfo(LogPrefix, "model alpha fade at ", to == ModelAlphaRender::AlphaType::None ? "None" : "Half", " after ",
+                        Seconds(engine::Time::Seconds() - from), " s on ", static_cast<int>(fades.size()), " renderers: ", values, ", ",
+                        renderer ? static_cast<int>(renderer->SharedMaterials().size()) : 0, " materials");
 }
 
 void PresentationDemo::ClosePanel() {

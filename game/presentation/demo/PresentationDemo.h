@@ -24,6 +24,7 @@
 #include "engine/SceneObject.h"
 #include "game/data/tables/TableEnums.h"
 #include "game/presentation/actors/IActorController.h"
+#include "game/presentation/models/ModelAlphaRender.h"
 
 class ActorController;
 class BulletActorController;
@@ -40,6 +41,7 @@ public:
     static constexpr float BootTimeoutSeconds = 120;
     static constexpr float SceneTimeoutSeconds = 60;
     static constexpr float SettleTimeoutSeconds = 10;
+    static constexpr float FadeSeconds = 1;
 
     struct Step {
         float At;  // seconds from the start of the timeline
@@ -86,6 +88,11 @@ private:
     void OpenPanel();
     void PlayAddEnergy();
     void PlayFullEnergy();
+    void StandTankOnPanel();
+    // One line once the panel's tank has arrived: where it stands, its layer, whether it shows.
+    engine::Routine LogPanelTankAsync(bool onStand);
+    void FadePanelTank(ModelAlphaRender::AlphaType from, ModelAlphaRender::AlphaType to);
+    engine::Routine LogFadeEndAsync(std::vector<engine::Ref<ModelAlphaRender>> fades, ModelAlphaRender::AlphaType to);
     void ClosePanel();
     void ShowScreenSideComponents();
     void PlayVideo();
