@@ -393,7 +393,8 @@ engine::Routine PresentationDemo::LogFadeEndAsync(std::vector<engine::Ref<ModelA
     char values[96];
     std::snprintf(values, sizeof values, "model alpha %.2f, rim alpha %.2f", static_cast<double>(first->CurrentModelAlpha()),
                   static_cast<double>(first->CurrentRimAlpha()));
-    LogManager::LogInfo(LogPrefix, "model alpha fade at ", to == ModelAlphaRender::AlphaType::None ? "None" : "Half", " after ",
+    const std::string* toName = EnumTableOf<ModelAlphaRender::AlphaType>().NameOf(to);
+    LogManager::LogInfo(LogPrefix, "model alpha fade at ", toName ? *toName : std::string("?"), " after ",
                         Seconds(engine::Time::Seconds() - from), " s on ", static_cast<int>(fades.size()), " renderers: ", values, ", ",
                         renderer ? static_cast<int>(renderer->SharedMaterials().size()) : 0, " materials");
 }
