@@ -1,5 +1,6 @@
-// The tank controllers: tracks that scroll with the speed, the scene tank that keeps its bullets,
-// and the tanks shown on screens (under a camera's floor, on a UI stand).
+// The tank and bullet controllers: tracks that scroll with the speed, the scene tank that keeps its
+// bullets, a bullet's tween and arc, and the tanks shown on screens (under a camera's floor, on a
+// UI stand).
 #include "game/presentation/actors/TankActorController.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,40 @@ TEST_F(TankActorControllerTest, ASceneTankDrawsOnItsLayerWithItsBulletsAndLetsTh
     EXPECT_TRUE(tank->BulletActorGuids.empty());
     tank->SetLayer(3);  // no bullet left to reach
     EXPECT_EQ(tank->Model()->Layer(), 3);
+}
+
+TEST_F(TankActorControllerTest, ABulletsTweenDiesWithItAndItsArcLandsOnce) {
+    auto bullet = [this] {
+        return Made(std::dynamic_pointer_cast<BulletActorController>(
+            actors->CreateBulletActor(std::string(TankPath), {}, Quaternion::identity(), Vector3::one(), 0)));
+    };
+    auto first = bullet();
+    engine::SceneObject* copy = first->Model();
+    int ended = 0;
+    first->Move({0, 0, 0}, {0, 0, 8}, 2, tween::Ease::Linear, 0, [&ended] { ++ended; });
+    Frames(4);
+    const float halfway = copy->GetTransform()->LocalPosition().z;
+    EXPECT_GT(halfway, 2);
+    EXPECT_LT(halfway, 6);
+    actors->DestroyObjectImmediately(first);
+    EXPECT_EQ(TankPool()->OutCount(), 0);
+
+    // The copy serves the next bullet, which puts it elsewhere: the first one's tween is dead.
+    auto second = bullet();
+    ASSERT_EQ(second->Model(), copy);
+    copy->GetTransform()->SetLocalPosition({5, 5, 5});
+    Frames(8);
+    EXPECT_TRUE(Near(copy->GetTransform()->LocalPosition(), {5, 5, 5}));
+    EXPECT_EQ(ended, 0);
+
+    int landed = 0;
+    second->BethelMove({0, 0, 0}, {0, 10, 5}, {0, 0, 10}, 2, [&landed] { ++landed; });
+    Frames(4);
+    EXPECT_TRUE(Near(copy->GetTransform()->Position(), {0, 5, 5}));
+    EXPECT_EQ(landed, 0);
+    Frames(6);
+    EXPECT_TRUE(Near(copy->GetTransform()->Position(), {0, 0, 10}));
+    EXPECT_EQ(landed, 1);
 }
 
 TEST_F(TankActorControllerTest, AResetInAMovieHidesTheTankAndRestsItsTurret) {
