@@ -39,7 +39,7 @@ done
 # mount and back and gives its rig back, the fade ends at 0; the tank's clip is held at its end.
 for line in 'tank clip DemoTank_Stand at its end after [0-9.]* s, held on its last frame, playing False' \
     'attacker close-up over, camera at ' 'big entrance over, camera at (0.00, 5.00, -8.00)' \
-    'auto camera at its mount after [0-9.]* s, at (7.00, 4.00, -3.00)' 'auto camera going back after ' \
+    'auto camera at its mount after [0-9.]* s, 0.00 from it' 'auto camera going back after ' \
     'auto camera rigs left 0, camera back at (0.00, 5.00, -8.00)' 'camera fade value 0, ended'; do
     grep -q "PresentationDemo: $line" "$dir/log.txt" || fail "no line \"$line\""
 done

@@ -462,10 +462,12 @@ void PresentationDemo::StartAutoCamera() {
     CameraBehaviourHelper* helper = CameraHelper();
     if (!helper) return;
     if (helper->CurrentState()) LogManager::LogError(LogPrefix, "the big entrance is still running");
-    // The mount: high on the right of the stage, looking down at the tank's stop.
+    if (!_worldTank || !_worldTank->Model()) return;
+    // The mount: high on the tank's right, looking down at it.
+    const engine::Vector3 tank = _worldTank->Model()->GetTransform()->Position();
     _cameraMount = engine::SceneObject::Create("PresentationDemoCameraMount");
-    _cameraMount->GetTransform()->SetPosition({7, 4, -3});
-    _cameraMount->GetTransform()->LookAt({2, 0.5f, 4});
+    _cameraMount->GetTransform()->SetPosition(tank + engine::Vector3{4.5f, 3, -4.5f});
+    _cameraMount->GetTransform()->LookAt(tank + engine::Vector3{0, 0.6f, 0});
     _cameraParent = helper->GetTransform()->Parent();
     _cameraPosition = helper->GetTransform()->Position();
     helper->NewAutoCamera(AutoCameraResourcePath, _cameraMount->GetTransform(), nullptr, false, 1.5f, false, -1, true, 2, false);
@@ -481,12 +483,13 @@ engine::Routine PresentationDemo::FollowAutoCameraAsync() {
         return helper ? helper->CurrentAutoCamera() : nullptr;
     };
     bool arrived = false;
-    while (engine::Time::Seconds() - from < SettleTimeoutSeconds) {
+    while (engine::Time::Seconds() - from < SettleTimeoutSeconds && _cameraMount) {
         AutoCamera* current = rig();
         if (current && !arrived && current->Process() >= 1) {
             arrived = true;
-            LogManager::LogInfo(LogPrefix, "auto camera at its mount after ", Seconds(engine::Time::Seconds() - from), " s, at ",
-                                Describe(current->GetTransform()->Position()));
+            const float away = (current->GetTransform()->Position() - _cameraMount->GetTransform()->Position()).magnitude();
+            LogManager::LogInfo(LogPrefix, "auto camera at its mount after ", Seconds(engine::Time::Seconds() - from), " s, ",
+                                Seconds(away), " from it");
         }
         if (current && current->IsBackToOriginal()) {
             LogManager::LogInfo(LogPrefix, "auto camera going back after ", Seconds(engine::Time::Seconds() - from), " s");
