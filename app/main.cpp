@@ -302,7 +302,11 @@ int Autoplay(const Options& options, engine::WindowHost* window, engine::GlRende
         std::printf("level=%d result=%s seconds=%.2f stars=%d taps=%d\n", r.Level, r.Result.c_str(), r.Seconds, r.Stars, r.Taps);
         std::fflush(stdout);
     });
-    while (written && player.BeforeFrame() && !engine::Application::IsQuitRequested() && !g_stopRequested.load()) {
+    const bool shooting = window && !options.screenshotDir.empty();
+    while (written && !engine::Application::IsQuitRequested() && !g_stopRequested.load()) {
+        // Taking pictures, the player waits for each new screen's picture before it taps on.
+        const bool hold = shooting && watch.Settling() && !player.Touching();
+        if (!hold && !player.BeforeFrame()) break;
         if (window) window->PumpEvents();
         runtime.Step(kFrame);
         if (!window) continue;
