@@ -1,6 +1,7 @@
-// Home's settings and an opened chest in the window, kept as PNGs in the build folder and held
-// against their scene: the switches drawn green while on and grey once off, the chest's reward
-// line drawn once it popped in.
+// Home's settings, an opened chest, the rating prompt and the leaderboard popup in the window,
+// kept as PNGs in the build folder and held against their scene: the switches drawn green while
+// on and grey once off, the chest's reward line drawn once it popped in, the popups' buttons in
+// their colours.
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -9,12 +10,14 @@
 #include "engine/Application.h"
 #include "engine/Find.h"
 #include "engine/Input.h"
+#include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/Texture.h"
 #include "game/data/save/GameRecord.h"
 #include "game/debug/AutoPlayer.h"
 #include "game/level/board/Game3DControl.h"
+#include "game/meta/MetaScreens.h"
 #include "game/ui/screens/UIModel.h"
 #include "tests/engine/render/WindowGame.h"
 #include "tests/support/TestWorld.h"
@@ -42,6 +45,12 @@ protected:
         }
         ASSERT_TRUE(StartGame());
         ASSERT_NO_FATAL_FAILURE(ReachHome());
+    }
+
+    // Just inside the left edge of a centred rectangle, clear of its label.
+    static Vector2 InsideLeftOf(Name screen, const char* path) {
+        auto* rect = dynamic_cast<engine::RectTransform*>(UIModel::Instance()->GetActiveUI(screen)->GetTransform()->Find(path));
+        return CentreOf(screen, path) - Vector2{(rect->SizeDelta().x / 2 - 12) * Unit(), 0};
     }
 };
 
@@ -72,6 +81,28 @@ TEST_F(MetaScreensTest, AnOpenedChestShowsItsRewardLine) {
     const Color32 claim = At(CentreOf(Name::GetBox, "Panel/claimBtn") + Vector2{-120 * Unit(), 15 * Unit()});
     EXPECT_GT(claim.r, 200);
     EXPECT_LT(claim.b, 120);
+}
+
+TEST_F(MetaScreensTest, TheRatingPromptAndTheLeaderboardPopupDrawTheirButtons) {
+    MetaScreens::Open(Name::AppRaise);
+    ASSERT_TRUE(RunUntil([] { return Active(Name::AppRaise); }, 120));
+    Wait(1.0f);
+    Shoot("AppRaise");
+    const Color32 rate = At(InsideLeftOf(Name::AppRaise, "Panel/rateBtn"));
+    EXPECT_TRUE(rate.r > 200 && rate.g > 90 && rate.g < 180 && rate.b < 110) << "rate now in the accent";
+    const Color32 later = At(InsideLeftOf(Name::AppRaise, "Panel/laterBtn"));
+    EXPECT_TRUE(later.r > 230 && later.g > 230 && later.b > 230) << "later in white";
+    Press(Name::AppRaise, "Panel/laterBtn");
+    ASSERT_TRUE(RunUntil([] { return !Active(Name::AppRaise); }, 120));
+
+    MetaScreens::Open(Name::RankList);
+    ASSERT_TRUE(RunUntil([] { return Active(Name::RankList); }, 120));
+    Wait(1.0f);
+    Shoot("RankList");
+    const Color32 quit = At(InsideLeftOf(Name::RankList, "Panel/Quit"));
+    EXPECT_TRUE(quit.r > 180 && quit.g < 120 && quit.b < 120) << "the close button in red";
+    const Color32 ribbon = At(InsideLeftOf(Name::RankList, "Panel/Ribbon"));
+    EXPECT_TRUE(ribbon.g > 100 && ribbon.b > 100 && ribbon.r < 90) << "the teal ribbon";
 }
 
 }  // namespace
