@@ -304,6 +304,9 @@ int Autoplay(const Options& options, engine::WindowHost* window, engine::GlRende
     });
     while (written && player.BeforeFrame() && !engine::Application::IsQuitRequested() && !g_stopRequested.load()) {
         if (window) window->PumpEvents();
+        // Frames on the manual clock outrun the ad stand-in's real milliseconds: each frame takes
+        // the answers already due, so a run with zero delays (TILEGAME_ADS) plays alike every time.
+        sdk::NativeStandIns::Ads().Drain();
         runtime.Step(kFrame);
         if (!window) continue;
         renderer->Render(window->DrawableWidth(), window->DrawableHeight(), window->GameArea());
