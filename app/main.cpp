@@ -96,7 +96,8 @@ constexpr const char* HelpText =
     "                     (NN-Screen.png, in the order reached); opens the window\n"
     "  --demo NAME        after the boot, play the demo NAME of what normal play never reaches and quit\n"
     "                     (presentation: the 3D actors, tanks, bullets and effects; login: the login\n"
-    "                     scene's opening camera)\n"
+    "                     scene's opening camera; startup: the loading screen, the language list, the\n"
+    "                     rating prompt, the leaderboard popup and Home's rank entry)\n"
     "  --debug            turn the developer tools on for this run: the log console, the frame-rate\n"
     "                     line and the developer panel with its test rows\n"
     "  --debug-legacy-rows  with --debug: the panel also draws the older game's rows\n"
@@ -302,7 +303,11 @@ int Autoplay(const Options& options, engine::WindowHost* window, engine::GlRende
         std::printf("level=%d result=%s seconds=%.2f stars=%d taps=%d\n", r.Level, r.Result.c_str(), r.Seconds, r.Stars, r.Taps);
         std::fflush(stdout);
     });
-    while (written && player.BeforeFrame() && !engine::Application::IsQuitRequested() && !g_stopRequested.load()) {
+    const bool shooting = window && !options.screenshotDir.empty();
+    while (written && !engine::Application::IsQuitRequested() && !g_stopRequested.load()) {
+        // Taking pictures, the player waits for each new screen's picture before it taps on.
+        const bool hold = shooting && watch.Settling() && !player.Touching();
+        if (!hold && !player.BeforeFrame()) break;
         if (window) window->PumpEvents();
         // Frames on the manual clock outrun the ad stand-in's real milliseconds: each frame takes
         // the answers already due, so a run with zero delays (TILEGAME_ADS) plays alike every time.

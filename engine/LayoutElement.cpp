@@ -4,9 +4,6 @@
 #include "engine/ComponentTypes.h"
 
 namespace engine {
-namespace {
-[[maybe_unused]] const bool registered = (DescribeComponent<LayoutElement>(), true);
-}
 
 void LayoutElement::CopyFrom(const LayoutElement& o, const CloneMap&) {
     ignoreLayout = o.ignoreLayout;

@@ -367,10 +367,4 @@ void GridLayoutGroup::Fields(FieldTable<GridLayoutGroup>& t) {
         .Field("constraintCount", &GridLayoutGroup::constraintCount);
 }
 
-namespace {
-[[maybe_unused]] const bool registered = (DescribeComponent<HorizontalLayoutGroup>(),
-                                          DescribeComponent<VerticalLayoutGroup>(),
-                                          DescribeComponent<GridLayoutGroup>(), true);
-}  // namespace
-
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/Component.h"
 #include "engine/LayoutElement.h"
 #include "engine/LayoutRebuilder.h"
+#include "engine/TextAnchor.h"
 #include "engine/Vector.h"
 
 namespace engine {
@@ -24,8 +25,6 @@ struct RectOffset {
     int Horizontal() const { return left + right; }
     int Vertical() const { return top + bottom; }
 };
-
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutGroup {
 public:

@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "engine/Component.h"
+#include "engine/ComponentFields.h"
+#include "engine/ComponentTypes.h"
+#include "engine/LayoutElement.h"
+#include "engine/LayoutGroup.h"
 #include "engine/Mask.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
@@ -10,6 +14,12 @@
 
 namespace engine {
 namespace {
+// The layout components register here: templates name them, but nothing else calls into
+// their files, and a static library would leave those out of the program.
+[[maybe_unused]] const bool registered =
+    (DescribeComponent<HorizontalLayoutGroup>(), DescribeComponent<VerticalLayoutGroup>(),
+     DescribeComponent<GridLayoutGroup>(), DescribeComponent<LayoutElement>(), true);
+
 struct Watched {
     Ref<Component> controller;
     Vector2 size;

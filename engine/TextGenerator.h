@@ -14,13 +14,13 @@
 
 #include "engine/Color.h"
 #include "engine/Rect.h"
+#include "engine/TextAnchor.h"
 #include "engine/VertexHelper.h"
 
 namespace engine {
 
 class Font;
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };

@@ -37,6 +37,8 @@ public:
     // Looks at the screen and touches it for the coming frame; false once every level is done.
     bool BeforeFrame();
     bool Done() const { return _done; }
+    // A finger is down: the next frame lifts it.
+    bool Touching() const { return _touching; }
     // Whether every level ended as a level can (won or lost), with no stuck level and no bad file.
     bool AllPlayable() const { return _allPlayable; }
     const std::vector<LevelResult>& Results() const { return _results; }

@@ -13,6 +13,8 @@ public:
 
     // Call after each frame: the name of the screen reached with this frame, else empty.
     std::string AfterFrame();
+    // A screen is up and has not stood long enough for its picture yet.
+    bool Settling() const { return !_top.expired() && _frames < SettleFrames; }
 
 private:
     std::weak_ptr<UILoadState> _top;

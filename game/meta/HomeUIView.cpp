@@ -96,7 +96,7 @@ void HomeUIView::InjectFields(AutoUIInjectTable<HomeUIView>& t) {
         .Field("CoinValueText", &V::CoinValueText, Path("Top/Coins/CoinValueText"))
         .Field("removeAdBtn", &V::removeAdBtn, Path("Top/removeAdBtn"))
         .Field("shopBtn", &V::shopBtn, Path("Top/shopBtn"))
-        .Field("rankBtn", &V::rankBtn, Path("Top/rankBtn"))
+        .Field("rankBtn", &V::rankBtn, Path("Side/rankBtn"))
         .Field("EffectPos", &V::EffectPos, Path("Top/Coins/EffectPos"))
         .Field("EventBtn", &V::EventBtn, Path("Side/EventBtn"))
         .Field("RemoteMessageBtn", &V::RemoteMessageBtn, Path("Side/RemoteMessageBtn"))
@@ -148,6 +148,8 @@ void HomeUIView::InitAfterShow() {
     PlayerModel* player = PlayerModel::Instance();
     SetShown(piggyBank, player->IsUnlockPiggyCoin() && UIDefine::IsBuilt(UIDefine::Name::PiggyBank));
     SetShown(shopBtn, UIDefine::IsBuilt(UIDefine::Name::Shop));
+    // Bound to the leaderboard popup's name, the rank entry opens the games service's leaderboard.
+    SetShown(rankBtn, UIDefine::IsBuilt(UIDefine::Name::RankList));
     if (isFirstOpen) {
         isFirstOpen = false;
         GameModel::Instance()->InitGameReport();

@@ -12,6 +12,7 @@
 #include "game/level/board/Game3DControl.h"
 #include "game/presentation/demo/LoginDemo.h"
 #include "game/presentation/demo/PresentationDemo.h"
+#include "game/presentation/demo/StartupDemo.h"
 #include "game/ui/screens/UIModel.h"
 
 namespace {
@@ -32,6 +33,11 @@ const std::vector<Demo>& Demos() {
         {"login",
          [] {
              engine::Ref<LoginDemo> demo(LoginDemo::Begin(true));
+             return std::function<bool()>([demo] { return demo && demo->Finished() && demo->Succeeded(); });
+         }},
+        {"startup",
+         [] {
+             engine::Ref<StartupDemo> demo(StartupDemo::Begin(true));
              return std::function<bool()>([demo] { return demo && demo->Finished() && demo->Succeeded(); });
          }},
     };

@@ -9,21 +9,14 @@
 #include "engine/Application.h"
 #include "engine/ComponentFields.h"
 #include "engine/Gui.h"
-#include "engine/PhysicsRaycaster.h"
 #include "engine/Scene.h"
 #include "engine/ScreenCapture.h"
 #include "engine/Texture.h"
-#include "engine/render/GlRenderer.h"
-#include "engine/window/WindowHost.h"
-#include "game/core/PathUtils.h"
 #include "game/debug/ClientDebug.h"
 #include "game/debug/ScreenWatch.h"
-#include "game/frame/CommonManager.h"
 #include "game/data/save/GameRecord.h"
 #include "game/level/models/GuideID.h"
-#include "game/ui/SortingLayers.h"
-#include "platform/sdk/NativeStandIns.h"
-#include "tests/support/TempFolder.h"
+#include "tests/engine/render/WindowGame.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -32,66 +25,35 @@ using engine::Color32;
 using engine::GuiWidget;
 using engine::GuiWidgetKind;
 
-class DevToolsDrawTest : public WorldTest {
+class DevToolsDrawTest : public WindowGameTest {
 protected:
-    static constexpr int Width = 450, Height = 800;
+    DevToolsDrawTest() : WindowGameTest("DevTools") {}
 
     void SetUp() override {
-        WorldTest::SetUp();
-        folder.UseAsDataFolders();
-        engine::Application::SetDataPath(TILEGAME_CONTENT_DIR);
-        PathUtils::Initialize();
+        WindowGameTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(OpenWindow(450, 800));
         // With ads off no full-screen ad covers Home while it is drawn.
         GameRecord owned;
         owned.Role()->shop->isBuyRemoveAD = true;
         // A returning player: Home stands without the play button's guide over it.
         owned.Role()->GuideInfo = std::to_string(static_cast<int>(GuideID::ClickPlayButton));
         owned.SaveRole();
-        engine::WindowHost::Options options;
-        options.width = Width;
-        options.height = Height;
-        options.vsync = false;
-        ASSERT_TRUE(window.Open(options)) << "no window: is there a display (or Xvfb)?";
-        renderer = std::make_unique<engine::GlRenderer>();
-        ASSERT_TRUE(renderer->Initialize());
-        window.PumpEvents();
     }
     void TearDown() override {
         ClientDebug::SetDebugRun(false);
-        renderer.reset();
-        window.Close();
-        WorldTest::TearDown();
+        WindowGameTest::TearDown();
     }
 
     // The start as the runner makes it, then frames until Home has settled.
     bool StartAndReachHome(bool debugRun) {
         ClientDebug::SetDebugRun(debugRun);
-        Runtime().SetClock(std::make_unique<engine::ManualClock>());
-        CommonManager::SetTableStartUp([] { return CommonManager::Instance()->DataManager()->RegisterAsync(); });
-        sdk::NativeStandIns::RegisterAll();
-        engine::DescribeComponent<engine::PhysicsRaycaster>();
-        SortingLayers::Define();
-        if (!engine::SceneManager::LoadScene("Shell")) return false;
+        if (!StartGame()) return false;
         ScreenWatch watch;
         for (int i = 0; i < 60 * 120; ++i) {
-            Frame();
+            Step();
             if (watch.AfterFrame() == "Home") return true;
         }
         return false;
-    }
-    void Frame() {
-        window.PumpEvents();
-        Runtime().Step(1.0f / 60);
-    }
-    void Draw(const std::string& name) {
-        renderer->Render(window.DrawableWidth(), window.DrawableHeight(), window.GameArea());
-        image = renderer->ReadPixels(window.DrawableWidth(), window.DrawableHeight());
-        window.Present();
-        auto png = image->EncodeToPng();
-        if (std::FILE* f = std::fopen(name.c_str(), "wb")) {
-            std::fwrite(png.data(), 1, png.size(), f);
-            std::fclose(f);
-        }
     }
     // The drawn pixel at a GUI point (top-left origin of the game's screen).
     Color32 AtGui(float x, float y) const {
@@ -110,11 +72,6 @@ protected:
             }
         return n;
     }
-
-    TempFolder folder;
-    engine::WindowHost window;
-    std::unique_ptr<engine::GlRenderer> renderer;
-    std::shared_ptr<engine::Texture2D> image;
 };
 
 const GuiWidget* Kind(GuiWidgetKind kind) {
@@ -125,13 +82,13 @@ const GuiWidget* Kind(GuiWidgetKind kind) {
 
 TEST_F(DevToolsDrawTest, ThePanelTheConsoleAndTheFrameRateLineAreDrawnOverHome) {
     ASSERT_TRUE(StartAndReachHome(true));
-    for (int i = 0; i < 70; ++i) Frame();  // a first frame-rate figure
+    for (int i = 0; i < 70; ++i) Step();  // a first frame-rate figure
     ASSERT_TRUE(engine::Gui::Press("ShowLog"));
-    Frame();
+    Step();
     ASSERT_TRUE(engine::Gui::Press("OpenSetting"));
-    Frame();
-    Frame();
-    Draw("DevTools-Home.png");
+    Step();
+    Step();
+    Shoot("Home");
 
     const GuiWidget* panel = Kind(GuiWidgetKind::Window);
     ASSERT_NE(panel, nullptr);
@@ -149,8 +106,8 @@ TEST_F(DevToolsDrawTest, ThePanelTheConsoleAndTheFrameRateLineAreDrawnOverHome) 
 
 TEST_F(DevToolsDrawTest, ARunWithoutTheToolsDrawsNoneOfThem) {
     ASSERT_TRUE(StartAndReachHome(false));
-    for (int i = 0; i < 70; ++i) Frame();
-    Draw("DevTools-Off-Home.png");
+    for (int i = 0; i < 70; ++i) Step();
+    Shoot("Off-Home");
     EXPECT_TRUE(engine::Gui::Widgets().empty());
     EXPECT_FALSE(engine::Gui::Press("OpenSetting"));
     // Where the frame-rate line would stand, at the bottom left, no GUI green.

@@ -17,7 +17,6 @@
 #include "engine/ComponentFields.h"
 #include "engine/Image.h"
 #include "engine/Material.h"
-#include "engine/PhysicsRaycaster.h"
 #include "engine/Renderer.h"
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
@@ -25,23 +24,17 @@
 #include "engine/ScreenCapture.h"
 #include "engine/Texture.h"
 #include "engine/World.h"
-#include "engine/render/GlRenderer.h"
 #include "engine/window/AudioDevice.h"
-#include "engine/window/WindowHost.h"
 #include "game/assets/audio/AudioManager.h"
-#include "game/core/PathUtils.h"
 #include "game/data/save/GameRecord.h"
 #include "game/level/models/GuideID.h"
 #include "game/debug/AutoPlayer.h"
 #include "game/debug/ScreenWatch.h"
-#include "game/frame/CommonManager.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/level/board/MahjongControl.h"
 #include "game/ui/widgets/EventTriggerListener.h"
-#include "game/ui/SortingLayers.h"
 #include "game/ui/screens/UIModel.h"
-#include "platform/sdk/NativeStandIns.h"
-#include "tests/support/TempFolder.h"
+#include "tests/engine/render/WindowGame.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -50,23 +43,20 @@ using engine::Color32;
 using engine::Vector2;
 using engine::Vector3;
 
-int Brightness(Color32 c) { return c.r + c.g + c.b; }
-
 bool Near(Color32 a, Color32 b, int tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
-class GameScreensTest : public WorldTest {
+class GameScreensTest : public WindowGameTest {
 protected:
     // Wider than the design aspect, so the game area has bars left and right.
     static constexpr int Width = 600, Height = 800;
-    static constexpr float Frame = 1.0f / 60;
+
+    GameScreensTest() : WindowGameTest("GameScreens") {}
 
     void SetUp() override {
-        WorldTest::SetUp();
-        folder.UseAsDataFolders();
-        engine::Application::SetDataPath(TILEGAME_CONTENT_DIR);
-        PathUtils::Initialize();
+        WindowGameTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(OpenWindow(Width, Height));
         // The ad stand-in answers on the wall clock: with ads off, the road between levels runs on
         // the frame clock alone, however loaded the machine is.
         GameRecord owned;
@@ -74,36 +64,19 @@ protected:
         // A returning player: Home stands without the play button's guide over it.
         owned.Role()->GuideInfo = std::to_string(static_cast<int>(GuideID::ClickPlayButton));
         owned.SaveRole();
-        engine::WindowHost::Options options;
-        options.width = Width;
-        options.height = Height;
-        options.vsync = false;
-        ASSERT_TRUE(window.Open(options)) << "no window: is there a display (or Xvfb)?";
-        renderer = std::make_unique<engine::GlRenderer>();
-        ASSERT_TRUE(renderer->Initialize());
         engine::ScreenCapture::SetFrameReader(
             [this] { return renderer->CaptureFrame(window.DrawableWidth(), window.DrawableHeight(), window.GameArea()); });
-        window.PumpEvents();
     }
 
     void TearDown() override {
         engine::ScreenCapture::SetFrameReader(nullptr);
         audio.Close();
         player.reset();
-        renderer.reset();
-        window.Close();
-        WorldTest::TearDown();
+        WindowGameTest::TearDown();
     }
 
-    // The start as the runner makes it: the first scene with the start-up shell.
     void Start() {
-        Runtime().SetClock(std::make_unique<engine::ManualClock>());
-        // The tables from the content, as the app reads them (tests start without).
-        CommonManager::SetTableStartUp([] { return CommonManager::Instance()->DataManager()->RegisterAsync(); });
-        sdk::NativeStandIns::RegisterAll();
-        engine::DescribeComponent<engine::PhysicsRaycaster>();
-        SortingLayers::Define();
-        ASSERT_TRUE(engine::SceneManager::LoadScene("Shell"));
+        ASSERT_TRUE(StartGame());
         player = std::make_unique<AutoPlayer>(4, [](const AutoPlayer::LevelResult&) {});
     }
 
@@ -142,13 +115,9 @@ protected:
         return image->GetPixel(static_cast<int>(area.x + screen.x), static_cast<int>(area.y + screen.y));
     }
 
-    TempFolder folder;
-    engine::WindowHost window;
-    std::unique_ptr<engine::GlRenderer> renderer;
     engine::AudioDevice audio;
     std::unique_ptr<AutoPlayer> player;
     ScreenWatch watch;
-    std::shared_ptr<engine::Texture2D> image;
     int shots = 0;
 };
 

@@ -13,25 +13,18 @@
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/Find.h"
-#include "engine/PhysicsRaycaster.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/Text.h"
 #include "engine/Texture.h"
-#include "engine/render/GlRenderer.h"
-#include "engine/window/WindowHost.h"
-#include "game/core/PathUtils.h"
 #include "game/data/save/GameRecord.h"
-#include "game/frame/CommonManager.h"
 #include "game/level/board/Game3DControl.h"
 #include "game/level/models/GuideID.h"
 #include "game/meta/MetaScreens.h"
 #include "game/meta/SelectLanguageUIView.h"
-#include "game/ui/SortingLayers.h"
 #include "game/ui/screens/UIModel.h"
-#include "platform/sdk/NativeStandIns.h"
-#include "tests/support/TempFolder.h"
+#include "tests/engine/render/WindowGame.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -39,30 +32,13 @@ namespace {
 using engine::Color32;
 using Name = UIDefine::Name;
 
-class LanguageScreensTest : public WorldTest {
+class LanguageScreensTest : public WindowGameTest {
 protected:
-    static constexpr int Width = 360, Height = 640;
-    static constexpr float Frame = 1.0f / 60;
+    LanguageScreensTest() : WindowGameTest("LanguageScreens") {}
 
     void SetUp() override {
-        WorldTest::SetUp();
-        folder.UseAsDataFolders();
-        engine::Application::SetDataPath(TILEGAME_CONTENT_DIR);
-        PathUtils::Initialize();
-        engine::WindowHost::Options options;
-        options.width = Width;
-        options.height = Height;
-        options.vsync = false;
-        ASSERT_TRUE(window.Open(options)) << "no window: is there a display (or Xvfb)?";
-        renderer = std::make_unique<engine::GlRenderer>();
-        ASSERT_TRUE(renderer->Initialize());
-        window.PumpEvents();
-    }
-
-    void TearDown() override {
-        renderer.reset();
-        window.Close();
-        WorldTest::TearDown();
+        WindowGameTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(OpenWindow(360, 640));
     }
 
     // A returning player with that language, without ads between the screens.
@@ -75,41 +51,8 @@ protected:
             owned.Role()->HaveSetLang = true;
             owned.SaveRole();
         }
-        Runtime().SetClock(std::make_unique<engine::ManualClock>());
-        CommonManager::SetTableStartUp([] { return CommonManager::Instance()->DataManager()->RegisterAsync(); });
-        sdk::NativeStandIns::RegisterAll();
-        engine::DescribeComponent<engine::PhysicsRaycaster>();
-        SortingLayers::Define();
-        ASSERT_TRUE(engine::SceneManager::LoadScene("Shell"));
-        ASSERT_TRUE(RunUntil([] { return UIModel::Instance()->IsUIActive(Name::Home); }, 60 * 60));
-        ASSERT_TRUE(RunUntil([] { return engine::FindObjectOfType<Game3DControl>() != nullptr; }, 60 * 60));
-        Wait(1.5f);
-    }
-
-    void Step() {
-        window.PumpEvents();
-        Runtime().Step(Frame);
-    }
-    bool RunUntil(const std::function<bool()>& done, int frames) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
-    }
-    void Wait(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / Frame); ++i) Step();
-    }
-
-    void Shoot(const std::string& name) {
-        renderer->Render(window.DrawableWidth(), window.DrawableHeight(), window.GameArea());
-        image = renderer->ReadPixels(window.DrawableWidth(), window.DrawableHeight());
-        window.Present();
-        auto png = image->EncodeToPng();
-        if (std::FILE* f = std::fopen(("LanguageScreens-" + name + ".png").c_str(), "wb")) {
-            std::fwrite(png.data(), 1, png.size(), f);
-            std::fclose(f);
-        }
+        ASSERT_TRUE(StartGame());
+        ASSERT_NO_FATAL_FAILURE(ReachHome(1.5f));
     }
 
     // Pixels of the label's rectangle that stand out from its most common colour: the glyphs.
@@ -139,10 +82,6 @@ protected:
         return ink;
     }
 
-    TempFolder folder;
-    engine::WindowHost window;
-    std::unique_ptr<engine::GlRenderer> renderer;
-    std::shared_ptr<engine::Texture2D> image;
 };
 
 class HomeScriptTest : public LanguageScreensTest, public testing::WithParamInterface<const char*> {};

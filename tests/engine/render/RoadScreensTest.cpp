@@ -14,29 +14,22 @@
 #include "engine/Camera.h"
 #include "engine/Find.h"
 #include "engine/Input.h"
-#include "engine/PhysicsRaycaster.h"
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/ScreenCapture.h"
 #include "engine/Texture.h"
-#include "engine/render/GlRenderer.h"
 #include "engine/window/AudioDevice.h"
-#include "engine/window/WindowHost.h"
 #include "game/assets/audio/AudioManager.h"
-#include "game/core/PathUtils.h"
 #include "game/debug/AutoPlayer.h"
-#include "game/frame/CommonManager.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/level/board/Game3DControl.h"
 #include "game/level/models/GameModel.h"
 #include "game/data/save/GameRecord.h"
 #include "game/level/models/PlayerModel.h"
-#include "game/ui/SortingLayers.h"
 #include "game/ui/screens/UIModel.h"
-#include "platform/sdk/NativeStandIns.h"
-#include "tests/support/TempFolder.h"
+#include "tests/engine/render/WindowGame.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -45,109 +38,26 @@ using engine::Color32;
 using engine::Vector2;
 using Name = UIDefine::Name;
 
-int Brightness(Color32 c) { return c.r + c.g + c.b; }
-
-class RoadScreensTest : public WorldTest {
+class RoadScreensTest : public WindowGameTest {
 protected:
-    static constexpr int Width = 720, Height = 1280;
-    static constexpr float Frame = 1.0f / 60;
+    RoadScreensTest() : WindowGameTest("RoadScreens") {}
 
     void SetUp() override {
-        WorldTest::SetUp();
-        folder.UseAsDataFolders();
-        engine::Application::SetDataPath(TILEGAME_CONTENT_DIR);
-        PathUtils::Initialize();
-        {
-            GameRecord owned;
-            owned.Role()->shop->isBuyRemoveAD = true;
-            owned.SaveRole();
-        }
-        engine::WindowHost::Options options;
-        options.width = Width / 2;
-        options.height = Height / 2;
-        options.vsync = false;
-        ASSERT_TRUE(window.Open(options)) << "no window: is there a display (or Xvfb)?";
-        renderer = std::make_unique<engine::GlRenderer>();
-        ASSERT_TRUE(renderer->Initialize());
-        window.PumpEvents();
+        WindowGameTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(OpenWindow(360, 640));
+        GameRecord owned;
+        owned.Role()->shop->isBuyRemoveAD = true;
+        owned.SaveRole();
     }
-
     void TearDown() override {
         audio.Close();
-        renderer.reset();
-        window.Close();
-        WorldTest::TearDown();
+        WindowGameTest::TearDown();
     }
 
-    void Start() {
-        Runtime().SetClock(std::make_unique<engine::ManualClock>());
-        CommonManager::SetTableStartUp([] { return CommonManager::Instance()->DataManager()->RegisterAsync(); });
-        sdk::NativeStandIns::RegisterAll();
-        engine::DescribeComponent<engine::PhysicsRaycaster>();
-        SortingLayers::Define();
-        ASSERT_TRUE(engine::SceneManager::LoadScene("Shell"));
-    }
+    void Start() { ASSERT_TRUE(StartGame()); }
+    void ToHome() { ReachHome(); }
 
-    void Step() {
-        window.PumpEvents();
-        Runtime().Step(Frame);
-    }
-    bool RunUntil(const std::function<bool()>& done, int frames) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
-    }
-    void Wait(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / Frame); ++i) Step();
-    }
-    void TapAt(Vector2 at) {
-        engine::Input::BeginTouch(0, at);
-        Step();
-        engine::Input::EndTouch(0);
-        Step();
-    }
-    void Press(Name screen, const char* path) {
-        UIView* view = UIModel::Instance()->GetActiveUI(screen);
-        ASSERT_NE(view, nullptr);
-        auto at = AutoPlayer::ScreenCentreOf(view->GetTransform()->Find(path));
-        ASSERT_TRUE(at);
-        TapAt(*at);
-    }
-    static bool Active(Name name) { return UIModel::Instance()->IsUIActive(name); }
-
-    // Draws the frame, keeps it as a PNG under that name, and holds its pixels.
-    void Shoot(const std::string& name) {
-        renderer->Render(window.DrawableWidth(), window.DrawableHeight(), window.GameArea());
-        image = renderer->ReadPixels(window.DrawableWidth(), window.DrawableHeight());
-        window.Present();
-        auto png = image->EncodeToPng();
-        if (std::FILE* f = std::fopen(("RoadScreens-" + name + ".png").c_str(), "wb")) {
-            std::fwrite(png.data(), 1, png.size(), f);
-            std::fclose(f);
-        }
-    }
-    // The drawn pixel at a screen point of the game (in the game's 720 x 1280 units).
-    Color32 At(Vector2 screen) const {
-        const engine::Rect area = window.GameArea();
-        const float k = area.width / static_cast<float>(engine::Screen::Width());
-        return image->GetPixel(static_cast<int>(area.x + screen.x * k), static_cast<int>(area.y + screen.y * k));
-    }
-    Vector2 CentreOf(Name screen, const char* path) {
-        return *AutoPlayer::ScreenCentreOf(UIModel::Instance()->GetActiveUI(screen)->GetTransform()->Find(path));
-    }
-    void ToHome() {
-        ASSERT_TRUE(RunUntil([] { return Active(Name::Home); }, 60 * 60));
-        ASSERT_TRUE(RunUntil([] { return engine::FindObjectOfType<Game3DControl>() != nullptr; }, 60 * 60));
-        Wait(AutoPlayer::BoardSettleSeconds);
-    }
-
-    TempFolder folder;
-    engine::WindowHost window;
-    std::unique_ptr<engine::GlRenderer> renderer;
     engine::AudioDevice audio;
-    std::shared_ptr<engine::Texture2D> image;
 };
 
 TEST_F(RoadScreensTest, TheGuideOverLevelFiveDarkensAllButTheHintAndTheOfferShowsItsPanel) {

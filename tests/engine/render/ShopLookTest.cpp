@@ -7,26 +7,20 @@
 
 #include "engine/Application.h"
 #include "engine/Find.h"
-#include "engine/PhysicsRaycaster.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/Texture.h"
-#include "engine/render/GlRenderer.h"
-#include "engine/window/WindowHost.h"
-#include "game/core/PathUtils.h"
 #include "game/data/save/GameRecord.h"
 #include "game/debug/AutoPlayer.h"
-#include "game/frame/CommonManager.h"
 #include "game/level/board/Game3DControl.h"
+#include "game/level/models/ItemReward.h"
 #include "game/level/models/PlayerModel.h"
 #include "game/meta/MetaScreens.h"
 #include "game/meta/ShopUIView.h"
 #include "game/meta/shop/ShopManager.h"
-#include "game/ui/SortingLayers.h"
 #include "game/ui/screens/UIModel.h"
-#include "platform/sdk/NativeStandIns.h"
-#include "tests/support/TempFolder.h"
+#include "tests/engine/render/WindowGame.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -35,18 +29,13 @@ using engine::Color32;
 using engine::Vector2;
 using Name = UIDefine::Name;
 
-int Brightness(Color32 c) { return c.r + c.g + c.b; }
-
-class ShopLookTest : public WorldTest {
+class ShopLookTest : public WindowGameTest {
 protected:
-    static constexpr int Width = 720, Height = 1280;
-    static constexpr float Frame = 1.0f / 60;
+    ShopLookTest() : WindowGameTest("ShopLook") {}
 
     void SetUp() override {
-        WorldTest::SetUp();
-        folder.UseAsDataFolders();
-        engine::Application::SetDataPath(TILEGAME_CONTENT_DIR);
-        PathUtils::Initialize();
+        WindowGameTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(OpenWindow(360, 640));
         {
             // A returning player at level 16, so the period's packs stand at the top of the shop.
             GameRecord earlier;
@@ -56,80 +45,20 @@ protected:
             earlier.Role()->PiggyHaveOpened = true;
             earlier.SaveRole();
         }
-        engine::WindowHost::Options options;
-        options.width = Width / 2;
-        options.height = Height / 2;
-        options.vsync = false;
-        ASSERT_TRUE(window.Open(options)) << "no window: is there a display (or Xvfb)?";
-        renderer = std::make_unique<engine::GlRenderer>();
-        ASSERT_TRUE(renderer->Initialize());
-        window.PumpEvents();
-        Runtime().SetClock(std::make_unique<engine::ManualClock>());
-        CommonManager::SetTableStartUp([] { return CommonManager::Instance()->DataManager()->RegisterAsync(); });
-        sdk::NativeStandIns::RegisterAll();
-        engine::DescribeComponent<engine::PhysicsRaycaster>();
-        SortingLayers::Define();
-        ASSERT_TRUE(engine::SceneManager::LoadScene("Shell"));
-        ASSERT_TRUE(RunUntil([] { return Active(Name::Home); }, 60 * 60));
+        ASSERT_TRUE(StartGame());
         ASSERT_TRUE(RunUntil([] { return ShopManager::Instance()->HaveInit(); }, 60 * 60));
-        ASSERT_TRUE(RunUntil([] { return engine::FindObjectOfType<Game3DControl>() != nullptr; }, 60 * 60));
-        Wait(AutoPlayer::BoardSettleSeconds);
+        ASSERT_NO_FATAL_FAILURE(ReachHome());
         for (Name popup : {Name::PiggyBank, Name::SpecialOffer, Name::BuyPack, Name::TodayReward, Name::TodayWinStreak})
             if (Active(popup)) MetaScreens::Close(popup);
         Wait(0.5f);
     }
 
-    void TearDown() override {
-        renderer.reset();
-        window.Close();
-        WorldTest::TearDown();
-    }
-
-    void Step() {
-        window.PumpEvents();
-        Runtime().Step(Frame);
-    }
-    bool RunUntil(const std::function<bool()>& done, int frames) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
-    }
-    void Wait(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / Frame); ++i) Step();
-    }
-    static bool Active(Name name) { return UIModel::Instance()->IsUIActive(name); }
-    void Open(Name name) {
-        MetaScreens::Open(name);
+    void Open(Name name, std::vector<std::any> params = {}) {
+        MetaScreens::Open(name, std::move(params));
         ASSERT_TRUE(RunUntil([name] { return Active(name); }, 120));
         Wait(1);
     }
-    void Shoot(const std::string& name) {
-        renderer->Render(window.DrawableWidth(), window.DrawableHeight(), window.GameArea());
-        image = renderer->ReadPixels(window.DrawableWidth(), window.DrawableHeight());
-        window.Present();
-        auto png = image->EncodeToPng();
-        if (std::FILE* f = std::fopen(("ShopLook-" + name + ".png").c_str(), "wb")) {
-            std::fwrite(png.data(), 1, png.size(), f);
-            std::fclose(f);
-        }
-    }
-    Color32 At(Vector2 screen) const {
-        const engine::Rect area = window.GameArea();
-        const float k = area.width / static_cast<float>(engine::Screen::Width());
-        return image->GetPixel(static_cast<int>(area.x + screen.x * k), static_cast<int>(area.y + screen.y * k));
-    }
-    // A distance of the 720 x 1280 layout in screen points.
-    static Vector2 Units(Vector2 v) { return v * (static_cast<float>(engine::Screen::Width()) / Width); }
-    Vector2 CentreOf(engine::Transform* t) { return *AutoPlayer::ScreenCentreOf(t); }
-    Vector2 CentreOf(Name screen, const char* path) { return CentreOf(UIModel::Instance()->GetActiveUI(screen)->GetTransform()->Find(path)); }
     static bool IsAccent(Color32 c) { return c.r > 200 && c.g > 100 && c.g < 170 && c.b < 100; }
-
-    TempFolder folder;
-    engine::WindowHost window;
-    std::unique_ptr<engine::GlRenderer> renderer;
-    std::shared_ptr<engine::Texture2D> image;
 };
 
 TEST_F(ShopLookTest, TheShopTheSpecialOfferAndThePiggyBankAreDrawnAfterTheLook) {
@@ -168,6 +97,23 @@ TEST_F(ShopLookTest, TheShopTheSpecialOfferAndThePiggyBankAreDrawnAfterTheLook) 
     EXPECT_GT(filled.r, 200);
     EXPECT_LT(filled.b, 80);
     EXPECT_GT(empty.b, 180);
+}
+
+TEST_F(ShopLookTest, TheRewardPopupLaysItsGoodsOutInARow) {
+    Open(Name::GetReward, {std::vector<ItemReward>{{GameItem::Coin, 500}, {GameItem::Hint, 2}, {GameItem::Shuffle, 1}}});
+    Wait(2);
+    Shoot("GetReward");
+    auto* view = UIModel::Instance()->GetActiveUI(Name::GetReward);
+    ASSERT_NE(view, nullptr);
+    engine::Transform* items = view->GetTransform()->Find("Panel/Items");
+    ASSERT_NE(items, nullptr);
+    std::vector<float> xs;
+    for (int i = 0; i < items->ChildCount(); ++i)
+        if (items->GetChild(i)->GetSceneObject()->ActiveSelf()) xs.push_back(CentreOf(items->GetChild(i)).x);
+    ASSERT_EQ(xs.size(), 3u);
+    EXPECT_LT(xs[0] + Units({100, 0}).x, xs[1]) << "side by side, not stacked";
+    EXPECT_LT(xs[1] + Units({100, 0}).x, xs[2]);
+    EXPECT_NEAR((xs[0] + xs[2]) / 2, CentreOf(items).x, Units({4, 0}).x) << "the row is centred";
 }
 
 }  // namespace

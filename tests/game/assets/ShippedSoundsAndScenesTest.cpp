@@ -1,5 +1,10 @@
-// The shipped audio table and scene table point at real content.
+// The shipped audio table, scene table and templates point at real content.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/Resources.h"
+#include "engine/Template.h"
 
 #include "game/assets/loaders/RSimpleResourceLoader.h"
 #include "game/assets/scenes/DynamicSceneManager.h"
@@ -37,6 +42,22 @@ TEST_F(ShippedContentTest, EverySceneRowBuildsItsDressingWithoutAnError) {
         EXPECT_EQ(log.Count(engine::LogType::Error), 0) << row->SceneName << testing::PrintToString(log.Messages());
         dressing.Clear();
     }
+}
+
+// Templates name component types that register themselves; one whose file nothing else calls
+// must still be known, or the screen silently loses it.
+TEST_F(ShippedContentTest, EveryShippedTemplateBuildsWithoutAnError) {
+    const std::filesystem::path root = engine::Resources::ResourcesFolder();
+    int templates = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".prefab") continue;
+        std::string path = std::filesystem::relative(entry.path(), root).replace_extension().generic_string();
+        log.Clear();
+        EXPECT_TRUE(engine::Resources::Load<engine::Template>(path)) << path;
+        EXPECT_EQ(log.Count(engine::LogType::Error), 0) << path << testing::PrintToString(log.Messages());
+        ++templates;
+    }
+    EXPECT_GE(templates, 70);
 }
 
 }  // namespace

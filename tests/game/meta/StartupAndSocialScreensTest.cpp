@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -28,9 +29,11 @@
 #include "game/meta/SelectLanguageUIView.h"
 #include "game/services/ads/AdHelper.h"
 #include "game/services/analytics/ThinkSDK.h"
+#include "game/services/native/GameGPManager.h"
 #include "game/ui/SortingLayers.h"
 #include "game/ui/screens/UIModel.h"
 #include "platform/sdk/Analytics.h"
+#include "platform/sdk/GamesService.h"
 #include "platform/sdk/NativeStandIns.h"
 #include "platform/sdk/RemoteConfig.h"
 #include "tests/support/TempFolder.h"
@@ -90,9 +93,10 @@ protected:
         for (const std::string& m : log.Messages()) std::printf("%s\n", m.c_str());
         return false;
     }
-    // The ad stand-in's answers reach the main thread before the frame.
+    // The stand-ins' answers reach the main thread before the frame.
     void Step() {
         sdk::NativeStandIns::Ads().Drain();
+        sdk::GamesService::Drain();
         Runtime().Step(kFrame);
     }
     void Wait(float seconds) {
@@ -387,6 +391,30 @@ TEST_F(StartupAndSocialScreensTest, TheRatingPromptOpensTheStorePageOrWaitsAndTh
     ASSERT_NO_FATAL_FAILURE(Press(Name::RankList, "Panel/Quit"));
     ASSERT_TRUE(RunUntil([] { return !Active(Name::RankList); }, 60));
     EXPECT_TRUE(Active(Name::Home));
+}
+
+// The rank entry is bound to the leaderboard popup's name but shows the games service's
+// leaderboard: the first tap signs the player in, posts the level and shows it; no game screen opens.
+TEST_F(StartupAndSocialScreensTest, HomesRankEntrySignsInAndShowsTheGamesServicesLeaderboardWithoutAScreen) {
+    sdk::GamesService::SetAnswerDelay(std::chrono::milliseconds(0));
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    ASSERT_TRUE(Shown(Name::Home, "Side/rankBtn"));
+    EXPECT_FALSE(PlayerModel::Instance()->HadLogin());
+
+    ASSERT_NO_FATAL_FAILURE(Press(Name::Home, "Side/rankBtn"));
+    ASSERT_TRUE(RunUntil([] { return sdk::GamesService::LeaderboardShows() == 1; }, 120));
+    EXPECT_EQ(Events("Achievement_Show", "archButton"), 1);
+    EXPECT_EQ(sdk::GamesService::BestScore(com::velmora::ChannelSDK::GameGPManager::LeaderboardId), PlayerModel::Instance()->Level());
+    EXPECT_TRUE(GameRecord().Role()->HadLogin);
+    EXPECT_FALSE(Active(Name::RankList));
+    EXPECT_TRUE(Active(Name::Home));
+
+    // Signed in now: a second tap shows the board at once, without asking again.
+    const int requests = sdk::GamesService::AuthenticationRequests();
+    ASSERT_NO_FATAL_FAILURE(Press(Name::Home, "Side/rankBtn"));
+    EXPECT_EQ(sdk::GamesService::LeaderboardShows(), 2);
+    EXPECT_EQ(sdk::GamesService::AuthenticationRequests(), requests);
+    EXPECT_EQ(Events("Achievement_Show", "archButton"), 2);
 }
 
 }  // namespace
