@@ -65,9 +65,16 @@ void BlurPass(const Texture2D& s, Texture2D& d, bool horizontal, float offset) {
 
 void Fade(const Texture2D& s, Texture2D& d, float fade) {
     fade = std::clamp(fade, 0.0f, 1.0f);
+    auto faded = [fade](Color c) { return Color32(Color(c.r * fade, c.g * fade, c.b * fade, c.a)); };
+    if (s.Width() == d.Width() && s.Height() == d.Height()) {
+        // A camera's fade runs on every frame at the screen's size: texel by texel, no sampling.
+        std::vector<Color32> out(s.Pixels().size());
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = faded(s.Pixels()[i]);
+        d.SetPixels(out);
+        return;
+    }
     EachPixel(d, [&](int x, int y) {
-        Color c = At(s, SourceCoord(x, d.Width(), s.Width()), SourceCoord(y, d.Height(), s.Height()));
-        return Color32(Color(c.r * fade, c.g * fade, c.b * fade, c.a));
+        return faded(At(s, SourceCoord(x, d.Width(), s.Width()), SourceCoord(y, d.Height(), s.Height())));
     });
 }
 

@@ -9,6 +9,17 @@
 #include "game/frame/log/LogManager.h"
 #include "game/ui/tween/TweenBase.h"
 
+namespace {
+
+// The state of the named clip, or of the default clip for no name; null without one.
+engine::AnimationState* ClipState(engine::Animation* animation, const std::optional<std::string>& chipname) {
+    if (!engine::IsLive(animation)) return nullptr;
+    if (chipname) return animation->GetState(*chipname);
+    return animation->clip ? animation->GetState(animation->clip->Name()) : nullptr;
+}
+
+}  // namespace
+
 void AnimatorBehaviourHelper::Play(const std::string& animationName) {
     if (!GetSceneObject()->ActiveInHierarchy()) return;
     StartRoutine(PrivatePlay(animationName));
@@ -47,6 +58,20 @@ void AnimatorUtils::PlayAnimator(engine::Animator* animator, const std::string& 
 void AnimatorUtils::StopAnimator(engine::Animator* animator) {
     if (!animator) return;
     SceneObjectHelper::TouchComponent<AnimatorBehaviourHelper>(animator->GetSceneObject())->Stop();
+}
+
+bool AnimatorUtils::AnimationIsPlayFinsh(engine::Animation* animationComponent, const std::optional<std::string>& chipname) {
+    const engine::AnimationState* state = ClipState(animationComponent, chipname);
+    return state && state->normalizedTime() >= 1;
+}
+
+void AnimatorUtils::SetAnimationLastFarme(engine::Animation* animationComponent, const std::optional<std::string>& chipname) {
+    engine::AnimationState* state = ClipState(animationComponent, chipname);
+    if (!state) return;
+    state->enabled = true;
+    state->SetNormalizedTime(1);
+    animationComponent->Sample();
+    state->enabled = false;
 }
 
 void AnimatorUtils::SetAnimationFirstFarme(engine::Animator* animator, const std::string& chipname) {

@@ -35,10 +35,25 @@ for path in Prefabs/Actors/DemoTank Prefabs/Effects/Buff_Fire Prefabs/Effects/Bu
     Prefabs/Effects/BattleStartSeparator Prefabs/UIEffects/Other_AddEnergy Prefabs/UIEffects/Other_FullEnergy; do
     grep -q "PresentationDemo: pool at end [A-Za-z]*:$path out " "$dir/log.txt" || fail "no pool of $path at the end"
 done
+# The camera steps: the close-up and the big entrance end by themselves, the auto camera goes to its
+# mount and back and gives its rig back, the fade ends at 0; the tank's clip is held at its end.
+for line in 'tank clip DemoTank_Stand at its end after [0-9.]* s, held on its last frame, playing False' \
+    'attacker close-up over, camera at ' 'big entrance over, camera at (0.00, 5.00, -8.00)' \
+    'auto camera at its mount after [0-9.]* s, 0.00 from it' 'auto camera going back after ' \
+    'auto camera rigs left 0, camera back at (0.00, 5.00, -8.00)' 'camera fade value 0, ended'; do
+    grep -q "PresentationDemo: $line" "$dir/log.txt" || fail "no line \"$line\""
+done
 # The video played its 36 frames to the end and its panel went; the screen-side components acted.
 for line in 'video: Videos/PresentationDemo.frames.json, 36 frames of 240x135 at 12 a second, sound True, panel shown True' 'video: ended after frame 35, panel shown False' \
     'stars: star 1 clicked' 'light beam: 85 vertices, 128 triangles' 'trail: [1-9][0-9]* points while moving, 0 once put away' \
     'background: the first piece moved to x 1486, now piece last' 'stage map: background Game_BG, 1 stage, arrow sprites 52 55'; do
+    grep -q "PresentationDemo: $line" "$dir/log.txt" || fail "no line \"$line\""
+done
+# The panel's tanks stood where they belong; the UI 3D tank faded to Half with its rim and back to
+# its own material alone.
+for line in 'UI 3D tank on the stand of floor [0-9]*, layer 8, shown True' 'UI 2D tank on TankStand, layer [0-9]*, shown True' \
+    'model alpha fade at Half after [0-9.]* s on 5 renderers: model alpha 0.30, rim alpha 0.30, 2 materials' \
+    'model alpha fade at None after [0-9.]* s on 5 renderers: model alpha 1.00, rim alpha 0.00, 1 materials'; do
     grep -q "PresentationDemo: $line" "$dir/log.txt" || fail "no line \"$line\""
 done
 echo ok

@@ -70,3 +70,6 @@ SceneTankActor::SceneTankActor(std::string prefabResourcePath, Vector3 bornPosit
 UI3DTankActor::UI3DTankActor(std::string prefabResourcePath, engine::Camera* camera, TransformHelper::TransformData uiTransformData)
     : TankActor(std::move(prefabResourcePath), Vector3::zero(), Quaternion::identity(), Vector3::one()),
       Camera(camera), UITransformData(uiTransformData) {}
+
+UI2DTankActor::UI2DTankActor(std::string prefabResourcePath, engine::SceneObject* uiStand)
+    : TankActor(std::move(prefabResourcePath), Vector3::zero(), Quaternion::identity(), Vector3::one()), UIStand(uiStand) {}

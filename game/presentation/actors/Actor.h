@@ -121,6 +121,7 @@ struct UI2DActor : Actor {
 };
 
 struct UI2DTankActor : TankActor {
+    UI2DTankActor(std::string prefabResourcePath, engine::SceneObject* uiStand);
     UI2DTankActor(int modelId, engine::SceneObject* uiStand, std::optional<TankActorTuZhuangData> tuZhuangData,
                   bool isShowFlowLight);
 

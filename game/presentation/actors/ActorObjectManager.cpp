@@ -3,6 +3,7 @@
 #include "engine/SceneObject.h"
 #include "game/core/GuidGenerator.h"
 #include "game/frame/ManagerMediator.h"
+#include "game/frame/log/LogManager.h"
 #include "game/presentation/actors/BulletActorController.h"
 
 ActorObjectManager::ActorObjectManager(engine::Transform* root) {
@@ -69,6 +70,20 @@ std::shared_ptr<UI2DActorController> ActorObjectManager::CreateUI2DActor(const s
     return Register<UI2DActorController>(std::make_unique<UI2DActor>(resourcePath, uiStand, bornPosition, bornEulerAngles));
 }
 
+std::optional<TankActorTuZhuangData> ActorObjectManager::GetDefaultTuZhuangData() {
+    LogManager::LogError("未找到与场景匹配的涂装类型");
+    return std::nullopt;
+}
+
+std::shared_ptr<UI2DTankActorController> ActorObjectManager::CreateUI2DTankActor(int modelId, engine::SceneObject* uiStand,
+                                                                                 bool isUseTuZhuang,
+                                                                                 std::optional<TankActorTuZhuangData> tuZhuangData,
+                                                                                 bool isShowFlowLight) {
+    std::optional<TankActorTuZhuangData> scheme;
+    if (isUseTuZhuang) scheme = tuZhuangData ? tuZhuangData : GetDefaultTuZhuangData();
+    return Register<UI2DTankActorController>(std::make_unique<UI2DTankActor>(modelId, uiStand, scheme, isShowFlowLight));
+}
+
 std::shared_ptr<UI3DTankActorController> ActorObjectManager::CreateUI3DTankActor(int modelId, engine::Camera* camera,
                                                                                  const TransformHelper::TransformData& transformData,
                                                                                  bool isUseTuZhuang,
@@ -88,4 +103,9 @@ std::shared_ptr<SceneTankActorController> ActorObjectManager::CreateSceneTankAct
 std::shared_ptr<UI3DTankActorController> ActorObjectManager::CreateUI3DTankActor(const std::string& resourcePath, engine::Camera* camera,
                                                                                  const TransformHelper::TransformData& transformData) {
     return Register<UI3DTankActorController>(std::make_unique<UI3DTankActor>(resourcePath, camera, transformData));
+}
+
+std::shared_ptr<UI2DTankActorController> ActorObjectManager::CreateUI2DTankActor(const std::string& resourcePath,
+                                                                                 engine::SceneObject* uiStand) {
+    return Register<UI2DTankActorController>(std::make_unique<UI2DTankActor>(resourcePath, uiStand));
 }

@@ -47,6 +47,10 @@ public:
                                                          engine::Vector3 bornEulerAngles);
     std::shared_ptr<UI2DActorController> CreateUI2DActor(const std::string& resourcePath, engine::SceneObject* uiStand,
                                                          engine::Vector3 bornPosition, engine::Vector3 bornEulerAngles);
+    // With isUseTuZhuang and no data the default scheme is looked up, which logs that none fits.
+    std::shared_ptr<UI2DTankActorController> CreateUI2DTankActor(int modelId, engine::SceneObject* uiStand, bool isUseTuZhuang,
+                                                                 std::optional<TankActorTuZhuangData> tuZhuangData,
+                                                                 bool isShowFlowLight);
     std::shared_ptr<UI3DTankActorController> CreateUI3DTankActor(int modelId, engine::Camera* camera,
                                                                  const TransformHelper::TransformData& transformData,
                                                                  bool isUseTuZhuang, std::optional<TankActorTuZhuangData> tuZhuangData,
@@ -59,6 +63,10 @@ public:
                                                                    engine::Quaternion bornRotation, engine::Vector3 bornScale);
     std::shared_ptr<UI3DTankActorController> CreateUI3DTankActor(const std::string& resourcePath, engine::Camera* camera,
                                                                  const TransformHelper::TransformData& transformData);
+    std::shared_ptr<UI2DTankActorController> CreateUI2DTankActor(const std::string& resourcePath, engine::SceneObject* uiStand);
+
+    // No paint scheme is matched to scenes: always none, with its error line.
+    static std::optional<TankActorTuZhuangData> GetDefaultTuZhuangData();
 
 private:
     // A new id, the controller made with it and its record, and filed among the pending ones.

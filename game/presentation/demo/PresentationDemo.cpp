@@ -5,6 +5,7 @@
 #include "engine/Application.h"
 #include "engine/Canvas.h"
 #include "engine/Find.h"
+#include "engine/MeshRenderer.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "game/assets/pools/PrefabPoolManager.h"
@@ -13,12 +14,17 @@
 #include "game/frame/ManagerMediator.h"
 #include "game/frame/log/LogManager.h"
 #include "game/level/board/Game3DControl.h"
+#include "game/core/SceneObjectHelper.h"
+#include "game/presentation/AnimatorUtils.h"
 #include "game/presentation/EffectDatabase.h"
 #include "game/presentation/EffectSegment.h"
 #include "game/presentation/actors/ActorController.h"
 #include "game/presentation/actors/ActorObjectManager.h"
 #include "game/presentation/actors/BulletActorController.h"
 #include "game/presentation/actors/SceneTankActorController.h"
+#include "game/presentation/cameras/AutoCamera.h"
+#include "game/presentation/cameras/CameraBehaviourHelper.h"
+#include "game/presentation/cameras/CameraPostEffects.h"
 #include "game/presentation/demo/DemoRun.h"
 #include "game/presentation/demo/PresentationDemoUIView.h"
 #include "game/presentation/VideoManager.h"
@@ -65,15 +71,28 @@ const std::vector<PresentationDemo::Step>& PresentationDemo::Timeline() {
         {4.0f, "bullet on its Bezier arc to the target", &PresentationDemo::FireBullet},
         {6.5f, "tank dying with the death texture", &PresentationDemo::PlayDying},
         {7.0f, "tank back from dying", &PresentationDemo::StopDying},
-        {7.5f, "panel with a UI 3D tank actor", &PresentationDemo::OpenPanel},
-        {8.5f, "effect Other_AddEnergy on the panel", &PresentationDemo::PlayAddEnergy},
-        {9.0f, "effect Other_FullEnergy on the panel", &PresentationDemo::PlayFullEnergy},
+        {7.5f, "tank clip DemoTank_Stand once to its end, then held on its last frame", &PresentationDemo::HoldTankClipAtItsEnd},
+        {7.5f, "single scene camera", &PresentationDemo::UseSceneCamera},
+        {7.5f, "camera close-up on the attacker's turret", &PresentationDemo::CloseUpOnTheAttacker},
+        {9.5f, "camera big entrance back to the scene's place", &PresentationDemo::PlayBigEntrance},
+        {12.0f, "auto camera: a 1.5 s move to its mount, back after 2 s", &PresentationDemo::StartAutoCamera},
+        {16.0f, "auto camera given back", &PresentationDemo::EndAutoCamera},
+        {16.5f, "camera fade over 1 s", &PresentationDemo::StartCameraFade},
+        {18.0f, "camera fade removed", &PresentationDemo::EndCameraFade},
+        {18.5f, "panel with a UI 3D tank actor", &PresentationDemo::OpenPanel},
+        {19.5f, "effect Other_AddEnergy on the panel", &PresentationDemo::PlayAddEnergy},
+        {20.0f, "effect Other_FullEnergy on the panel", &PresentationDemo::PlayFullEnergy},
+        {20.5f, "UI 2D tank actor on the panel's stand", &PresentationDemo::StandTankOnPanel},
+        {21.0f, "model alpha fade of the UI 3D tank to Half over 1 s",
+         [](PresentationDemo& d) { d.FadePanelTank(ModelAlphaRender::AlphaType::None, ModelAlphaRender::AlphaType::Half); }},
+        {22.5f, "model alpha fade of the UI 3D tank back to None over 1 s",
+         [](PresentationDemo& d) { d.FadePanelTank(ModelAlphaRender::AlphaType::Half, ModelAlphaRender::AlphaType::None); }},
         // After the panel's effects have faded: a copy under the panel would go down with it.
-        {13.0f, "panel closed", &PresentationDemo::ClosePanel},
-        {13.5f, "screen-side components: stars, UI scale, light beam, trail, background, stage map",
+        {24.0f, "panel closed", &PresentationDemo::ClosePanel},
+        {24.5f, "screen-side components: stars, UI scale, light beam, trail, background, stage map",
          &PresentationDemo::ShowScreenSideComponents},
-        {14.5f, "a 3-second video on the movie panel", &PresentationDemo::PlayVideo},
-        {18.0f, "video over", &PresentationDemo::EndVideo},
+        {25.5f, "a 3-second video on the movie panel", &PresentationDemo::PlayVideo},
+        {29.0f, "video over", &PresentationDemo::EndVideo},
     };
     return steps;
 }
@@ -212,6 +231,7 @@ void PresentationDemo::TearDown() {
     _bullet = nullptr;
     _worldTank = nullptr;
     if (_target) engine::Object::Destroy(_target.Get());
+    TearDownCamera();
     if (Panel()) UISignalManager::Instance()->CloseUISignal.Dispatch(UIDefine::Name::PresentationDemo);
 }
 
@@ -224,8 +244,9 @@ void PresentationDemo::OpenPanel() {
     open.FinishCallback = [self](UILoadState*) {
         PresentationDemoUIView* panel = Panel();
         if (!self || !panel) return;
-        panel->StartRoutine(panel->ShowUI3DActorAsync(PanelTankPose(), TankResourcePath), "ShowUI3DActorAsync");
-        self->_tank = panel->ActorController;
+        panel->StartRoutine(panel->ShowUI3DTankAsync(PanelTankPose(), TankResourcePath), "ShowUI3DTankAsync");
+        self->_tank = panel->UI3DTank;
+        self->StartRoutine(self->LogPanelTankAsync(false), "LogPanelTankAsync");
     };
     UISignalManager::Instance()->OpenUISignal.Dispatch(open);
 }
@@ -320,6 +341,77 @@ void PresentationDemo::PlayFullEnergy() {
                                                  GUID::GuidInvalidValue));
 }
 
+void PresentationDemo::StandTankOnPanel() {
+    PresentationDemoUIView* panel = Panel();
+    if (!panel) return;
+    panel->StartRoutine(panel->ShowUI2DTankAsync(TankResourcePath), "ShowUI2DTankAsync");
+    StartRoutine(LogPanelTankAsync(true), "LogPanelTankAsync");
+}
+
+engine::Routine PresentationDemo::LogPanelTankAsync(bool onStand) {
+    auto tank = [onStand]() -> ActorController* {
+        PresentationDemoUIView* panel = Panel();
+        if (!panel) return nullptr;
+        return onStand ? static_cast<ActorController*>(panel->UI2DTank.get()) : static_cast<ActorController*>(panel->UI3DTank.get());
+    };
+    const float until = engine::Time::Seconds() + SettleTimeoutSeconds;
+    while (!tank() || !tank()->Model()) {
+        if (engine::Time::Seconds() > until) {
+            LogManager::LogError(LogPrefix, "the panel's ", onStand ? "UI 2D" : "UI 3D", " tank did not arrive");
+            co_return;
+        }
+        co_await engine::NextFrame{};
+    }
+    engine::SceneObject* model = tank()->Model();
+    engine::Transform* parent = model->GetTransform()->Parent();
+    engine::Transform* holder = parent && !onStand ? parent->Parent() : parent;
+    LogManager::LogInfo(LogPrefix, onStand ? "UI 2D tank on " : "UI 3D tank on the stand of floor ",
+                        holder ? holder->GetSceneObject()->Name() : std::string("nothing"), ", layer ", model->Layer(), ", shown ",
+                        model->ActiveInHierarchy() ? "True" : "False");
+}
+
+void PresentationDemo::FadePanelTank(ModelAlphaRender::AlphaType from, ModelAlphaRender::AlphaType to) {
+    engine::SceneObject* model = _tank ? _tank->Model() : nullptr;
+    if (!model) {
+        LogManager::LogError(LogPrefix, "the panel has no tank to fade");
+        return;
+    }
+    // Each part of the model is a renderer of its own, so each gets its own fade.
+    std::vector<engine::Ref<ModelAlphaRender>> fades;
+    for (engine::SkinnedMeshRenderer* renderer : model->GetComponentsInChildren<engine::SkinnedMeshRenderer>(true)) {
+        auto* fade = SceneObjectHelper::TouchComponent<ModelAlphaRender>(renderer->GetSceneObject());
+        fade->StartToChangeAlpha(ModelAlphaRender::ModelType::Normal, from, to, FadeSeconds);
+        fades.emplace_back(fade);
+    }
+    StartRoutine(LogFadeEndAsync(std::move(fades), to), "LogFadeEndAsync");
+}
+
+engine::Routine PresentationDemo::LogFadeEndAsync(std::vector<engine::Ref<ModelAlphaRender>> fades, ModelAlphaRender::AlphaType to) {
+    const float from = engine::Time::Seconds();
+    auto running = [&fades] {
+        for (const auto& fade : fades)
+            if (fade && fade->IsEnabled()) return true;
+        return false;
+    };
+    while (running()) {
+        if (engine::Time::Seconds() - from > SettleTimeoutSeconds) {
+            LogManager::LogError(LogPrefix, "the model alpha fade did not end");
+            co_return;
+        }
+        co_await engine::NextFrame{};
+    }
+    ModelAlphaRender* first = fades.empty() ? nullptr : fades.front().Get();
+    if (!first) co_return;
+    const engine::Renderer* renderer = first->GetSceneObject()->GetComponent<engine::SkinnedMeshRenderer>();
+    char values[96];
+    std::snprintf(values, sizeof values, "model alpha %.2f, rim alpha %.2f", static_cast<double>(first->CurrentModelAlpha()),
+                  static_cast<double>(first->CurrentRimAlpha()));
+    const std::string* toName = EnumTableOf<ModelAlphaRender::AlphaType>().NameOf(to);
+    LogManager::LogInfo(LogPrefix, "model alpha fade at ", toName ? *toName : std::string("?"), " after ",
+                        Seconds(engine::Time::Seconds() - from), " s on ", static_cast<int>(fades.size()), " renderers: ", values, ", ",
+                        renderer ? static_cast<int>(renderer->SharedMaterials().size()) : 0, " materials");
+}
+
 void PresentationDemo::ClosePanel() {
     // The panel's hide destroys its actor through the registry; the actor's effects go with it.
     _tank = nullptr;
@@ -350,4 +442,182 @@ void PresentationDemo::EndVideo() {
         StopRoutine(_video);
         VideoManager::Instance()->Stop();
     }
+}
+
+// --- the camera steps ---
+
+namespace {
+
+std::string Describe(engine::Vector3 v) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", static_cast<double>(v.x), static_cast<double>(v.y),
+                  static_cast<double>(v.z));
+    return text;
+}
+
+// Where the scene's camera looks on the ground from its place.
+constexpr engine::Vector3 StageLookAtPoint{0, 0, 2.7f};
+
+std::vector<AutoCamera*> LiveAutoCameras() {
+    std::vector<AutoCamera*> live;
+    for (AutoCamera* rig : engine::FindObjectsOfType<AutoCamera>(true))
+        if (!rig->IsPendingDestroy()) live.push_back(rig);
+    return live;
+}
+
+}  // namespace
+
+CameraBehaviourHelper* PresentationDemo::CameraHelper() const {
+    engine::Camera* camera = ManagerMediator::SceneCamera();
+    return camera ? SceneObjectHelper::TouchComponent<CameraBehaviourHelper>(camera->GetSceneObject()) : nullptr;
+}
+
+void PresentationDemo::HoldTankClipAtItsEnd() {
+    ::ModelHelper* model = _worldTank ? _worldTank->GetModelHelper() : nullptr;
+    QlxAnimation* clips = model ? model->QlxAnimation.Get() : nullptr;
+    if (!clips) return;
+    clips->Play(std::string(TankClipName), engine::WrapMode::ClampForever);
+    StartRoutine(HoldTankClipAtItsEndAsync(), "HoldTankClipAtItsEndAsync");
+}
+
+engine::Routine PresentationDemo::HoldTankClipAtItsEndAsync() {
+    const float from = engine::Time::Seconds();
+    auto clips = [this]() -> engine::Animation* {
+        ::ModelHelper* model = _worldTank ? _worldTank->GetModelHelper() : nullptr;
+        return model && model->QlxAnimation ? model->QlxAnimation->AnimationComponent() : nullptr;
+    };
+    while (!AnimatorUtils::AnimationIsPlayFinsh(clips(), std::string(TankClipName))) {
+        if (!clips() || engine::Time::Seconds() - from > SettleTimeoutSeconds) {
+            LogManager::LogError(LogPrefix, "the tank clip ", TankClipName, " did not reach its end");
+            co_return;
+        }
+        co_await engine::NextFrame{};
+    }
+    AnimatorUtils::SetAnimationLastFarme(clips(), std::string(TankClipName));
+    LogManager::LogInfo(LogPrefix, "tank clip ", TankClipName, " at its end after ", Seconds(engine::Time::Seconds() - from),
+                        " s, held on its last frame, playing ", clips()->IsPlaying() ? "True" : "False");
+}
+
+void PresentationDemo::UseSceneCamera() {
+    // A combat scene shows its camera switched off until its flow picks a layout.
+    if (CameraBehaviourHelper* helper = CameraHelper()) helper->SetSingleCamcar();
+    engine::Camera* camera = ManagerMediator::SceneCamera();
+    if (!camera || !camera->IsActiveAndEnabled()) LogManager::LogError(LogPrefix, "the scene camera does not draw");
+}
+
+void PresentationDemo::CloseUpOnTheAttacker() {
+    CameraBehaviourHelper* helper = CameraHelper();
+    engine::Transform* turret = _worldTank ? _worldTank->GetModelPointTransform("Part_Turret") : nullptr;
+    if (!helper || !turret) return;
+    auto event = std::make_shared<AttacterTeXieStateEvent>();
+    event->CameraBornLookAtPoint = StageLookAtPoint;
+    event->AttackerTransform = turret;
+    event->MoveTimes = {1.2f, 1.2f, 1.2f, 1.2f};
+    event->EndLookAtDistance = 4;
+    event->OnExit = [] {
+        engine::Camera* camera = ManagerMediator::SceneCamera();
+        if (camera) LogManager::LogInfo(LogPrefix, "attacker close-up over, camera at ", Describe(camera->GetTransform()->Position()));
+    };
+    helper->ChangeCameraMotionState(CameraBehaviourHelper::MoveStateType::Attacter, event);
+}
+
+void PresentationDemo::PlayBigEntrance() {
+    CameraBehaviourHelper* helper = CameraHelper();
+    if (!helper || !_worldTank || !_worldTank->Model()) return;
+    if (helper->CurrentState()) LogManager::LogError(LogPrefix, "the attacker close-up is still running");
+    auto event = std::make_shared<BigEntranceStateEvent>();
+    event->CameraBornLookAtPoint = StageLookAtPoint;
+    event->AttackerTransform = _worldTank->Model()->GetTransform();
+    event->MoveTimes = {1.5f, 1.5f, 1.5f, 1.5f};
+    event->OnExit = [] {
+        engine::Camera* camera = ManagerMediator::SceneCamera();
+        if (camera) LogManager::LogInfo(LogPrefix, "big entrance over, camera at ", Describe(camera->GetTransform()->LocalPosition()));
+    };
+    helper->ChangeCameraMotionState(CameraBehaviourHelper::MoveStateType::BigEntrance, event);
+}
+
+void PresentationDemo::StartAutoCamera() {
+    CameraBehaviourHelper* helper = CameraHelper();
+    if (!helper) return;
+    if (helper->CurrentState()) LogManager::LogError(LogPrefix, "the big entrance is still running");
+    if (!_worldTank || !_worldTank->Model()) return;
+    // The mount: high on the tank's right, looking down at it.
+    const engine::Vector3 tank = _worldTank->Model()->GetTransform()->Position();
+    _cameraMount = engine::SceneObject::Create("PresentationDemoCameraMount");
+    _cameraMount->GetTransform()->SetPosition(tank + engine::Vector3{4.5f, 3, -4.5f});
+    _cameraMount->GetTransform()->LookAt(tank + engine::Vector3{0, 0.6f, 0});
+    _cameraParent = helper->GetTransform()->Parent();
+    _cameraPosition = helper->GetTransform()->Position();
+    helper->NewAutoCamera(AutoCameraResourcePath, _cameraMount->GetTransform(), nullptr, false, 1.5f, false, -1, true, 2, false);
+    StartRoutine(FollowAutoCameraAsync(), "FollowAutoCameraAsync");
+}
+
+engine::Routine PresentationDemo::FollowAutoCameraAsync() {
+    // The rig's two legs: at the mount when its move is done, then back once its time is up.
+    const float from = engine::Time::Seconds();
+    auto rig = [] {
+        engine::Camera* camera = ManagerMediator::SceneCamera();
+        auto* helper = camera ? camera->GetComponent<CameraBehaviourHelper>() : nullptr;
+        return helper ? helper->CurrentAutoCamera() : nullptr;
+    };
+    bool arrived = false;
+    while (engine::Time::Seconds() - from < SettleTimeoutSeconds && _cameraMount) {
+        AutoCamera* current = rig();
+        if (current && !arrived && current->Process() >= 1) {
+            arrived = true;
+            const float away = (current->GetTransform()->Position() - _cameraMount->GetTransform()->Position()).magnitude();
+            LogManager::LogInfo(LogPrefix, "auto camera at its mount after ", Seconds(engine::Time::Seconds() - from), " s, ",
+                                Seconds(away), " from it");
+        }
+        if (current && current->IsBackToOriginal()) {
+            LogManager::LogInfo(LogPrefix, "auto camera going back after ", Seconds(engine::Time::Seconds() - from), " s");
+            co_return;
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+void PresentationDemo::EndAutoCamera() {
+    CameraBehaviourHelper* helper = CameraHelper();
+    if (!helper) return;
+    if (!helper->CurrentAutoCamera()) LogManager::LogError(LogPrefix, "the auto camera did not take the camera");
+    else if (!helper->IsStartToBack()) LogManager::LogError(LogPrefix, "the auto camera did not start back");
+    helper->DeleteAutoCamera();
+    // Back where the scene keeps its camera, so that the scene's end takes it along.
+    helper->GetTransform()->SetParent(_cameraParent.Get(), true);
+    const engine::Vector3 at = helper->GetTransform()->Position();
+    LogManager::LogInfo(LogPrefix, "auto camera rigs left ", static_cast<int>(LiveAutoCameras().size()), ", camera back at ",
+                        Describe(at));
+    if (!LiveAutoCameras().empty()) LogManager::LogError(LogPrefix, "the auto camera rig is still there");
+    if ((at - _cameraPosition).magnitude() > 0.01f) LogManager::LogError(LogPrefix, "the camera is not back where it was");
+    if (_cameraMount) engine::Object::Destroy(_cameraMount.Get());
+}
+
+void PresentationDemo::StartCameraFade() {
+    engine::Camera* camera = ManagerMediator::SceneCamera();
+    if (!camera) return;
+    auto* fade = SceneObjectHelper::TouchComponent<CameraFadeRender>(camera->GetSceneObject());
+    fade->SetFadeTimeInSeconds(1);
+    fade->SetEnabled(true);
+}
+
+void PresentationDemo::EndCameraFade() {
+    engine::Camera* camera = ManagerMediator::SceneCamera();
+    auto* fade = camera ? camera->GetComponent<CameraFadeRender>() : nullptr;
+    if (!fade) return;
+    LogManager::LogInfo(LogPrefix, "camera fade value ", fade->FadeValue(), fade->IsEnabled() ? ", still fading" : ", ended");
+    if (fade->IsEnabled() || fade->FadeValue() != 0) LogManager::LogError(LogPrefix, "the camera fade did not end at 0");
+    SceneObjectHelper::DestroyImmediate(fade);
+}
+
+void PresentationDemo::TearDownCamera() {
+    // A camera step cut short leaves no rig, mount or fade behind.
+    engine::Camera* camera = ManagerMediator::SceneCamera();
+    if (auto* helper = camera ? camera->GetComponent<CameraBehaviourHelper>() : nullptr) {
+        const bool carried = helper->CurrentAutoCamera() != nullptr;
+        helper->StopAllCamera();
+        if (carried) helper->GetTransform()->SetParent(_cameraParent.Get(), true);
+    }
+    if (auto* fade = camera ? camera->GetComponent<CameraFadeRender>() : nullptr) SceneObjectHelper::DestroyImmediate(fade);
+    if (_cameraMount) engine::Object::Destroy(_cameraMount.Get());
 }

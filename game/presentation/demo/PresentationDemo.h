@@ -24,9 +24,11 @@
 #include "engine/SceneObject.h"
 #include "game/data/tables/TableEnums.h"
 #include "game/presentation/actors/IActorController.h"
+#include "game/presentation/models/ModelAlphaRender.h"
 
 class ActorController;
 class BulletActorController;
+class CameraBehaviourHelper;
 class SceneTankActorController;
 class EffectSegment;
 class PrefabPoolManager;
@@ -36,10 +38,13 @@ public:
     static constexpr const char* LogPrefix = "PresentationDemo: ";
     static constexpr const char* TankResourcePath = "Prefabs/Actors/DemoTank";
     static constexpr const char* BulletResourcePath = "Prefabs/Actors/DemoBullet";
+    static constexpr const char* AutoCameraResourcePath = "Prefabs/Cameras/AutoCamera";
+    static constexpr const char* TankClipName = "DemoTank_Stand";
     // How long the boot, the scene change and the settling of the effects may take.
     static constexpr float BootTimeoutSeconds = 120;
     static constexpr float SceneTimeoutSeconds = 60;
     static constexpr float SettleTimeoutSeconds = 10;
+    static constexpr float FadeSeconds = 1;
 
     struct Step {
         float At;  // seconds from the start of the timeline
@@ -86,10 +91,28 @@ private:
     void OpenPanel();
     void PlayAddEnergy();
     void PlayFullEnergy();
+    void StandTankOnPanel();
+    // One line once the panel's tank has arrived: where it stands, its layer, whether it shows.
+    engine::Routine LogPanelTankAsync(bool onStand);
+    void FadePanelTank(ModelAlphaRender::AlphaType from, ModelAlphaRender::AlphaType to);
+    engine::Routine LogFadeEndAsync(std::vector<engine::Ref<ModelAlphaRender>> fades, ModelAlphaRender::AlphaType to);
     void ClosePanel();
     void ShowScreenSideComponents();
     void PlayVideo();
     void EndVideo();
+    // The camera steps, on the scene camera's behaviour helper.
+    CameraBehaviourHelper* CameraHelper() const;
+    void HoldTankClipAtItsEnd();
+    void UseSceneCamera();
+    engine::Routine HoldTankClipAtItsEndAsync();
+    void CloseUpOnTheAttacker();
+    void PlayBigEntrance();
+    void StartAutoCamera();
+    engine::Routine FollowAutoCameraAsync();
+    void EndAutoCamera();
+    void StartCameraFade();
+    void EndCameraFade();
+    void TearDownCamera();
 
     bool _quitWhenDone = false;
     SceneId _cameFrom = static_cast<SceneId>(-1);
@@ -102,5 +125,9 @@ private:
     engine::Ref<engine::SceneObject> _target;
     std::vector<std::shared_ptr<EffectSegment>> _segments;
     engine::RoutineHandle _video;
+    // Where the auto camera carries the scene camera to, and where the camera was before it.
+    engine::Ref<engine::SceneObject> _cameraMount;
+    engine::Ref<engine::Transform> _cameraParent;
+    engine::Vector3 _cameraPosition;
 };
 ENGINE_COMPONENT(PresentationDemo);

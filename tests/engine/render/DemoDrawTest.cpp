@@ -1,13 +1,16 @@
 // The presentation demo's pieces drawn in the window: its tank from its template, a shell on its
-// Bezier arc (a dotted trail of copies left along the way) and the smoke of a gas vent. Each
-// keeps its picture (DemoTank.png, DemoBulletArc.png, DemoSmoke.png) and checks its colours where
-// the camera projects the object.
+// Bezier arc (a dotted trail of copies left along the way), the smoke of a gas vent and the
+// panel's UI 3D tank drawn by its own camera into the panel's image. Each keeps its picture
+// (DemoTank.png, DemoBulletArc.png, DemoSmoke.png, DemoPanelTank.png) and checks its colours where
+// the object shows.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "engine/Application.h"
 #include "engine/Camera.h"
+#include "engine/Image.h"
+#include "engine/MeshRenderer.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Resources.h"
 #include "engine/Template.h"
@@ -16,7 +19,11 @@
 #include "game/frame/ManagerMediator.h"
 #include "game/frame/context/ContextEntranceUtils.h"
 #include "game/presentation/EffectSegment.h"
+#include "game/presentation/actors/ActorObjectManager.h"
 #include "game/presentation/actors/SPGBulletFlyInfo.h"
+#include "game/presentation/models/ModelAlphaRender.h"
+#include "game/ui/screens/UISceneCommands.h"
+#include "game/ui/screens/UISignalManager.h"
 #include "tests/engine/window/WindowFixture.h"
 #include "tests/game/data/TableTestSupport.h"
 
@@ -137,6 +144,78 @@ TEST_F(DemoDrawTest, TheGasVentSmokesBehindTheTank) {
     const engine::Color32 puff = Projected(*image, mean);
     EXPECT_GT(puff.r + puff.g + puff.b, 0.09f * 255 + 0.251f * 255 + 0.361f * 255 + 60);
     segment->Stop(false);
+}
+
+TEST_F(DemoDrawTest, ThePanelShowsItsUI3DTankThroughItsCameraAndFadesItToHalf) {
+    // What the UI context does with the actor signals: the tank stands under its camera.
+    UISignalManager* signals = UISignalManager::Instance();
+    using Listener = context::Signal<IUI3DActorController*>::Listener;
+    signals->ShowUI3DActorSignal.AddListener(Listener::WithToken(this, [](IUI3DActorController* c) { ShowUI3DActorCommand().Execute(c); }));
+    signals->HideUI3DActorSignal.AddListener(Listener::WithToken(this, [](IUI3DActorController* c) { HideUI3DActorCommand().Execute(c); }));
+    camera->cullingMask = ~(1 << ShowUI3DActorCommand::UI3DActorLayer);
+    auto* panelCameraObject = engine::SceneObject::Create("UI3DCamera");
+    panelCameraObject->GetTransform()->SetPosition({0, 1000, 0});
+    auto* panelCamera = panelCameraObject->AddComponent<engine::Camera>();
+    panelCamera->cullingMask = 1 << ShowUI3DActorCommand::UI3DActorLayer;
+    panelCamera->clearFlags = engine::CameraClearFlags::SolidColor;
+    const engine::Color backdrop{0.1f, 0.13f, 0.18f, 1};
+    panelCamera->backgroundColor = backdrop;
+    panelCamera->targetTexture = std::make_shared<engine::RenderTexture>("UI3DActor", 512, 512, 24);
+
+    TransformHelper::TransformData pose;
+    pose.Position = {0, -1.2f, 6};
+    pose.Rotation = {10, 140, 0};
+    pose.Scale = {1, 1, 1};
+    auto tank = ManagerMediator::ActorObjectManager()->CreateUI3DTankActor(std::string("Prefabs/Actors/DemoTank"), panelCamera, pose);
+    ContextEntranceUtils::EntranceRoot()->StartRoutine(
+        tank->InstantiateAsync(true, ManagerMediator::UIModelPreloadedPrefabPoolManager(), PrefabPriority::High));
+    for (int i = 0; i < 30 && !tank->Model(); ++i) {
+        ClientSDKManager::Instance()->Tick(Frame);
+        Draw();
+    }
+    ASSERT_TRUE(tank->Model());
+    ASSERT_TRUE(tank->UIFloor());
+
+    const float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
+    auto* shown = MakeRect("ActorShow", {w / 2, h / 2}, {300, 300})->GetSceneObject()->AddComponent<engine::RawImage>();
+    shown->SetTexture(tank->RenderTexture());
+    // How far the panel's image stands from its backdrop, summed over its pixels, and how many of
+    // them are the hull's olive.
+    auto measure = [&](const engine::Texture2D& image, int& olive) {
+        double away = 0;
+        olive = 0;
+        const engine::Color32 bg(backdrop);
+        for (float y = h / 2 - 145; y < h / 2 + 145; y += 2)
+            for (float x = w / 2 - 145; x < w / 2 + 145; x += 2) {
+                const engine::Color32 c = At(image, {x, y});
+                away += std::abs(c.r - bg.r) + std::abs(c.g - bg.g) + std::abs(c.b - bg.b);
+                olive += c.g > c.b + 30 && c.g > c.r;
+            }
+        return away;
+    };
+    std::shared_ptr<engine::Texture2D> image;
+    for (int i = 0; i < 3; ++i) image = Draw();
+    Keep(*image, "DemoPanelTank.png");
+    int olive = 0;
+    const double solid = measure(*image, olive);
+    EXPECT_GT(olive, 200) << "the hull and turret show in the panel's image";
+    // Away from the image: the scene camera's backdrop, not the panel's.
+    const engine::Color32 outside = At(*image, {w / 2, h / 2 + 200});
+    EXPECT_GT(outside.b, outside.r + 40);
+
+    // Faded to Half: at 30 % over the panel's backdrop with a rim glow laid over it, the hull is
+    // no longer olive.
+    for (engine::SkinnedMeshRenderer* renderer : tank->Model()->GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
+        renderer->GetSceneObject()->AddComponent<ModelAlphaRender>()->StartToChangeAlpha(
+            ModelAlphaRender::ModelType::Normal, ModelAlphaRender::AlphaType::None, ModelAlphaRender::AlphaType::Half, 0);
+    image = Draw();
+    int faintOlive = 0;
+    const double faded = measure(*image, faintOlive);
+    EXPECT_LT(faintOlive, olive / 3) << olive << " olive pixels before, " << faintOlive << " after";
+    EXPECT_GT(faded, solid * 0.3) << "still there, glowing at its rim";
+
+    ManagerMediator::ActorObjectManager()->DestroyObjectImmediately(tank);
+    Draw();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The engine's animator (states, frame updates, the recorder) and the helpers that freeze,
 // reset and scrub it, on a small fixture controller: "Default" holds y at 0, "Run" and "Rise"
-// (the default state) move y from 0 to 10 over 2 s (Run loops).
+// (the default state) move y from 0 to 10 over 2 s (Run loops). The same clips on a clip
+// animation component.
 #include "game/presentation/AnimatorUtils.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/Animation.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/Resources.h"
@@ -115,6 +117,87 @@ TEST_F(AnimatorTest, TheHelperResetsToDefaultAndStartsTheStateAtTheFrameEnd) {
     EXPECT_EQ(animator->CurrentStateName(), "Default") << "stopped at once";
     Runtime().Step(0.1f);
     EXPECT_EQ(animator->CurrentStateName(), "Run") << "an empty name plays Run at the end of the frame";
+}
+
+// The clip animation component: whether a clip ran to its end, and holding a clip's last frame.
+class ClipAnimationTest : public AnimatorTest {
+protected:
+    void SetUp() override {
+        AnimatorTest::SetUp();
+        model = engine::SceneObject::Create("Model");
+        clips = model->AddComponent<engine::Animation>();
+        clips->playAutomatically = false;
+        clips->AddClip(engine::Resources::Load<engine::AnimationClip>("Anims/Rise"), "Rise");
+        clips->AddClip(engine::Resources::Load<engine::AnimationClip>("Anims/Run"), "Run");
+        ASSERT_EQ(clips->GetClipCount(), 2);
+    }
+    float ModelY() const { return model->GetTransform()->LocalPosition().y; }
+
+    engine::SceneObject* model = nullptr;
+    engine::Animation* clips = nullptr;
+};
+
+TEST_F(ClipAnimationTest, AClipIsFinishedOnceItsStateRanToItsEnd) {
+    struct Case {
+        const char* what;
+        const char* played;  // the clip played before, or none
+        engine::WrapMode mode;
+        float seconds;
+        std::optional<std::string> asked;
+        bool defaultClip;  // Rise is the component's default clip
+        bool finished;
+    };
+    const Case cases[] = {
+        {"half way", "Rise", engine::WrapMode::ClampForever, 1, "Rise", false, false},
+        {"held past its end", "Rise", engine::WrapMode::ClampForever, 3, "Rise", false, true},
+        {"a looping clip that went round", "Run", engine::WrapMode::Default, 2.5f, "Run", false, true},
+        {"a clip played once has rewound at its end", "Rise", engine::WrapMode::Once, 3, "Rise", false, false},
+        {"a name the component does not hold", "Rise", engine::WrapMode::ClampForever, 3, "Sink", false, false},
+        {"no name: the default clip", "Rise", engine::WrapMode::ClampForever, 3, std::nullopt, true, true},
+        {"no name and no default clip", "Rise", engine::WrapMode::ClampForever, 3, std::nullopt, false, false},
+        {"nothing played", nullptr, engine::WrapMode::Default, 3, "Rise", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clips->Stop();
+        clips->clip = c.defaultClip ? clips->GetClip("Rise") : nullptr;
+        if (c.played) {
+            ASSERT_TRUE(clips->Play(c.played));
+            clips->GetState(c.played)->wrapMode = c.mode;
+        }
+        Runtime().StepFrames(static_cast<int>(c.seconds * 4), 0.25f);
+        EXPECT_EQ(AnimatorUtils::AnimationIsPlayFinsh(clips, c.asked), c.finished);
+    }
+    EXPECT_FALSE(AnimatorUtils::AnimationIsPlayFinsh(nullptr, "Rise"));
+}
+
+TEST_F(ClipAnimationTest, TheLastFrameIsShownAndHeld) {
+    ASSERT_TRUE(clips->Play("Rise"));
+    Runtime().Step(0.5f);
+    EXPECT_NEAR(ModelY(), 2.5f, 1e-4f);
+
+    AnimatorUtils::SetAnimationLastFarme(clips, "Sink");
+    EXPECT_NEAR(ModelY(), 2.5f, 1e-4f) << "a name the component lacks changes nothing";
+    EXPECT_TRUE(clips->IsPlaying("Rise"));
+
+    AnimatorUtils::SetAnimationLastFarme(clips, "Rise");
+    EXPECT_NEAR(ModelY(), 10, 1e-4f);
+    EXPECT_FALSE(clips->IsPlaying("Rise")) << "the state is switched off again";
+    EXPECT_TRUE(AnimatorUtils::AnimationIsPlayFinsh(clips, "Rise"));
+    model->GetTransform()->SetLocalPosition({0, 0, 0});
+    Runtime().StepFrames(4, 0.25f);
+    EXPECT_NEAR(ModelY(), 0, 1e-4f) << "nothing plays on";
+
+    // No name: the default clip, the others left as they are.
+    clips->clip = clips->GetClip("Rise");
+    clips->GetState("Rise")->time = 0;
+    AnimatorUtils::SetAnimationLastFarme(clips, std::nullopt);
+    EXPECT_NEAR(ModelY(), 10, 1e-4f);
+    clips->clip = nullptr;
+    model->GetTransform()->SetLocalPosition({0, 0, 0});
+    AnimatorUtils::SetAnimationLastFarme(clips, std::nullopt);
+    EXPECT_NEAR(ModelY(), 0, 1e-4f) << "no name and no default clip: nothing";
+    AnimatorUtils::SetAnimationLastFarme(nullptr, "Rise");
 }
 
 struct ScrubCase {
