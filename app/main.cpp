@@ -54,6 +54,7 @@
 #include "game/presentation/demo/DemoRun.h"
 #include "game/ui/SortingLayers.h"
 #include "platform/sdk/NativeStandIns.h"
+#include "platform/sdk/RemoteConfig.h"
 
 namespace {
 
@@ -290,6 +291,15 @@ bool StartAsTheAppDoes() {
     return engine::SceneManager::LoadScene(kFirstScene) != nullptr;
 }
 
+// Frames on the manual clock outrun the stand-ins' real milliseconds: before each frame such a
+// run takes the answers already due (the ad stand-in's) or already asked for (the push and the
+// remote configuration stand-ins'), so that a run with zero ad delays plays alike every time.
+void TakeStandInAnswers() {
+    sdk::NativeStandIns::Ads().Drain();
+    sdk::NativeStandIns::Push().Drain();
+    sdk::RemoteConfig::Drain();
+}
+
 // The autoplayer's run: frames on the manual clock as fast as they go, one line per level on
 // standard output. Non-zero when a level could not be played to its end.
 // In the window every frame is drawn; with a screenshot folder each screen reached is kept.
@@ -309,6 +319,7 @@ int Autoplay(const Options& options, engine::WindowHost* window, engine::GlRende
         const bool hold = shooting && watch.Settling() && !player.Touching();
         if (!hold && !player.BeforeFrame()) break;
         if (window) window->PumpEvents();
+        TakeStandInAnswers();
         runtime.Step(kFrame);
         if (!window) continue;
         renderer->Render(window->DrawableWidth(), window->DrawableHeight(), window->GameArea());
@@ -352,6 +363,7 @@ int Demo(const Options& options, engine::WindowHost* window, engine::GlRenderer*
     Pacer pacer;
     for (long frame = 0; frame < kMostFrames && !engine::Application::IsQuitRequested() && !g_stopRequested.load(); ++frame) {
         if (!window) {
+            TakeStandInAnswers();
             runtime.Step(kFrame);
             continue;
         }

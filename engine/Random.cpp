@@ -2,7 +2,11 @@
 
 namespace engine {
 
-std::uint32_t Random::s_state[4] = {1, 1812433254u, 3713081631u, 1168936162u};
+std::uint32_t Random::s_state[4] = {kStartState[0], kStartState[1], kStartState[2], kStartState[3]};
+
+void Random::ResetForTests() {
+    for (int i = 0; i < 4; ++i) s_state[i] = kStartState[i];
+}
 
 void Random::InitState(std::int32_t seed) {
     s_state[0] = static_cast<std::uint32_t>(seed);

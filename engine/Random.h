@@ -15,8 +15,11 @@ public:
     // A float in [0, 1].
     static float value();
     static std::uint32_t NextUInt();
+    // Back to the state a new process starts with.
+    static void ResetForTests();
 
 private:
+    static constexpr std::uint32_t kStartState[4] = {1, 1812433254u, 3713081631u, 1168936162u};
     static std::uint32_t s_state[4];
 };
 

@@ -10,8 +10,9 @@
 namespace engine {
 
 // Update runs after the per-frame calls and the routines waiting for a frame, before the late calls;
-// Late after the late calls, before drawing (UI layout and clipping).
-enum class FramePhase { Input, Update, Late, Draw };
+// Late after the late calls, before drawing (UI layout and clipping). Quit runs once, when the
+// runtime quits, before any script hears of it.
+enum class FramePhase { Input, Update, Late, Draw, Quit };
 
 class Runtime {
 public:
@@ -28,8 +29,8 @@ public:
 
     void SendPause(bool paused);
     void SendFocus(bool focused);
-    // The quit notification to every live script (once), then every object is destroyed and
-    // the main key-value store is flushed.
+    // The quit hooks, the quit notification to every live script (once), then every object is
+    // destroyed and the main key-value store is flushed.
     void Quit();
     bool HasQuit() const { return _quit; }
 

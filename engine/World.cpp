@@ -651,6 +651,7 @@ void World::SendFocus(bool focused) {
 }
 
 void World::SendQuit() {
+    RunHooks(FramePhase::Quit);
     for (std::size_t i = 0, n = _scripts.size(); i < n; ++i)
         if (Script* s = _scripts[i]; s && s->IsActiveAndEnabled()) Guard("OnApplicationQuit", [s] { s->OnApplicationQuit(); });
 }

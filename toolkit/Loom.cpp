@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/Runtime.h"
 #include "engine/Time.h"
 
 namespace Halvex {
@@ -68,9 +69,14 @@ void Loom::Awake() {
         s_live = nullptr;
     });
     s_live = this;
+    _quitHook = engine::Runtime::Get().AddHook(engine::FramePhase::Quit, [self = engine::Ref<Loom>(this)] {
+        if (self) self->RunImmediate();
+    });
 }
 
 void Loom::OnDestroy() {
+    if (_quitHook >= 0) engine::Runtime::Get().RemoveHook(_quitHook);
+    _quitHook = -1;
     std::lock_guard live(s_liveLock);
     if (s_live == this) s_live = nullptr;
 }
@@ -86,8 +92,7 @@ void Loom::RunAll(std::vector<Action>& actions) {
     }
 }
 
-void Loom::Update() {
-    _gameTime.store(engine::Time::Seconds());
+void Loom::RunImmediate() {
     {
         std::lock_guard lock(_actionsLock);
         _currentActions.clear();
@@ -95,6 +100,11 @@ void Loom::Update() {
     }
     RunAll(_currentActions);
     _currentActions.clear();
+}
+
+void Loom::Update() {
+    _gameTime.store(engine::Time::Seconds());
+    RunImmediate();
 
     std::vector<Action> due;
     {

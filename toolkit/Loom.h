@@ -2,7 +2,9 @@
 // The main-thread queue. Any thread hands it an action, at once or after a delay in scaled
 // game time; the actions run on the main thread in a later frame, in queueing order. The
 // immediate actions of a frame run before its due delayed ones, and due delayed actions
-// run in the order they were queued, whatever their due times.
+// run in the order they were queued, whatever their due times. Immediate actions still queued
+// when the runtime quits run then, before any script hears of the quit: an answer that arrived
+// in the last frame is not lost.
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -44,6 +46,8 @@ protected:
 private:
     static bool OnMainThread();
     void RunAll(std::vector<Action>& actions);
+    // The immediate actions queued so far.
+    void RunImmediate();
 
     std::mutex _actionsLock;
     std::vector<Action> _actions;
@@ -54,6 +58,7 @@ private:
     // The game time of the running frame, for delayed queueing from other threads, which
     // must not read the engine's clock.
     std::atomic<float> _gameTime{0};
+    int _quitHook = -1;
 
     // The kept queue as other threads may see it: set when it wakes, cleared under the same
     // lock when it is destroyed, so a worker never queues into a freed queue.

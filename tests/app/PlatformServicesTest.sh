@@ -10,8 +10,10 @@ trap 'rm -rf "$dir"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Only the locale of the run decides the region.
-if env -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 "$runner" --headless --autoplay 3 --seed 1 --data "$dir/data" \
+# Only the locale of the run decides the region. The ad stand-in answers at once and every load
+# fills, and the run takes the stand-ins' answers before its next frame: the banner's impression
+# and the push start reach the game however fast the frames go.
+if env -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 TILEGAME_ADS=init_ms=0,load_ms=0,fill=1 "$runner" --headless --autoplay 3 --seed 1 --data "$dir/data" \
     >"$dir/out.txt" 2>"$dir/out.log"; then rc=0; else rc=$?; fi
 [ "$rc" -eq 0 ] || { tail -40 "$dir/out.log" >&2; fail "exit $rc from --autoplay 3"; }
 grep -q 'FAULT_\[ClientLog\]' "$dir/out.log" && fail "the run logged an exception"

@@ -1,5 +1,6 @@
 #!/bin/sh
-# The start-up demo headless, with every ad filled so that the language list is offered: exit 0,
+# The start-up demo headless, with every ad filled at once so that the language list is offered
+# however fast the frames go: exit 0,
 # every step's line, its done line, no error or exception line, the store page and the games
 # service's leaderboard in the data folder's journals, and the first language kept.
 # usage: StartupDemoTest.sh TILEGAME
@@ -10,7 +11,7 @@ trap 'rm -rf "$dir"' EXIT
 
 fail() { tail -60 "$dir/log.txt" >&2; echo "FAIL: $*" >&2; exit 1; }
 
-if TILEGAME_ADS="fill=1.0" "$runner" --headless --demo startup --data "$dir/data" >"$dir/out.txt" 2>"$dir/log.txt"; then rc=0; else rc=$?; fi
+if TILEGAME_ADS="fill=1.0,init_ms=0,load_ms=0" "$runner" --headless --demo startup --data "$dir/data" >"$dir/out.txt" 2>"$dir/log.txt"; then rc=0; else rc=$?; fi
 [ "$rc" -eq 0 ] || fail "exit $rc from --demo startup"
 for line in 'language list offered' 'language list: tap JAPANESE' 'language JAPANESE' 'settings: language' \
     'rating prompt: later' 'rating prompt: rate now' 'leaderboard popup: close' 'Home: rank entry' \

@@ -6,6 +6,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Material.h"
 #include "engine/NativeBridge.h"
+#include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/SortingLayer.h"
 #include "engine/Scene.h"
@@ -103,6 +104,8 @@ void ResetWorld() {
     // still moves with the frames; a test that needs another hour pins its own.
     engine::WallClock::PinTo(std::chrono::sys_days{std::chrono::year{2026} / 3 / 5} + std::chrono::hours{9});
     engine::KeyValueStore::ResetForTests();
+    // Every test draws from the sequence a new process starts with, whatever ran before it.
+    engine::Random::ResetForTests();
     SingletonSupport::ResetAllForTests();
     Halvex::SingletonSupport::ResetAllForTests();
     Halvex::IntPreferences::ResetForTests();

@@ -134,6 +134,25 @@ TEST_F(LoomTest, WorkerThreadNeverCreatesTheQueue) {
     EXPECT_EQ(engine::FindObjectsOfType<Loom>().size(), 1u);
 }
 
+// An answer that came from another thread in the last frame still reaches the game, before the
+// scripts hear of the quit; a delayed action that is not due is dropped.
+struct QuitListener : engine::Script {
+    std::vector<std::string>* ran = nullptr;
+    void OnApplicationQuit() override { ran->push_back("quit heard"); }
+};
+
+TEST_F(LoomTest, TheQuitRunsWhatWasQueuedAtOnceBeforeTheScriptsHearOfIt) {
+    engine::SceneObject::Create("listener")->AddComponent<QuitListener>()->ran = &ran;
+    Loom::Current();
+    Runtime().Step(0.05f);
+    std::thread([this] {
+        Loom::QueueOnMainThread(Record("answer"));
+        Loom::QueueOnMainThread(Record("not due"), 1.0f);
+    }).join();
+    Runtime().Quit();
+    EXPECT_EQ(ran, (std::vector<std::string>{"answer", "quit heard"}));
+}
+
 TEST_F(LoomTest, AfterQuitActionsAreDropped) {
     Loom::Current();
     Runtime().Quit();

@@ -28,6 +28,10 @@
 #include "engine/Stopwatch.h"
 #include "game/debug/StopWatchPrefabPerReport.h"
 
+namespace engine {
+class SceneObject;
+}
+
 enum class ClientLogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
 GAME_ENUM(ClientLogType, Error, Assert, Warning, Log, Exception)
 
@@ -174,6 +178,10 @@ public:
     std::map<std::string, std::string> DrawCallList;
     // Writes "DrawCallList.csv" into the log folder: the header, then every line of the list.
     void outPutDrawCallLog();
+    // Developer statistics of a screen's template when it is built, once per screen and only
+    // with a switch on: the distinct atlas folders of its images' sprites, into the watch log
+    // and the screen's report.
+    void AddatlasObjList(engine::SceneObject* item, const std::string& screenName);
     const std::vector<std::string>& WatchLogList() const { return _watchLogList; }
     const StopWatchPrefabPerReport* GetReport(const std::string& screenName) const;
     const std::string& LastUInameStr() const { return _lastUInameStr; }
@@ -217,6 +225,8 @@ private:
     std::vector<float> _playCombatFpsData;
     std::vector<float> _palyComboatFpsTime;
     engine::Stopwatch _stopwatch;
+    // Screen name to the name of its template, for the screens whose atlases were collected.
+    std::map<std::string, std::string> _atlasObjList;
     std::map<StopWatchType, engine::Stopwatch> _stopwatchDict;
     std::map<std::string, engine::Stopwatch> _singleStepStopWatches;
     static inline float _oldTime = 0;

@@ -1,11 +1,16 @@
 // The measurement side of the client log: developer stopwatches and their watch log, the
 // frame-rate samples, and the data-point line.
+#include <algorithm>
 #include <exception>
 #include <utility>
 
+#include "engine/Image.h"
+#include "engine/SceneObject.h"
+#include "engine/Texture.h"
 #include "engine/Time.h"
 #include "game/core/CompositeFormat.h"
 #include "game/core/FileUtils.h"
+#include "game/core/PathUtils.h"
 #include "game/core/TextForm.h"
 #include "game/data/save/GameRecord.h"
 #include "game/data/tables/TableTemplates.h"
@@ -23,6 +28,19 @@ bool HasScreenDefinition(const std::string& screen) {
     const auto& byName = EnumTableOf<UIDefine::Name>().ByName();
     auto it = byName.find(screen);
     return it != byName.end() && UIDefine::NameDefineDict().count(it->second) != 0;
+}
+
+// The atlas folder of a sprite row: the third segment of its atlas's resource path
+// ("UI/Atlases/<folder>/<atlas>").
+std::string AtlasFolderOf(const TableTemplateSprite& row) {
+    const std::string path = PathUtils::CombinePath(PathUtils::UISpritesResourcePath, row.AtlasResourcePath);
+    std::size_t start = 0;
+    for (int segment = 0; segment < 2; ++segment) {
+        start = path.find('/', start);
+        if (start == std::string::npos) return {};
+        ++start;
+    }
+    return path.substr(start, path.find('/', start) - start);
 }
 
 template <class E>
@@ -149,6 +167,40 @@ void LogManager::PrintSingleStepWatch(StopWatchType stopWatchType, const std::st
 void LogManager::StopAllWatch() {
     for (auto& [type, watch] : _stopwatchDict) watch.Stop();
     _stopwatchDict.clear();
+}
+
+void LogManager::AddatlasObjList(engine::SceneObject* item, const std::string& screenName) {
+    if (!IsPrintUIStopWatch && !IsPrintScneStopWatch) return;
+    if (!engine::IsLive(item) || _atlasObjList.contains(screenName)) return;
+    _atlasObjList[screenName] = item->Name();
+    const auto& spriteIds = EnumTableOf<SpriteId>().ByName();
+    DataManager* data = ManagerMediator::DataManager();
+    std::vector<std::string> atlases;
+    for (engine::Image* image : item->GetComponentsInChildren<engine::Image>(true)) {
+        const std::shared_ptr<engine::Sprite>& sprite = image->GetSprite();
+        auto id = sprite ? spriteIds.find(sprite->Name()) : spriteIds.end();
+        if (id == spriteIds.end()) continue;
+        const int rowId = static_cast<int>(id->second);
+        // Looked up quietly: the missing row is logged here, once.
+        const bool hasRow = data && data->GetTableLine<TableTemplateSprite>(rowId) >= 0;
+        const TableTemplateSprite* row = hasRow ? data->GetTableData<TableTemplateSprite>(rowId) : nullptr;
+        if (!row) {
+            LogError("找不到图集", rowId);
+            continue;
+        }
+        std::string folder = AtlasFolderOf(*row);
+        if (std::find(atlases.begin(), atlases.end(), folder) == atlases.end()) atlases.push_back(std::move(folder));
+    }
+    std::string line = "预设体名字:" + item->Name() + "图集数量:" + std::to_string(atlases.size()) + "图集的名字:";
+    for (const std::string& atlas : atlases) line += "+++" + atlas;
+    _watchLogList.push_back(line);
+    // Statistics are kept for any screen; one without a definition is only pointed out.
+    if (!(s_screenDefined ? s_screenDefined(screenName) : HasScreenDefinition(screenName))) LogError(screenName, "没有定义类型");
+    StopWatchPrefabPerReport& record = _reports[screenName];
+    record.Name = item->Name();
+    record.AtliasNameList = atlases;
+    record.AtlasCount = static_cast<int>(atlases.size());
+    LogWarning(line);
 }
 
 const StopWatchPrefabPerReport* LogManager::GetReport(const std::string& screenName) const {

@@ -189,6 +189,7 @@ engine::Routine UIModel::CreateUIView(Name name, LoadedAction onLoaded, std::fun
     AutoUIInjectFactory::Instance()->GetUIInject(view);
     log->PrintWatch(LogManager::StopWatchType::Monitoring, "GetUIInject:" + UINameText(name));
     log->PrintWatch("CreateUIView:" + UINameText(name));
+    log->AddatlasObjList(instance, UINameText(name));
     onLoaded(state);
 }
 

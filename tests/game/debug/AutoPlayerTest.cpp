@@ -25,6 +25,7 @@
 #include "engine/Screen.h"
 #include "game/core/PathUtils.h"
 #include "game/frame/CommonManager.h"
+#include "game/data/remote/GameRemoteConfigManager.h"
 #include "game/frame/context/GameSignalManager.h"
 #include "game/level/board/Game3DControl.h"
 #include "game/level/board/MahjongControl.h"
@@ -36,6 +37,7 @@
 #include "game/ui/screens/UIModel.h"
 #include "game/ui/screens/UISignalManager.h"
 #include "platform/sdk/NativeStandIns.h"
+#include "platform/sdk/RemoteConfig.h"
 #include "tests/game/level/board/TraceReplay.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
@@ -319,6 +321,13 @@ TEST_F(PlayFromTheStartTest, AFullTrayWithoutATripleAsksForTheOutOfBoxPopupOnce)
 }
 
 TEST_F(PlayFromTheStartTest, APlayedLevelJournalsItsAnalyticsEventsInOrderWithTheirProperties) {
+    // The guide's end counts toward the install's activation only once the remote configuration
+    // is in; its stand-in answers after real milliseconds, which frames on the manual clock may
+    // outrun, so the test waits for that answer first.
+    ASSERT_TRUE(RunUntil([] {
+        sdk::RemoteConfig::Drain();
+        return GameRemoteConfigManager::Instance()->IsLoaded;
+    }, 900));
     ASSERT_EQ(Autoplay(1).size(), 1u);
     // The win is saved as it is declared; the level-up comes once the stars have flown.
     for (int i = 0; i < 60 * 5; ++i) Runtime().Step(kFrame);

@@ -250,14 +250,22 @@ class PreloadTest : public StartupAndSocialScreensTest, public testing::WithPara
 TEST_P(PreloadTest, OffersTheLanguageListByTheRemoteChanceOnlyWhenItsAdIsLoaded) {
     const PreloadCase& k = GetParam();
     sdk::RemoteConfig::AnswerWith({{"AutoShowLang", k.autoShowLang}, {"IsLoadSuccess", "true"}});
-    if (!k.adLoaded) {
+    {
+        // The stand-ins answer at once, and every frame waits for their answers: frames on the
+        // manual clock would outrun real milliseconds.
         sdk::AdSdkSettings ads = sdk::NativeStandIns::Ads().Settings();
-        ads.fill = 0;
+        ads.initMs = 0;
+        ads.loadMs = 0;
+        if (!k.adLoaded) ads.fill = 0;
         sdk::NativeStandIns::Ads().SetSettings(ads);
     }
     ASSERT_NO_FATAL_FAILURE(Boot());
     GameModel* game = GameModel::Instance();
-    ASSERT_TRUE(RunUntil([game] { return game->IsLoadRemoteConfigFinish && game->IsLoadLangAdFinish; }, 1800));
+    ASSERT_TRUE(RunUntil([game] {
+        sdk::RemoteConfig::Drain();
+        sdk::NativeStandIns::Ads().Drain();
+        return game->IsLoadRemoteConfigFinish && game->IsLoadLangAdFinish;
+    }, 1800));
     EXPECT_EQ(ZqSDK::AdHelper::Instance()->IsAvabile(ZqSDK::ZqAdType::MREC_Lang), k.adLoaded);
     // The failed ad's retries stay unanswered from here: only the test's messages settle it.
     sdk::AdSdkSettings ads = sdk::NativeStandIns::Ads().Settings();

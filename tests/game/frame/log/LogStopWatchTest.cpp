@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/Image.h"
+#include "engine/SceneObject.h"
+#include "engine/Texture.h"
 #include "game/core/FileUtils.h"
 #include "game/core/PathUtils.h"
 #include "game/data/save/GameRecord.h"
@@ -166,6 +169,56 @@ TEST_F(LogStopWatchTest, WatchFilesAndFrameRateSamples) {
     ASSERT_TRUE(csv.has_value());
     EXPECT_EQ(*csv, (std::vector<std::string>{StopWatchPrefabPerReport::GetFileHead(), "Shop\t0\t0\t0\t0\t0\t0\t0\t"}));
     EXPECT_EQ(log.Count(engine::LogType::Error, "watchLogPath == "), 1);
+}
+
+// A screen template: images whose sprites are on two atlas folders (one inactive), one without a
+// sprite-table row, one that is no sprite id and one without a sprite.
+engine::SceneObject* AtlasTemplate() {
+    auto* root = engine::SceneObject::Create("PopupView(Clone)");
+    auto image = [root](const char* sprite, bool active = true) {
+        auto* child = engine::SceneObject::Create(std::string("img_") + sprite);
+        child->GetTransform()->SetParent(root->GetTransform());
+        auto* img = child->AddComponent<engine::Image>();
+        if (*sprite) img->SetSprite(std::make_shared<engine::Sprite>(sprite, nullptr, engine::Rect(), engine::Vector2{}));
+        child->SetActive(active);
+    };
+    for (const char* sprite : {"Icon_140_Gold", "Shop_image_NoVideo", "Icon_140_Heart", "Home_event", "NotASpriteId", ""})
+        image(sprite);
+    image("Event_WSimage_BG", false);
+    return root;
+}
+
+TEST_F(LogStopWatchTest, AScreensAtlasesAreCollectedOnceWhileASwitchIsOn) {
+    LoadTables(HubData(), {{"sprite", {{"1", "Event_WSimage_BG", "Event/Event_1"},
+                                       {"10", "Shop_image_NoVideo", "Shop/Shop_1"},
+                                       {"60", "Icon_140_Gold", "Icon/Icon_1"},
+                                       {"61", "Icon_140_Heart", "Icon/Icon_1"}}}});
+    LogManager::SetScreenDefinitionCheck([](const std::string& screen) { return screen == "Setting"; });
+    engine::SceneObject* item = AtlasTemplate();
+    log.Clear();
+    logs->AddatlasObjList(item, "Setting");  // both switches off
+    EXPECT_EQ(logs->GetReport("Setting"), nullptr);
+    EXPECT_TRUE(log.Entries().empty());
+
+    logs->IsPrintScneStopWatch = true;
+    logs->AddatlasObjList(item, "Setting");
+    logs->AddatlasObjList(item, "Setting");  // once per screen
+    const std::string line = "预设体名字:PopupView(Clone)图集数量:3图集的名字:+++Icon+++Shop+++Event";
+    EXPECT_EQ(logs->WatchLogList(), std::vector<std::string>{line});
+    EXPECT_EQ(Warnings(), std::vector<std::string>{line});
+    EXPECT_EQ(ClientLines(log, engine::LogType::Error), std::vector<std::string>{"找不到图集38"});
+    const StopWatchPrefabPerReport* report = logs->GetReport("Setting");
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->Name, "PopupView(Clone)");
+    EXPECT_EQ(report->AtlasCount, 3);
+    EXPECT_EQ(report->AtliasNameList, (std::vector<std::string>{"Icon", "Shop", "Event"}));
+
+    // A screen without a definition is pointed out and still gets its report.
+    log.Clear();
+    logs->AddatlasObjList(item, "Nowhere");
+    EXPECT_EQ(log.Count(engine::LogType::Error, "Nowhere没有定义类型"), 1);
+    ASSERT_NE(logs->GetReport("Nowhere"), nullptr);
+    EXPECT_EQ(logs->GetReport("Nowhere")->AtlasCount, 3);
 }
 
 class DataPointTest : public LogStopWatchTest {

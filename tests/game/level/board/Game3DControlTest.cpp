@@ -296,7 +296,9 @@ TEST_F(Game3DControlTest, ShuffleKeepsTheSetOfPlaces) {
     Play(2);
     PlayerModel::Instance()->ChangeItemCnt(GameItem::Shuffle, 1, false);
     const int shuffles = PlayerModel::Instance()->GetItemCnt(GameItem::Shuffle);
-    Pick(FreeOfFace(1).front());
+    const std::vector<MahjongControl*> free = FreeOfFace(1);
+    ASSERT_FALSE(free.empty());
+    Pick(free.front());
     auto places = [&] {
         std::multiset<std::tuple<int, int, int>> out;
         for (MahjongControl* t : Tiles())

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/frame/log/LogManager.h"
+#include "tests/game/data/TableTestSupport.h"
 #include "tests/game/ui/screens/ScreenTestSupport.h"
 
 namespace {
@@ -215,6 +217,30 @@ TEST(UIViewShowParamTest, GetAndSetFollowTheirBounds) {
 }  // namespace
 
 namespace {
+
+// The developer statistics of the UI watch: a screen's atlases are counted as it is built.
+TEST_F(UIModelTest, ABuiltScreenHasItsAtlasesCountedWhileTheUIWatchIsOn) {
+    CopyContent("UI/Atlases/Common/Icons.png");
+    CopyContent("UI/Atlases/Common/Icons.atlas.json");
+    Write("Prefabs/UIs/Test/Iconed.prefab", R"({"root": {"id": 1, "name": "Iconed", "components": [{"type": "RectTransform"}],
+        "children": [{"id": 2, "name": "Gold", "components": [{"type": "RectTransform"},
+            {"type": "Image", "fields": {"sprite": "UI/Atlases/Common/Icons#Icon_140_Gold"}}]}]}})");
+    LoadTables(HubData(), {{"sprite", {{"60", "Icon_140_Gold", "Icon/Icon_1"}}}});
+    Row(Name::Home, UIDefine::OpenType::FullScreen, "Cache30", "Prefabs/UIs/Test/Iconed");
+    Row(Name::Shop, UIDefine::OpenType::FullScreen, "Cache30", "Prefabs/UIs/Test/Iconed");
+    LogManager* logs = LogManager::Instance();
+    Model()->OpenUI(Name::Shop, {}, nullptr);  // watch off: nothing counted
+    Frame();
+    logs->IsPrintUIStopWatch = true;
+    Model()->OpenUI(Name::Home, {}, nullptr);
+    Frame();
+    ASSERT_TRUE(Model()->IsUIActive(Name::Home));
+    EXPECT_EQ(logs->GetReport("Shop"), nullptr);
+    const StopWatchPrefabPerReport* report = logs->GetReport("Home");
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->AtliasNameList, std::vector<std::string>{"Icon"});
+    EXPECT_TRUE(log.Contains("预设体名字:Iconed(Clone)图集数量:1图集的名字:+++Icon"));
+}
 
 class CounterWidget : public AutoInjectUI {
 public:
