@@ -108,8 +108,8 @@ void SelectLanguageUIView::InitAfterShow() {
     for (const auto& row : rows)
         if (row->English != current) CreateOneItem(row);
     if (Container) {
-        const int rows = (static_cast<int>(_itemList.size()) + Columns - 1) / Columns;
-        Container->SetSizeDelta({Container->SizeDelta().x, CellGap + static_cast<float>(rows) * (CellSize.y + CellGap)});
+        const int lines = (static_cast<int>(_itemList.size()) + Columns - 1) / Columns;
+        Container->SetSizeDelta({Container->SizeDelta().x, CellGap + static_cast<float>(lines) * (CellSize.y + CellGap)});
     }
     if (GameRemoteConfigManager::Instance()->CheckNextVersion()) {
         if (Scroll) {

@@ -230,7 +230,7 @@ SprelleSplineSegment* SprelleSpline::Add(SprelleSplineSegment* insertAfter, bool
 
 void SprelleSpline::Renumber() {
     for (std::size_t i = 0; i < _controlPoints.size(); ++i) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "CP%03zu", i);
         _controlPoints[i]->GetSceneObject()->SetName(name);
         _controlPoints[i]->_controlPointIndex = static_cast<int>(i);

@@ -205,8 +205,8 @@ TEST_F(DemoDrawTest, ThePanelShowsItsUI3DTankThroughItsCameraAndFadesItToHalf) {
 
     // Faded to Half: at 30 % over the panel's backdrop with a rim glow laid over it, the hull is
     // no longer olive.
-    for (engine::SkinnedMeshRenderer* renderer : tank->Model()->GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
-        renderer->GetSceneObject()->AddComponent<ModelAlphaRender>()->StartToChangeAlpha(
+    for (engine::SkinnedMeshRenderer* skin : tank->Model()->GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
+        skin->GetSceneObject()->AddComponent<ModelAlphaRender>()->StartToChangeAlpha(
             ModelAlphaRender::ModelType::Normal, ModelAlphaRender::AlphaType::None, ModelAlphaRender::AlphaType::Half, 0);
     image = Draw();
     int faintOlive = 0;

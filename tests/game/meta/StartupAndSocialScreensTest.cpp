@@ -303,8 +303,8 @@ INSTANTIATE_TEST_SUITE_P(Draws, PreloadTest,
                                          PreloadCase{"100", false, false, false}),
                          // Named by its case: printed as bytes, the name held the text's address, which
                          // moves from run to run and lost the case between listing and running.
-                         [](const testing::TestParamInfo<PreloadCase>& info) {
-                             return std::string("Chance") + info.param.autoShowLang + (info.param.adLoaded ? "AdLoaded" : "NoAd");
+                         [](const testing::TestParamInfo<PreloadCase>& named) {
+                             return std::string("Chance") + named.param.autoShowLang + (named.param.adLoaded ? "AdLoaded" : "NoAd");
                          });
 
 // A gift message with more lines than the popup has cells, and a plain one.

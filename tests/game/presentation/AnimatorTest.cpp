@@ -219,7 +219,9 @@ TEST_P(AnimatorScrubTest, TheRecordingIsScrubbedBetweenTheClampedTimes) {
     EXPECT_NEAR(animator->playbackTime(), c.firstValue, 0.01f);
     Runtime().Step(c.seconds);
     EXPECT_NEAR(animator->playbackTime(), c.lastValue, 1e-3f);
-    if (c.frameCount >= 1) EXPECT_NEAR(Y(), 5 * c.lastValue, 1e-3f) << "the recorded pose at that time";
+    if (c.frameCount >= 1) {
+        EXPECT_NEAR(Y(), 5 * c.lastValue, 1e-3f) << "the recorded pose at that time";
+    }
 }
 
 // 61 frames at 60 a second record 1 s of the state from the default state's start: y = 5 t.
@@ -228,6 +230,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ScrubCase{"SpanGivesTheTime", 0.2f, 0.8f, -1, 61, 0.2f, 0.8f, 0.6f},
                       ScrubCase{"BeyondTheRecordingStartsAtItsEnd", 2.0f, 0.5f, 1, 61, 1.0f, 0.5f, 1.0f},
                       ScrubCase{"NoFramesHoldsTimeZero", 0.2f, 0.8f, -1, 0, 0, 0, 0.5f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& named) { return std::string(named.param.name); });
 
 }  // namespace

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AutoCameraProfileTest,
                          ::testing::Values(ProfileCase{"AccelerateThenBrake", false, 2, 1, 0.5f, 1, 1},
                                            ProfileCase{"Uniform", true, 2, 0, 0.5f, 0.5f, 1},
                                            ProfileCase{"ShortBrake", false, 0.5f, 16, 0.5f, 4, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& named) { return std::string(named.param.name); });
 
 TEST_F(AutoCameraTest, TheChaseClosesAShareOfTheGapEachFrame) {
     rig->ReplaceCamera(camera, target, nullptr, false, 0, true, -1);

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BlurCase{"QuarterSizeThreeIterations", 2, 1.5f, 3, 720, 1280, 180, 320, {0.375f, 0.375f, 1.375f, 2.375f}},
                       BlurCase{"CountOutOfRangeKeepsOnePixel", 20, 1, 1, 8, 4, 1, 1, {1.0f / 65536, 1.0f / 65536}},
                       BlurCase{"NegativeCountIsFullSize", -1, 1, 1, 8, 4, 8, 4, {1, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& named) { return std::string(named.param.name); });
 
 TEST_F(CameraPostEffectsTest, TheBlurSoftensAnEdgeAndPassesThroughWithoutItsShader) {
     auto* blur = camera->GetSceneObject()->AddComponent<CameraGaussianBlurPostEffect>();

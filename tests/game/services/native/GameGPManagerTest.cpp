@@ -61,7 +61,9 @@ TEST_F(GameGPManagerTest, TheStartSignsInSilentlyOnlyAPlayerWhoSignedInBefore) {
         EXPECT_EQ(sdk::GamesService::AuthenticationRequests(), c.requests);
         EXPECT_EQ(GameGPManager::Instance()->LoginSuccess, c.loginSuccess);
         EXPECT_EQ(StoredHadLogin(), c.hadLogin);
-        if (c.finish) EXPECT_EQ(log.Count(engine::LogType::Warning, c.finish), 1);
+        if (c.finish) {
+            EXPECT_EQ(log.Count(engine::LogType::Warning, c.finish), 1);
+        }
         // Only a refused sign-in clears the games-service flag.
         EXPECT_EQ(GameModel::Instance()->IsGpPlay, !c.finish || c.loginSuccess);
     }
