@@ -83,7 +83,7 @@ std::optional<MapDataVO> Parse(std::string_view text, std::string& error) {
         LayerDataVO built;
         built.index = running;
         for (const JsonNode& tile : layer.tiles->items) {
-            int place[3];
+            int place[3] = {0, 0, 0};
             Triple(&tile, place);
             built.points.push_back({layer.origin[0] + place[0], running * 100 + 100, layer.origin[1] + place[1]});
         }
