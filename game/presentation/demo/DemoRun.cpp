@@ -6,6 +6,7 @@
 
 #include "engine/Find.h"
 #include "engine/Object.h"
+#include "engine/Time.h"
 #include "game/assets/scenes/SceneModel.h"
 #include "game/assets/scenes/SceneSignalManager.h"
 #include "game/frame/ManagerMediator.h"
@@ -79,6 +80,18 @@ bool DemoRun::BootReached() {
     SceneModel* scene = SceneModel::Instance();
     return ManagerMediator::ActorObjectManager() && ManagerMediator::EffectSegmentManager() && scene && !scene->IsChangeScene &&
            UIModel::Instance()->IsUIActive(UIDefine::Name::Home) && engine::FindObjectOfType<Game3DControl>();
+}
+
+engine::Routine DemoRun::WaitForBootAsync(bool& reached, float timeoutSeconds) {
+    // The boot ends with Home over the board scene; the scene pipeline is idle by then.
+    const float until = engine::Time::Seconds() + timeoutSeconds;
+    while (engine::Time::Seconds() < until) {
+        if (BootReached()) {
+            reached = true;
+            co_return;
+        }
+        co_await engine::NextFrame{};
+    }
 }
 
 void DemoRun::ReturnWithHome(SceneId cameFrom, std::function<void()> done) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Routine.h"
 #include "game/data/tables/TableEnums.h"
 
 class DemoRun {
@@ -21,6 +22,8 @@ public:
     // For the demos themselves: the boot has ended with Home over the board scene and the scene
     // pipeline idle, so a demo may change scenes.
     static bool BootReached();
+    // Frames until the boot is reached (`reached` set) or the time-out has passed.
+    static engine::Routine WaitForBootAsync(bool& reached, float timeoutSeconds);
     // Back to the scene a demo came from with Home, which opens what it opens over itself (a return
     // to the old scene would open its screens again over them); `done` runs once it is there.
     static void ReturnWithHome(SceneId cameFrom, std::function<void()> done);

@@ -38,7 +38,6 @@ protected:
 
 private:
     engine::Routine RunAsync();
-    engine::Routine WaitForBootAsync(bool& reached);
     void Finish(bool succeeded);
     void Fail(const char* what);
     CameraBehaviourHelper* Helper() const;

@@ -107,21 +107,9 @@ PresentationDemo* PresentationDemo::Begin(bool quitWhenDone) {
 
 void PresentationDemo::Start() { StartRoutine(RunAsync(), "RunAsync"); }
 
-engine::Routine PresentationDemo::WaitForBootAsync(bool& reached) {
-    // The boot ends with Home over the board scene; the scene pipeline is idle by then.
-    const float until = engine::Time::Seconds() + BootTimeoutSeconds;
-    while (engine::Time::Seconds() < until) {
-        if (DemoRun::BootReached()) {
-            reached = true;
-            co_return;
-        }
-        co_await engine::NextFrame{};
-    }
-}
-
 engine::Routine PresentationDemo::RunAsync() {
     bool booted = false;
-    co_await WaitForBootAsync(booted);
+    co_await DemoRun::WaitForBootAsync(booted, BootTimeoutSeconds);
     if (!booted) {
         LogManager::LogError(LogPrefix, "the boot did not reach Home");
         Finish(false);

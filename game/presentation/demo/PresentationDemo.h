@@ -71,7 +71,6 @@ protected:
 
 private:
     engine::Routine RunAsync();
-    engine::Routine WaitForBootAsync(bool& reached);
     void LogPools(const char* when, const PoolCounts& counts) const;
     void LogStep(const Step& step) const;
     void Finish(bool succeeded);
