@@ -2,10 +2,15 @@
 // its UI over them), against a bare frame (clear and swap) of the same window in the same run, on
 // whatever OpenGL the display offers (Mesa's software renderer under Xvfb). The time of an iteration
 // is the level frame's; `bare_ms` and `ratio` set it against the bare frame. The level at rest (the
-// player thinking: the renderer shows its kept picture) and with a tile moving (every frame drawn
-// anew); `drawn` is the share of frames that were drawn.
+// player thinking: the renderer shows its kept picture) and with a tile moving (drawn anew inside
+// the box around the tile); `drawn` is the share of frames that were drawn, `redrawn` the share of
+// the picture drawn a frame. The renderer's bare frame copies its kept picture onto the window;
+// `clear_only_ms` and `ratio_to_clear_only` set the level against a window that only clears and swaps.
 // Needs a display: run it as  xvfb-run -a -s "-screen 0 1280x1400x24" build/release/bench/RenderFrameBench
 #include <benchmark/benchmark.h>
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
 
 #include <algorithm>
 #include <chrono>
@@ -155,15 +160,34 @@ void BM_DrawLevelFrame(benchmark::State& state) {
         double bare = 0;
         for (int i = 0; i < kBareFrames; ++i) bare += frame();
         bare /= kBareFrames;
+        // And a window that only clears and swaps, without the renderer's kept picture.
+        double clearOnly = 0;
+        for (int i = 0; i < kBareFrames; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            window.Present();
+            std::uint8_t pixel[4];
+            glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+            benchmark::DoNotOptimize(pixel);
+            clearOnly += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        clearOnly /= kBareFrames;
         engine::Transform* tile = BuildLevelLikeScene(font);
         engine::Runtime::Get().Step(1.0f / 60);
+        // The level's first frames (its textures uploaded, the driver's shaders compiled) are behind it.
+        for (int i = 0; i < 3; ++i) frame();
         split = {};
         double level = 0;
         int drawn = 0;
+        double redrawn = 0;
         for (auto _ : state) {
             if (moving) tile->SetPosition(tile->Position() + engine::Vector3(drawn % 2 ? -0.01f : 0.01f, 0, 0));
             const double seconds = frame();
             drawn += renderer.LastFrame().drawn ? 1 : 0;
+            redrawn += renderer.LastFrame().redrawn;
             level += seconds;
             state.SetIterationTime(seconds);
         }
@@ -174,9 +198,12 @@ void BM_DrawLevelFrame(benchmark::State& state) {
         state.counters["swap_ms"] = split.swap * 1000 / frames;
         state.counters["bare_ms"] = bare * 1000;
         state.counters["ratio"] = bare > 0 ? level / bare : 0;
+        state.counters["clear_only_ms"] = clearOnly * 1000;
+        state.counters["ratio_to_clear_only"] = clearOnly > 0 ? level / clearOnly : 0;
         state.counters["draw_calls"] = renderer.LastFrame().drawCalls;
         state.counters["triangles"] = renderer.LastFrame().triangles;
         state.counters["drawn"] = drawn / frames;
+        state.counters["redrawn"] = redrawn / frames;
     }
     engine::World::Reset();
 }

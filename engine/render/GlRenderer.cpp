@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <optional>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/RenderTextureContents.h"
 #include "engine/Camera.h"
@@ -145,6 +147,72 @@ void SortBySorting(std::vector<T*>& items) {
         int la = SortingLayer::ValueOf(a->sortingLayerName), lb = SortingLayer::ValueOf(b->sortingLayerName);
         return la != lb ? la < lb : a->sortingOrder < b->sortingOrder;
     });
+}
+
+// Two drawing orders, `was` and `now`: marks the items of each that do not keep their place, so
+// that the items left are the same in the same order. Kept are the longest chain of items found
+// once in each, in both orders alike (a tile whose distance changed moves in the order of the
+// see-through things without changing what lies between). `same(i, j)` compares was[i] with
+// now[j]; `hash` takes (sequence, index), 0 was and 1 now.
+template <class Same, class Hash>
+void MarkMoved(std::size_t wasCount, std::size_t nowCount, Same same, Hash hash, std::vector<char>& wasMoved,
+               std::vector<char>& nowMoved) {
+    wasMoved.assign(wasCount, 1);
+    nowMoved.assign(nowCount, 1);
+    // Items by hash: where in `was`, and how often in each.
+    struct Seen {
+        std::size_t at = 0;
+        int was = 0, now = 0;
+    };
+    std::unordered_map<std::uint64_t, Seen> seen;
+    seen.reserve(wasCount + nowCount);
+    for (std::size_t i = 0; i < wasCount; ++i) {
+        Seen& s = seen[hash(0, i)];
+        s.at = i;
+        ++s.was;
+    }
+    for (std::size_t j = 0; j < nowCount; ++j) ++seen[hash(1, j)].now;
+    // The pairs in the order of `now`, and the longest chain of them rising in `was` (patience).
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;  // (now, was)
+    for (std::size_t j = 0; j < nowCount; ++j) {
+        const Seen& s = seen[hash(1, j)];
+        if (s.was == 1 && s.now == 1 && same(s.at, j)) pairs.emplace_back(j, s.at);
+    }
+    std::vector<std::size_t> tails;  // index into pairs of the chain's end, by chain length
+    std::vector<std::size_t> before(pairs.size(), SIZE_MAX);
+    for (std::size_t p = 0; p < pairs.size(); ++p) {
+        auto at = std::lower_bound(tails.begin(), tails.end(), pairs[p].second,
+                                   [&](std::size_t t, std::size_t was) { return pairs[t].second < was; });
+        if (at != tails.begin()) before[p] = *(at - 1);
+        if (at == tails.end()) tails.push_back(p);
+        else *at = p;
+    }
+    for (std::size_t p = tails.empty() ? SIZE_MAX : tails.back(); p != SIZE_MAX; p = before[p]) {
+        nowMoved[pairs[p].first] = 0;
+        wasMoved[pairs[p].second] = 0;
+    }
+}
+
+bool Exactly(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
+bool Exactly(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+// Eight bytes a step: this hashes whole frames of vertices.
+std::uint64_t HashBytes(const void* data, std::size_t size, std::uint64_t h = 14695981039346656037ull) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    const auto mix = [&h](std::uint64_t word) {
+        h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    };
+    std::size_t b = 0;
+    for (; b + 8 <= size; b += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + b, 8);
+        mix(word);
+    }
+    std::uint64_t rest = 0;
+    if (b < size) std::memcpy(&rest, bytes + b, size - b);
+    mix(rest ^ (static_cast<std::uint64_t>(size) << 56));
+    return h;
 }
 
 // How a material draws: by its shader's name, and see-through when its colour is. A rim pass
@@ -520,11 +588,12 @@ void GlRenderer::Flush() {
     _batchStart = _vertices.size();
 }
 
-void GlRenderer::Add(const BatchKey& key, const Vertex* vertices, std::size_t count) {
+void GlRenderer::Add(const BatchKey& key, const Vertex* vertices, std::size_t count, const PixelBox* box) {
     if (!(key == _key)) {
         Flush();
         _key = key;
     }
+    _spans.push_back({_vertices.size(), count, box ? *box : PixelBox{}, box != nullptr});
     _vertices.insert(_vertices.end(), vertices, vertices + count);
 }
 
@@ -562,9 +631,146 @@ void GlRenderer::BindTarget(unsigned framebuffer) {
     _commands.push_back(c);
 }
 
-void GlRenderer::Execute() {
+GlRenderer::PixelBox GlRenderer::PixelBox::Meet(const PixelBox& o) const {
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+}
+
+GlRenderer::PixelBox GlRenderer::PixelBox::Join(const PixelBox& o) const {
+    if (Empty()) return o;
+    if (o.Empty()) return *this;
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+}
+
+GlRenderer::PixelBox GlRenderer::TriangleBox(const Vertex* v, const Matrix& m, const PixelBox& viewport,
+                                             const PixelBox& scissor) {
+    // Only x, y and w of the clip place count here.
+    const float halfWidth = 0.5f * static_cast<float>(viewport.x1 - viewport.x0);
+    const float halfHeight = 0.5f * static_cast<float>(viewport.y1 - viewport.y0);
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (int k = 0; k < 3; ++k) {
+        const float w = m[3] * v[k].x + m[7] * v[k].y + m[11] * v[k].z + m[15];
+        if (w <= 1e-6f) return scissor;
+        const float over = 1 / w;
+        const float px = static_cast<float>(viewport.x0) + ((m[0] * v[k].x + m[4] * v[k].y + m[8] * v[k].z + m[12]) * over + 1) * halfWidth;
+        const float py = static_cast<float>(viewport.y0) + ((m[1] * v[k].x + m[5] * v[k].y + m[9] * v[k].z + m[13]) * over + 1) * halfHeight;
+        if (k == 0) x0 = x1 = px, y0 = y1 = py;
+        x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py), y1 = std::max(y1, py);
+    }
+    // Far outside the picture the float is no pixel any more.
+    const auto pixel = [](float f) { return static_cast<int>(std::clamp(f, -1e6f, 1e6f)); };
+    return PixelBox{pixel(std::floor(x0)) - 1, pixel(std::floor(y0)) - 1, pixel(std::ceil(x1)) + 1, pixel(std::ceil(y1)) + 1}
+        .Meet(scissor);
+}
+
+// Each command from `from` on with the viewport and the projection its drawing takes.
+template <class F>
+void GlRenderer::WithPlaces(const std::vector<Command>& commands, std::size_t from, F&& visit) {
+    PixelBox viewport;
+    static const Matrix none{};
+    const Matrix* viewProjection = &none;
+    for (std::size_t i = from; i < commands.size(); ++i) {
+        const Command& c = commands[i];
+        if (c.kind == Command::Kind::Viewport) viewport = {c.x, c.y, c.x + c.w, c.y + c.h};
+        if (c.kind == Command::Kind::ViewProjection) viewProjection = &c.matrix;
+        visit(c, viewport, *viewProjection);
+    }
+}
+
+std::optional<GlRenderer::PixelBox> GlRenderer::ChangedPixels() {
+    if (_commands.size() != _shownCommands.size()) return std::nullopt;
+    // The same steps; a draw may have other triangles.
+    for (std::size_t i = 0; i < _commands.size(); ++i) {
+        Command now = _commands[i];
+        const Command& was = _shownCommands[i];
+        // What a render texture shows elsewhere does not follow its vertices' places.
+        if (now.kind == Command::Kind::Target && now.framebuffer) return std::nullopt;
+        now.first = was.first;
+        now.count = was.count;
+        if (!(now == was)) return std::nullopt;
+    }
+    const auto triangle = [](const std::vector<Vertex>& v, std::size_t t) { return &v[t * 3]; };
+    const auto same = [&](std::size_t was, std::size_t now, std::size_t count = 1) {
+        return std::memcmp(triangle(_shownVertices, was), triangle(_vertices, now), sizeof(Vertex) * 3 * count) == 0;
+    };
+    PixelBox changed;
+    std::size_t index = 0;
+    WithPlaces(_commands, 0, [&](const Command& c, const PixelBox& viewport, const Matrix& m) {
+        const Command& shown = _shownCommands[index++];
+        if (c.kind != Command::Kind::Draw) return;
+        const PixelBox scissor{c.key.sx, c.key.sy, c.key.sx + c.key.sw, c.key.sy + c.key.sh};
+        // The triangles between the first and the last that differ, in steps of a block and then
+        // one by one, from the start and from the end.
+        constexpr std::size_t Block = 64;
+        std::size_t was = shown.first / 3, wasEnd = (shown.first + shown.count) / 3;
+        std::size_t now = c.first / 3, nowEnd = (c.first + c.count) / 3;
+        const auto left = [&] { return std::min(wasEnd - was, nowEnd - now); };
+        while (left() >= Block && same(was, now, Block)) was += Block, now += Block;
+        while (left() > 0 && same(was, now)) ++was, ++now;
+        while (left() >= Block && same(wasEnd - Block, nowEnd - Block, Block)) wasEnd -= Block, nowEnd -= Block;
+        while (left() > 0 && same(wasEnd - 1, nowEnd - 1)) --wasEnd, --nowEnd;
+        if (was == wasEnd && now == nowEnd) return;
+        const auto hash = [&](int which, std::size_t t) {
+            return HashBytes(which ? triangle(_vertices, now + t) : triangle(_shownVertices, was + t), sizeof(Vertex) * 3);
+        };
+        MarkMoved(
+            wasEnd - was, nowEnd - now, [&](std::size_t a, std::size_t b) { return same(was + a, now + b); }, hash,
+            _wasMoved, _nowMoved);
+        for (std::size_t t = 0; t < wasEnd - was; ++t)
+            if (_wasMoved[t]) changed = changed.Join(TriangleBox(triangle(_shownVertices, was + t), m, viewport, scissor));
+        for (std::size_t t = 0; t < nowEnd - now; ++t)
+            if (_nowMoved[t]) changed = changed.Join(TriangleBox(triangle(_vertices, now + t), m, viewport, scissor));
+    });
+    return changed.Meet({0, 0, _picture.width, _picture.height});
+}
+
+void GlRenderer::Execute(const PixelBox* only) {
     Flush();
     if (_executed == _commands.size()) return;
+    if (!only) {
+        Send(_commands, _executed, _vertices, nullptr);
+    } else if (!only->Empty()) {
+        // Only the triangles that reach into the box: the driver's work per vertex is most of a frame.
+        _partCommands.clear();
+        _partVertices.clear();
+        std::size_t span = 0;
+        WithPlaces(_commands, _executed, [&](Command c, const PixelBox& viewport, const Matrix& m) {
+            if (c.kind == Command::Kind::Draw) {
+                const PixelBox scissor = PixelBox{c.key.sx, c.key.sy, c.key.sx + c.key.sw, c.key.sy + c.key.sh}.Meet(*only);
+                const std::size_t first = _partVertices.size(), end = c.first + c.count;
+                while (span < _spans.size() && _spans[span].first < c.first) ++span;
+                // A pass that knows its box goes whole or not at all; the rest by the triangle.
+                for (; span < _spans.size() && _spans[span].first < end; ++span) {
+                    const Span& s = _spans[span];
+                    const Vertex* v = &_vertices[s.first];
+                    if (s.boxed) {
+                        if (!s.box.Meet(scissor).Empty()) _partVertices.insert(_partVertices.end(), v, v + s.count);
+                        continue;
+                    }
+                    for (std::size_t t = 0; t + 3 <= s.count; t += 3)
+                        if (!TriangleBox(v + t, m, viewport, scissor).Empty())
+                            _partVertices.insert(_partVertices.end(), v + t, v + t + 3);
+                }
+                if (_partVertices.size() == first) return;
+                c.first = first;
+                c.count = _partVertices.size() - first;
+            }
+            _partCommands.push_back(c);
+        });
+        Send(_partCommands, 0, _partVertices, only);
+    }
+    _executed = _commands.size();
+}
+
+void GlRenderer::Send(const std::vector<Command>& commands, std::size_t from, const std::vector<Vertex>& vertices,
+                      const PixelBox* only) {
+    // The scissor of a step, inside `only` when the frame is drawn in part.
+    const auto scissor = [only](int x, int y, int w, int h) {
+        PixelBox box{x, y, x + w, y + h};
+        if (only) box = box.Meet(*only);
+        if (box.Empty()) return false;
+        glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+        return true;
+    };
     glBindFramebuffer(GL_FRAMEBUFFER, _picture.framebuffer);
     glUseProgram(_program);
     glBindVertexArray(_vao);
@@ -581,10 +787,10 @@ void GlRenderer::Execute() {
             page.dirty = false;
         }
     // The whole frame's vertices in one upload.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                  GL_STREAM_DRAW);
-    for (; _executed < _commands.size(); ++_executed) {
-        const Command& c = _commands[_executed];
+    for (std::size_t i = from; i < commands.size(); ++i) {
+        const Command& c = commands[i];
         switch (c.kind) {
             case Command::Kind::Target:
                 glBindFramebuffer(GL_FRAMEBUFFER, c.framebuffer ? c.framebuffer : _picture.framebuffer);
@@ -593,7 +799,7 @@ void GlRenderer::Execute() {
                 glViewport(c.x, c.y, c.w, c.h);
                 break;
             case Command::Kind::Clear:
-                glScissor(c.x, c.y, c.w, c.h);
+                if (!scissor(c.x, c.y, c.w, c.h)) break;
                 glDepthMask(GL_TRUE);
                 glClearColor(c.clearColor.r, c.clearColor.g, c.clearColor.b, c.clearColor.a);
                 glClearDepth(1);
@@ -604,6 +810,7 @@ void GlRenderer::Execute() {
                 break;
             case Command::Kind::Draw: {
                 const BatchKey& key = c.key;
+                if (!scissor(key.sx, key.sy, key.sw, key.sh)) break;
                 glBindTexture(GL_TEXTURE_2D, key.texture);
                 if (key.depth) glEnable(GL_DEPTH_TEST);
                 else glDisable(GL_DEPTH_TEST);
@@ -612,7 +819,6 @@ void GlRenderer::Execute() {
                 else glEnable(GL_BLEND);
                 if (key.additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
                 else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                glScissor(key.sx, key.sy, key.sw, key.sh);
                 glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.first), static_cast<GLsizei>(c.count));
                 break;
             }
@@ -688,9 +894,19 @@ void GlRenderer::DrawScene(int drawableWidth, int drawableHeight, Rect area) {
             if (effect->IsActiveAndEnabled()) return true;
         return false;
     });
-    const bool same = _pictureValid && !_uploaded && !effects && _commands == _shownCommands && _vertices == _shownVertices;
+    const bool same = _pictureValid && !_uploaded && !effects && _commands == _shownCommands &&
+                      _vertices.size() == _shownVertices.size() &&
+                      (_vertices.empty() ||
+                       std::memcmp(_vertices.data(), _shownVertices.data(), _vertices.size() * sizeof(Vertex)) == 0);
     if (!same) {
-        Execute();
+        const std::optional<PixelBox> changed =
+            _pictureValid && !_uploaded && !effects ? ChangedPixels() : std::nullopt;
+        Execute(changed ? &*changed : nullptr);
+        const double pixels = static_cast<double>(_picture.width) * _picture.height;
+        _frame.redrawn = !changed ? 1.0f
+                         : changed->Empty() || pixels <= 0
+                             ? 0.0f
+                             : static_cast<float>((changed->x1 - changed->x0) * static_cast<double>(changed->y1 - changed->y0) / pixels);
         if (effects) DrawScreenEffects(area);
         else _effectFrame.reset();
         std::swap(_commands, _shownCommands);
@@ -702,9 +918,12 @@ void GlRenderer::DrawScene(int drawableWidth, int drawableHeight, Rect area) {
 }
 
 void GlRenderer::Gather(const std::vector<Camera*>& cameras, int drawableWidth, int drawableHeight, Rect area) {
+    ++_gathered;
+    _meshHashes.clear();
     _frame = {};
     _commands.clear();
     _vertices.clear();
+    _spans.clear();
     _batchStart = _executed = 0;
     _key = {};
     // Cameras with a target texture first, so that what shows their texture finds it drawn.
@@ -738,6 +957,8 @@ void GlRenderer::Gather(const std::vector<Camera*>& cameras, int drawableWidth, 
     SortBySorting(canvases);
     for (Canvas* canvas : canvases) DrawCanvas(*canvas, area);
     Flush();
+    // Passes not drawn this frame (renderers gone or hidden) are not kept.
+    std::erase_if(_keptPasses, [this](const auto& entry) { return entry.second.frame != _gathered; });
 }
 
 // A camera that carries an enabled image effect: the frame drawn so far is read back, passed
@@ -769,6 +990,19 @@ void GlRenderer::DrawScreenEffects(Rect area) {
     Execute();
 }
 
+// A pass of a renderer as a camera draws it.
+struct GlRenderer::Drawn {
+    const Renderer* renderer;
+    const Mesh* mesh;
+    const Material* material;
+    Look look;
+    float distance;
+    // Each material of a renderer is one pass, in the list's order; passes go by their
+    // material's render queue, the see-through ones (from 2500 on) the farthest first.
+    int queue;
+    std::size_t pass;
+};
+
 void GlRenderer::DrawCamera(const Camera& camera, Rect p, float aspect) {
     BatchKey key;
     key.depth = true;
@@ -786,23 +1020,15 @@ void GlRenderer::DrawCamera(const Camera& camera, Rect p, float aspect) {
         clear |= GL_COLOR_BUFFER_BIT;
     if (camera.clearFlags != CameraClearFlags::Nothing) clear |= GL_DEPTH_BUFFER_BIT;
     if (clear) Clear(clear, background, key.sx, key.sy, key.sw, key.sh);
-    SetViewProjection(ViewProjectionOf(camera, aspect));
+    const Matrix viewProjection = ViewProjectionOf(camera, aspect);
+    SetViewProjection(viewProjection);
+    const PixelBox viewport{key.sx, key.sy, key.sx + key.sw, key.sy + key.sh};
 
     // What the camera sees, as the scene holds it: mesh renderers with their meshes, and plain
     // and skinned renderers as their mesh or the engine's bevelled unit box shaped by their
     // transform. Each material of a renderer is one pass, in the list's order; passes go by
     // their material's render queue, the see-through ones (from 2500 on) the farthest first. A
     // renderer without a material has nothing to draw with.
-    struct Drawn {
-        const Renderer* renderer;
-        const Mesh* mesh;
-        const Material* material;
-        Look look;
-        float distance;
-        // Each material of a renderer is one pass, in the list's order; passes go by their
-        // material's render queue, the see-through ones (from 2500 on) the farthest first.
-        int queue;
-    };
     std::vector<Renderer*> found;
     std::vector<const ParticleSystem*> particles;
     World::Get().ForEachObject([&](SceneObject* o) {
@@ -830,12 +1056,14 @@ void GlRenderer::DrawCamera(const Camera& camera, Rect p, float aspect) {
             continue;
         }
         const float distance = (r->GetTransform()->Position() - eye).magnitude();
-        for (const std::shared_ptr<Material>& pass : r->SharedMaterials()) {
+        const auto& passes = r->SharedMaterials();
+        for (std::size_t n = 0; n < passes.size(); ++n) {
+            const std::shared_ptr<Material>& pass = passes[n];
             if (!pass) continue;
             const Look look = LookOf(*pass);
             int queue = pass->renderQueue;
             if ((look == Look::Transparent || look == Look::Rim) && queue < TransparentQueue) queue = TransparentQueue + 1000;
-            Drawn d{r, mesh, pass.get(), look, distance, queue};
+            Drawn d{r, mesh, pass.get(), look, distance, queue, n};
             (queue >= TransparentQueue ? transparent : opaque).push_back(d);
         }
     }
@@ -856,9 +1084,51 @@ void GlRenderer::DrawCamera(const Camera& camera, Rect p, float aspect) {
         key.texture = texture.id;
         key.depthWrite = d.look != Look::Transparent && d.look != Look::Rim;
         key.additive = d.look == Look::Rim;
-        _scratch.clear();
         // The engine's box is closed: its far side lies behind its near side.
         const bool closed = d.mesh == UnitBevelledBox().get() && (d.look == Look::Lit || d.look == Look::Unlit);
+        // A pass whose mesh, place, eye, colour and texture place are those of the last frame gives
+        // the same triangles: most of a board at rest, or with one tile in flight.
+        KeptPass& kept = _keptPasses[{d.renderer, d.pass, &camera}];
+        kept.frame = _gathered;
+        const std::uint64_t meshHash = HashOf(mesh);
+        if (!(kept.mesh == d.mesh && kept.meshHash == meshHash && kept.world == world && Exactly(kept.eye, eye) &&
+              kept.tint == tint && kept.look == static_cast<int>(d.look) && kept.closed == closed &&
+              Exactly(kept.uvOffset, texture.offset) && Exactly(kept.uvScale, texture.scale))) {
+            Place(d, world, eye, tint, texture, closed);
+            kept.mesh = d.mesh;
+            kept.meshHash = meshHash;
+            kept.world = world;
+            kept.eye = eye;
+            kept.tint = tint;
+            kept.look = static_cast<int>(d.look);
+            kept.closed = closed;
+            kept.uvOffset = texture.offset;
+            kept.uvScale = texture.scale;
+            kept.opaqueColours = _scratchOpaque;
+            kept.vertices.swap(_scratch);
+            kept.boxed = false;
+        }
+        // Where it lies in the picture, for a frame drawn in part.
+        if (!kept.boxed || !(kept.boxMatrix == viewProjection) || !(kept.boxViewport == viewport)) {
+            kept.box = {};
+            for (std::size_t v = 0; v + 3 <= kept.vertices.size(); v += 3)
+                kept.box = kept.box.Join(TriangleBox(&kept.vertices[v], viewProjection, viewport, viewport));
+            kept.boxMatrix = viewProjection;
+            kept.boxViewport = viewport;
+            kept.boxed = true;
+        }
+        // Solid and opaque: it covers what is under it, blending would change nothing.
+        key.replace = key.depthWrite && !key.additive && texture.opaque && kept.opaqueColours;
+        Add(key, kept.vertices.data(), kept.vertices.size(), &kept.box);
+    }
+    key.additive = false;
+    key.replace = false;
+    DrawParticles(camera, particles, key);
+}
+
+void GlRenderer::Place(const Drawn& d, const Matrix& world, Vector3 eye, Color tint, const TextureRef& texture, bool closed) {
+    const Mesh& mesh = *d.mesh;
+    _scratch.clear();
         bool opaqueColours = tint.a >= 1;
         const auto count = static_cast<int>(mesh.vertices.size());
         _placed.resize(mesh.vertices.size());
@@ -891,13 +1161,18 @@ void GlRenderer::DrawCamera(const Camera& camera, Rect p, float aspect) {
                 _scratch.push_back({w[k].x, w[k].y, w[k].z, uv.x, uv.y, c.r * shade, c.g * shade, c.b * shade, c.a});
             }
         }
-        // Solid and opaque: it covers what is under it, blending would change nothing.
-        key.replace = key.depthWrite && !key.additive && texture.opaque && opaqueColours;
-        Add(key, _scratch.data(), _scratch.size());
+    _scratchOpaque = opaqueColours;
+}
+
+std::uint64_t GlRenderer::HashOf(const Mesh& mesh) {
+    auto [at, made] = _meshHashes.try_emplace(&mesh, 0);
+    if (made) {
+        std::uint64_t h = HashBytes(mesh.vertices.data(), mesh.vertices.size() * sizeof(Vector3));
+        h = HashBytes(mesh.triangles.data(), mesh.triangles.size() * sizeof(mesh.triangles[0]), h);
+        h = HashBytes(mesh.uv.data(), mesh.uv.size() * sizeof(Vector2), h);
+        at->second = HashBytes(mesh.colors.data(), mesh.colors.size() * sizeof(mesh.colors[0]), h);
     }
-    key.additive = false;
-    key.replace = false;
-    DrawParticles(camera, particles, key);
+    return at->second;
 }
 
 void GlRenderer::DrawParticles(const Camera& camera, std::vector<const ParticleSystem*>& systems, BatchKey key) {

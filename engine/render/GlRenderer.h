@@ -22,9 +22,12 @@
 // so that a board of tiles with different faces is one run and labels batch with their buttons.
 // A frame is drawn into a picture of the drawable's size and copied onto the drawable. Its
 // drawing is gathered first and sent to OpenGL only when it differs from the frame the picture
-// holds (or a texture changed): a screen at rest costs the gathering and the copy. Needs a
-// current OpenGL 3.3 core context.
+// holds (or a texture changed): a screen at rest costs the gathering and the copy. When the same
+// commands only moved vertices (a tile in flight), only the box around the changed triangles, old
+// and new, is cleared and drawn again: every pixel outside it is covered by the same triangles as
+// before. Needs a current OpenGL 3.3 core context.
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,6 +42,8 @@
 namespace engine {
 
 class Camera;
+class Mesh;
+class Renderer;
 class Font;
 class Canvas;
 class SceneObject;
@@ -56,6 +61,9 @@ public:
         int triangles = 0;
         // False when the frame was the kept picture's again and nothing was drawn.
         bool drawn = false;
+        // The share of the picture's pixels drawn anew: where only vertices moved, the frame is
+        // drawn again inside the box around what changed, over the kept picture.
+        float redrawn = 0;
     };
 
     GlRenderer() = default;
@@ -85,6 +93,14 @@ private:
     void Gather(const std::vector<Camera*>& cameras, int drawableWidth, int drawableHeight, Rect gameArea);
     void DrawScreenEffects(Rect gameArea);
 
+    // Pixels of the frame's picture, [x0, x1) by [y0, y1).
+    struct PixelBox {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool Empty() const { return x1 <= x0 || y1 <= y0; }
+        bool operator==(const PixelBox&) const = default;
+        PixelBox Meet(const PixelBox& o) const;
+        PixelBox Join(const PixelBox& o) const;
+    };
     struct Vertex {
         float x, y, z, u, v, r, g, b, a;
         bool operator==(const Vertex&) const = default;
@@ -159,14 +175,28 @@ private:
     const TextureRef* GlyphOf(const std::shared_ptr<Font>& font, const TextGlyph& glyph);
     void ForgetDeadFonts();
     void DrawText(Text& text, const RectTransform& rect, BatchKey key, Color tint);
-    void Add(const BatchKey& key, const Vertex* vertices, std::size_t count);
+    // `box`: where the vertices lie in the picture, when known.
+    void Add(const BatchKey& key, const Vertex* vertices, std::size_t count, const PixelBox* box = nullptr);
     void SetViewProjection(const Matrix& m);
     void SetViewport(int x, int y, int width, int height);
     void Clear(unsigned bits, Color color, int x, int y, int width, int height);
     void BindTarget(unsigned framebuffer);
     void Flush();
-    // Sends the commands gathered since the last call to OpenGL, into the frame's picture.
-    void Execute();
+    // Where the gathered frame differs from the shown one, when it has the same commands and only
+    // vertices moved; nullopt when it must be drawn whole.
+    std::optional<PixelBox> ChangedPixels();
+    // Sends the commands gathered since the last call to OpenGL, into the frame's picture; with
+    // `only`, inside that box alone.
+    void Execute(const PixelBox* only = nullptr);
+    void Send(const std::vector<Command>& commands, std::size_t from, const std::vector<Vertex>& vertices,
+              const PixelBox* only);
+    // A triangle's box in the picture: its corners projected into the viewport, a pixel wider on
+    // each side for the rasteriser's rounding, inside the scissor; a corner behind the eye makes it
+    // the scissor's.
+    static PixelBox TriangleBox(const Vertex* v, const Matrix& viewProjection, const PixelBox& viewport,
+                                const PixelBox& scissor);
+    template <class F>
+    static void WithPlaces(const std::vector<Command>& commands, std::size_t from, F&& visit);
     void MakePicture(int width, int height);
     TextureRef TextureOf(const std::shared_ptr<Texture2D>& texture);
     // The pixels on a page; `page` and (x, y) where they lie with their border.
@@ -183,6 +213,10 @@ private:
     // The frame being gathered, and the one the picture holds.
     std::vector<Command> _commands, _shownCommands;
     std::vector<Vertex> _vertices, _shownVertices, _scratch;
+    // A frame drawn in part: its commands and the triangles that reach into the changed box.
+    std::vector<Command> _partCommands;
+    std::vector<Vertex> _partVertices;
+    std::vector<char> _wasMoved, _nowMoved;  // the triangles of a run that left their place
     std::size_t _batchStart = 0, _executed = 0;
     // The frame's picture (its colour a renderbuffer); `_pictureValid` while it holds exactly the
     // shown commands' drawing.
@@ -192,6 +226,39 @@ private:
     bool _uploaded = false;
     bool _grew = false;  // a page grew: what was gathered before points at its old place
     std::vector<Vector3> _placed;  // a mesh's vertices in the world, one renderer at a time
+    // A renderer's pass as a camera drew it last, with everything its triangles follow from.
+    struct KeptPass {
+        const Mesh* mesh = nullptr;
+        std::uint64_t meshHash = 0;
+        Matrix world{};
+        Vector3 eye{0, 0, 0};
+        Color tint{0, 0, 0, 0};
+        int look = -1;
+        bool closed = false, opaqueColours = false;
+        Vector2 uvOffset{0, 0}, uvScale{0, 0};
+        std::vector<Vertex> vertices;
+        std::uint64_t frame = 0;  // the last gathering that drew it
+        // Its box in the picture under that projection and viewport.
+        bool boxed = false;
+        Matrix boxMatrix{};
+        PixelBox boxViewport, box;
+    };
+    struct Drawn;
+    // A pass's triangles in the world into `_scratch`; `_scratchOpaque` when all its colours are.
+    void Place(const Drawn& d, const Matrix& world, Vector3 eye, Color tint, const TextureRef& texture, bool closed);
+    bool _scratchOpaque = false;
+    // The vertices of the frame by what added them, and where they lie when that is known.
+    struct Span {
+        std::size_t first = 0, count = 0;
+        PixelBox box;
+        bool boxed = false;
+    };
+    std::vector<Span> _spans;
+    std::map<std::tuple<const Renderer*, std::size_t, const Camera*>, KeptPass> _keptPasses;
+    std::uint64_t _gathered = 0;
+    // A mesh's contents hashed once a gathering (meshes may be edited in place).
+    std::map<const Mesh*, std::uint64_t> _meshHashes;
+    std::uint64_t HashOf(const Mesh& mesh);
     BatchKey _key;
     FrameStats _frame, _last;
     GuiRenderer _gui;

@@ -282,6 +282,73 @@ TEST_F(GlRendererBoardTest, AFreeTileShowsItsFacePlateABlockedOneIsDarkerAndTheO
     EXPECT_TRUE(Near(Projected(*image, {-1, 0.3f, 0}), {255, 248, 231}, 4));
 }
 
+// A change that only moves vertices is drawn inside its box over the kept picture: the picture
+// must then be exactly what a renderer drawing the whole frame anew shows.
+TEST_F(GlRendererBoardTest, AFrameDrawnInPartIsTheWholeFrameAsAFreshRendererDrawsIt) {
+    std::vector<std::shared_ptr<engine::Texture2D>> faces;
+    for (int i = 0; i < 6; ++i) faces.push_back(Plate({static_cast<std::uint8_t>(120 + i * 20), 90, 60, 255}));
+    std::vector<Tile> tiles;
+    for (int i = 0; i < 24; ++i) {
+        // Mirrored pairs stand as far from the eye: a tile moving passes its twin in the see-through order.
+        tiles.push_back(MakeTile({static_cast<float>(i % 6) * 0.9f - 2.25f, static_cast<float>(i / 12) * 0.55f,
+                                  static_cast<float>((i / 6) % 2) * 1.1f - 0.55f},
+                                 faces[static_cast<std::size_t>(i) % faces.size()]));
+        tiles.back().cover->SetActive(i < 12);
+    }
+    engine::Image* button = MakeImage("Button", {60, 60}, {40, 40});
+    auto mesh = engine::Mesh::Box({0.6f, 0.6f, 0.6f});
+    auto* edited = engine::SceneObject::Create("Edited");
+    edited->GetTransform()->SetPosition({0, 0.4f, 2.2f});
+    edited->AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
+    edited->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(Made("Unlit/Color", {0.9f, 0.2f, 0.2f, 1}));
+    Draw();
+    Draw();
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        bool inPart;  // drawn inside a box, not whole
+    };
+    engine::Transform* flying = tiles[0].root->GetTransform();
+    const Change changes[] = {
+        {"a tile moves past its twin", [&] { flying->SetPosition(flying->Position() + Vector3(0.35f, 0.3f, 0)); }, true},
+        {"it moves on", [&] { flying->SetPosition(flying->Position() + Vector3(1.2f, 0.2f, 0.1f)); }, true},
+        {"a button moves", [&] { button->GetRectTransform()->SetAnchoredPosition({90, 70}); }, true},
+        {"a mesh is edited in place", [&] { mesh->vertices[0] = mesh->vertices[0] * 1.4f; }, true},
+        {"a tile is covered", [&] { tiles[20].cover->SetActive(true); }, true},
+        {"a face is painted anew",
+         [&] {
+             for (int y = 0; y < faces[1]->Height(); ++y)
+                 for (int x = 0; x < faces[1]->Width(); ++x) faces[1]->SetPixel(x, y, {40, 200, 90, 255});
+             faces[1]->Apply();
+         },
+         false},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.make();
+        auto part = Draw();
+        ASSERT_TRUE(renderer->LastFrame().drawn);
+        if (change.inPart) {
+            EXPECT_GT(renderer->LastFrame().redrawn, 0.0f);
+            EXPECT_LT(renderer->LastFrame().redrawn, 0.5f);
+        } else {
+            EXPECT_EQ(renderer->LastFrame().redrawn, 1.0f);
+        }
+        engine::GlRenderer fresh;
+        ASSERT_TRUE(fresh.Initialize());
+        fresh.Render(window.DrawableWidth(), window.DrawableHeight(), window.GameArea());
+        auto whole = fresh.ReadPixels(window.DrawableWidth(), window.DrawableHeight());
+        const auto& a = part->Pixels();
+        const auto& b = whole->Pixels();
+        ASSERT_EQ(a.size(), b.size());
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) differ += a[i] == b[i] ? 0 : 1;
+        EXPECT_EQ(differ, 0u);
+        window.Present();
+    }
+}
+
 TEST_F(GlRendererBoardTest, ABoardOfDifferentFacesIsDrawnInAFewCalls) {
     std::vector<std::shared_ptr<engine::Texture2D>> faces;
     for (int i = 0; i < 42; ++i)
