@@ -322,7 +322,7 @@ int Autoplay(const Options& options, engine::WindowHost* window, engine::GlRende
         TakeStandInAnswers();
         runtime.Step(kFrame);
         if (!window) continue;
-        renderer->Render(window->DrawableWidth(), window->DrawableHeight(), window->GameArea());
+        engine::DrawAndShow(*window, *renderer);
         if (std::string screen = watch.AfterFrame(); !screen.empty() && !options.screenshotDir.empty()) {
             char number[16];
             std::snprintf(number, sizeof number, "%02d-", ++shots);
@@ -331,7 +331,6 @@ int Autoplay(const Options& options, engine::WindowHost* window, engine::GlRende
             if (written) engine::Log::Info("tilegame: wrote " + path);
             else engine::Log::Error("tilegame: cannot write the screenshot " + path);
         }
-        window->Present();
     }
     runtime.Quit();
     if (!written) return 1;
@@ -370,8 +369,7 @@ int Demo(const Options& options, engine::WindowHost* window, engine::GlRenderer*
         pacer.Wait();
         window->PumpEvents();
         runtime.Step();
-        renderer->Render(window->DrawableWidth(), window->DrawableHeight(), window->GameArea());
-        window->Present();
+        engine::DrawAndShow(*window, *renderer);
     }
     const bool succeeded = DemoRun::Succeeded();
     runtime.Quit();
@@ -492,7 +490,7 @@ int main(int argc, char** argv) {
         window.PumpEvents();
         runtime.Step();
         if (!windowed) continue;
-        renderer->Render(window.DrawableWidth(), window.DrawableHeight(), window.GameArea());
+        engine::DrawAndShow(window, *renderer);
         if (!options.screenshot.empty() && frame + 1 == options.frames) {
             auto image = renderer->ReadPixels(window.DrawableWidth(), window.DrawableHeight());
             if (WritePng(*image, options.screenshot)) {
@@ -502,7 +500,6 @@ int main(int argc, char** argv) {
                 status = 1;
             }
         }
-        window.Present();
     }
     if (upload && !upload->Ran()) status = 1;
     runtime.Quit();

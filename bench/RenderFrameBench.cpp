@@ -2,10 +2,9 @@
 // its UI over them), against a bare frame (clear and swap) of the same window in the same run, on
 // whatever OpenGL the display offers (Mesa's software renderer under Xvfb). The time of an iteration
 // is the level frame's; `bare_ms` and `ratio` set it against the bare frame. The level at rest (the
-// player thinking: the renderer shows its kept picture) and with a tile moving (drawn anew inside
-// the box around the tile); `drawn` is the share of frames that were drawn, `redrawn` the share of
-// the picture drawn a frame. The renderer's bare frame copies its kept picture onto the window;
-// `clear_only_ms` and `ratio_to_clear_only` set the level against a window that only clears and swaps.
+// player thinking: the window shows the kept picture already, nothing is drawn or swapped) and with
+// a tile moving (drawn anew inside the box around the tile, copied onto the window and swapped);
+// `drawn` is the share of frames that were drawn, `redrawn` the share of the picture drawn a frame.
 // Needs a display: run it as  xvfb-run -a -s "-screen 0 1280x1400x24" build/release/bench/RenderFrameBench
 #include <benchmark/benchmark.h>
 
@@ -147,7 +146,8 @@ void BM_DrawLevelFrame(benchmark::State& state) {
             const auto built = Clock::now();
             benchmark::DoNotOptimize(renderer.ReadPixels(1, 1));
             const auto drawn = Clock::now();
-            window.Present();
+            // At rest the window shows the frame already.
+            if (renderer.LastFrame().copied) window.Present();
             benchmark::DoNotOptimize(renderer.ReadPixels(1, 1));
             const auto shown = Clock::now();
             split.build += seconds(start, built);
@@ -155,13 +155,9 @@ void BM_DrawLevelFrame(benchmark::State& state) {
             split.swap += seconds(drawn, shown);
             return seconds(start, shown);
         };
-        // The bare frame first, while the world is empty: the clear, the swap and the wait.
+        // The bare frame first: a window that only clears, swaps and waits, without the renderer.
         constexpr int kBareFrames = 60;
         double bare = 0;
-        for (int i = 0; i < kBareFrames; ++i) bare += frame();
-        bare /= kBareFrames;
-        // And a window that only clears and swaps, without the renderer's kept picture.
-        double clearOnly = 0;
         for (int i = 0; i < kBareFrames; ++i) {
             const auto start = std::chrono::steady_clock::now();
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -172,9 +168,11 @@ void BM_DrawLevelFrame(benchmark::State& state) {
             std::uint8_t pixel[4];
             glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
             benchmark::DoNotOptimize(pixel);
-            clearOnly += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            bare += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
-        clearOnly /= kBareFrames;
+        bare /= kBareFrames;
+        // The renderer's window shows nothing it drew yet.
+        renderer.ShowAgain();
         engine::Transform* tile = BuildLevelLikeScene(font);
         engine::Runtime::Get().Step(1.0f / 60);
         // The level's first frames (its textures uploaded, the driver's shaders compiled) are behind it.
@@ -198,8 +196,6 @@ void BM_DrawLevelFrame(benchmark::State& state) {
         state.counters["swap_ms"] = split.swap * 1000 / frames;
         state.counters["bare_ms"] = bare * 1000;
         state.counters["ratio"] = bare > 0 ? level / bare : 0;
-        state.counters["clear_only_ms"] = clearOnly * 1000;
-        state.counters["ratio_to_clear_only"] = clearOnly > 0 ? level / clearOnly : 0;
         state.counters["draw_calls"] = renderer.LastFrame().drawCalls;
         state.counters["triangles"] = renderer.LastFrame().triangles;
         state.counters["drawn"] = drawn / frames;

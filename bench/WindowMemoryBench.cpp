@@ -46,8 +46,7 @@ int RunBareWindow() {
     if (!renderer.Initialize()) return 1;
     for (int i = 0; i < kFrames; ++i) {
         window.PumpEvents();
-        renderer.Render(window.DrawableWidth(), window.DrawableHeight(), window.GameArea());
-        window.Present();
+        engine::DrawAndShow(window, renderer);
         ::usleep(16'000);
     }
     return 0;

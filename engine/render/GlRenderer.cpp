@@ -36,6 +36,7 @@
 #include "engine/Texture.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "engine/window/WindowHost.h"
 
 namespace engine {
 namespace {
@@ -864,14 +865,27 @@ void GlRenderer::Render(int drawableWidth, int drawableHeight, Rect area) {
     DrawScene(drawableWidth, drawableHeight, area);
     glBindFramebuffer(GL_FRAMEBUFFER, _picture.framebuffer);
     // The developer GUI lies over the picture, which then no longer holds the scene alone.
-    if (_gui.Draw(drawableWidth, drawableHeight, area)) _pictureValid = false;
+    const bool gui = _gui.Draw(drawableWidth, drawableHeight, area);
+    if (gui) _pictureValid = false;
+    _last.copied = true;
     if (!_picture.framebuffer) return;
+    if (!_frame.drawn && !gui && _onDrawable) {
+        _last.copied = false;
+        return;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _picture.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glBlitFramebuffer(0, 0, _picture.width, _picture.height, 0, 0, _picture.width, _picture.height, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, _picture.framebuffer);
+    _onDrawable = true;
+}
+
+void DrawAndShow(WindowHost& window, GlRenderer& renderer) {
+    if (window.TakeExposed()) renderer.ShowAgain();
+    renderer.Render(window.DrawableWidth(), window.DrawableHeight(), window.GameArea());
+    if (renderer.LastFrame().copied) window.Present();
 }
 
 void GlRenderer::DrawScene(int drawableWidth, int drawableHeight, Rect area) {

@@ -42,6 +42,7 @@
 namespace engine {
 
 class Camera;
+class WindowHost;
 class Mesh;
 class Renderer;
 class Font;
@@ -61,6 +62,9 @@ public:
         int triangles = 0;
         // False when the frame was the kept picture's again and nothing was drawn.
         bool drawn = false;
+        // The picture was copied onto the drawable and wants showing; false when the drawable
+        // shows it already (nothing changed since the last frame shown).
+        bool copied = false;
         // The share of the picture's pixels drawn anew: where only vertices moved, the frame is
         // drawn again inside the box around what changed, over the kept picture.
         float redrawn = 0;
@@ -78,6 +82,9 @@ public:
     // developer GUI over it.
     void Render(int drawableWidth, int drawableHeight, Rect gameArea);
     FrameStats LastFrame() const { return _last; }
+    // The drawable no longer shows the last frame (the window was uncovered, shown or resized):
+    // the next frame is copied onto it again.
+    void ShowAgain() { _onDrawable = false; }
     // The frame's pixels as drawn (rows bottom-up).
     std::shared_ptr<Texture2D> ReadPixels(int width, int height) const;
     // A rectangle of them (the game area, say), in pixels from the lower-left corner.
@@ -222,6 +229,8 @@ private:
     // shown commands' drawing.
     Target _picture;
     bool _pictureValid = false;
+    // The drawable shows the picture as it is (and a swap would show a stale buffer).
+    bool _onDrawable = false;
     // A texture or target was made or changed this frame: the shown drawing is not the same.
     bool _uploaded = false;
     bool _grew = false;  // a page grew: what was gathered before points at its old place
@@ -272,6 +281,9 @@ private:
     std::map<GlyphKey, std::optional<TextureRef>> _glyphs;
     std::map<const Font*, std::weak_ptr<Font>> _fonts;
 };
+
+// One frame of the window: drawn, and shown when it differs from what the window shows.
+void DrawAndShow(WindowHost& window, GlRenderer& renderer);
 
 // The camera's world-to-clip matrix for its viewport (for a viewport of that aspect, when given).
 GlRenderer::Matrix ViewProjectionOf(const Camera& camera, float aspect = 0);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
 
 #include "engine/Application.h"
 #include "engine/Input.h"
@@ -149,6 +150,7 @@ bool WindowHost::Open(const Options& options) {
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     RememberPlacement();
     Refit();
+    _exposed = true;
     return true;
 }
 
@@ -221,14 +223,18 @@ void WindowHost::Handle(const SDL_Event& e) {
                     if (!_minimized) runtime.SendPause(true);
                     _minimized = true;
                     break;
+                case SDL_WINDOWEVENT_EXPOSED: _exposed = true; break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
+                    _exposed = true;
                     if (_minimized) runtime.SendPause(false);
                     _minimized = false;
                     RememberPlacement();
                     Refit();
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    _exposed = true;
+                    [[fallthrough]];
                 case SDL_WINDOWEVENT_MOVED:
                     RememberPlacement();
                     Refit();
@@ -311,6 +317,10 @@ void WindowHost::Handle(const SDL_Event& e) {
 
 void WindowHost::Present() {
     if (_window) SDL_GL_SwapWindow(_window);
+}
+
+bool WindowHost::TakeExposed() {
+    return std::exchange(_exposed, false);
 }
 
 }  // namespace engine

@@ -53,6 +53,9 @@ public:
     void PumpEvents();
     // Shows what was drawn.
     void Present();
+    // True once after the window's pixels were lost or not shown yet (opened, uncovered, shown
+    // again, resized): the next frame must be shown whether it changed or not.
+    bool TakeExposed();
 
     // The drawable's size in pixels (larger than the window's on high-density screens).
     int DrawableWidth() const { return _drawableWidth; }
@@ -84,6 +87,7 @@ private:
     int _drawableWidth = 0, _drawableHeight = 0;
     Rect _area;
     bool _minimized = false;
+    bool _exposed = true;
     bool _mouseTouching = false;
     std::map<std::int64_t, int> _fingers;
 };

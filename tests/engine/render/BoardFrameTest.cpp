@@ -40,9 +40,8 @@ protected:
     std::shared_ptr<engine::Texture2D> Draw() {
         window.PumpEvents();
         Step();
-        renderer->Render(window.DrawableWidth(), window.DrawableHeight(), window.GameArea());
+        engine::DrawAndShow(window, *renderer);
         auto image = renderer->ReadPixels(window.DrawableWidth(), window.DrawableHeight());
-        window.Present();
         auto png = image->EncodeToPng();
         if (std::FILE* f = std::fopen("BoardInPlay.png", "wb")) {
             std::fwrite(png.data(), 1, png.size(), f);

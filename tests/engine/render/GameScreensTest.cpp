@@ -87,9 +87,8 @@ protected:
         Runtime().Step(Frame);
         std::string screen = watch.AfterFrame();
         if (screen.empty()) return screen;
-        renderer->Render(window.DrawableWidth(), window.DrawableHeight(), window.GameArea());
+        engine::DrawAndShow(window, *renderer);
         image = renderer->ReadPixels(window.DrawableWidth(), window.DrawableHeight());
-        window.Present();
         auto png = image->EncodeToPng();
         const std::string name = "GameScreens-" + std::to_string(++shots) + "-" + screen + ".png";
         if (std::FILE* f = std::fopen(name.c_str(), "wb")) {

@@ -329,6 +329,7 @@ TEST_F(GlRendererBoardTest, AFrameDrawnInPartIsTheWholeFrameAsAFreshRendererDraw
         change.make();
         auto part = Draw();
         ASSERT_TRUE(renderer->LastFrame().drawn);
+        EXPECT_TRUE(renderer->LastFrame().copied);
         if (change.inPart) {
             EXPECT_GT(renderer->LastFrame().redrawn, 0.0f);
             EXPECT_LT(renderer->LastFrame().redrawn, 0.5f);
@@ -345,7 +346,7 @@ TEST_F(GlRendererBoardTest, AFrameDrawnInPartIsTheWholeFrameAsAFreshRendererDraw
         std::size_t differ = 0;
         for (std::size_t i = 0; i < a.size(); ++i) differ += a[i] == b[i] ? 0 : 1;
         EXPECT_EQ(differ, 0u);
-        window.Present();
+        renderer->ShowAgain();  // the fresh renderer copied its picture onto the window
     }
 }
 
@@ -454,6 +455,14 @@ TEST_F(GlRendererTest, AFrameAtRestIsTheKeptPictureAndEveryChangeDrawsAgain) {
     auto rest = Draw();
     EXPECT_FALSE(renderer->LastFrame().drawn);
     EXPECT_EQ(rest->Pixels(), first->Pixels());
+    // The window shows it already; once it lost its pixels, the picture is shown again.
+    EXPECT_FALSE(renderer->LastFrame().copied);
+    renderer->ShowAgain();
+    Draw();
+    EXPECT_FALSE(renderer->LastFrame().drawn);
+    EXPECT_TRUE(renderer->LastFrame().copied);
+    Draw();
+    EXPECT_FALSE(renderer->LastFrame().copied);
 
     const auto refill = [](engine::Texture2D& t, Color32 c) {
         for (int y = 0; y < t.Height(); ++y)

@@ -117,9 +117,8 @@ protected:
 
     // Draws the frame, keeps it as "<suite>-<name>.png", and holds its pixels.
     void Shoot(const std::string& name) {
-        renderer->Render(window.DrawableWidth(), window.DrawableHeight(), window.GameArea());
+        engine::DrawAndShow(window, *renderer);
         image = renderer->ReadPixels(window.DrawableWidth(), window.DrawableHeight());
-        window.Present();
         auto png = image->EncodeToPng();
         if (std::FILE* f = std::fopen((_suite + "-" + name + ".png").c_str(), "wb")) {
             std::fwrite(png.data(), 1, png.size(), f);

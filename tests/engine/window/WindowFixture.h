@@ -36,10 +36,8 @@ protected:
     std::shared_ptr<engine::Texture2D> Draw() {
         window.PumpEvents();
         Step();
-        renderer->Render(window.DrawableWidth(), window.DrawableHeight(), window.GameArea());
-        auto image = renderer->ReadPixels(window.DrawableWidth(), window.DrawableHeight());
-        window.Present();
-        return image;
+        engine::DrawAndShow(window, *renderer);
+        return renderer->ReadPixels(window.DrawableWidth(), window.DrawableHeight());
     }
 
     // A screen point of the game (lower-left origin of the game area) in drawable pixels.
