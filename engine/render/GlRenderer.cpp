@@ -1404,6 +1404,8 @@ std::shared_ptr<const Texture2D> GlRenderer::CaptureFrame(int drawableWidth, int
     // The frame the game reads is its own: the developer GUI stays out of it.
     // The scene's drawing already ran the cameras' effects over it.
     DrawScene(drawableWidth, drawableHeight, gameArea);
+    // What it drew is in the picture, not on the drawable yet.
+    if (_last.drawn) _onDrawable = false;
     return ReadPixels(gameArea);
 }
 

@@ -463,6 +463,12 @@ TEST_F(GlRendererTest, AFrameAtRestIsTheKeptPictureAndEveryChangeDrawsAgain) {
     EXPECT_TRUE(renderer->LastFrame().copied);
     Draw();
     EXPECT_FALSE(renderer->LastFrame().copied);
+    // A change the game's capture drew first still reaches the window.
+    image->color = {1, 1, 0, 1};
+    renderer->CaptureFrame(window.DrawableWidth(), window.DrawableHeight(), window.GameArea());
+    Draw();
+    EXPECT_FALSE(renderer->LastFrame().drawn);
+    EXPECT_TRUE(renderer->LastFrame().copied);
 
     const auto refill = [](engine::Texture2D& t, Color32 c) {
         for (int y = 0; y < t.Height(); ++y)
@@ -489,6 +495,7 @@ TEST_F(GlRendererTest, AFrameAtRestIsTheKeptPictureAndEveryChangeDrawsAgain) {
         EXPECT_TRUE(Near(At(*drawn, change.at), change.shows));
         auto kept = Draw();
         EXPECT_FALSE(renderer->LastFrame().drawn);
+        EXPECT_FALSE(renderer->LastFrame().copied);
         EXPECT_EQ(kept->Pixels(), drawn->Pixels());
     }
 }
