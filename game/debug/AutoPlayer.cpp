@@ -58,6 +58,7 @@ constexpr RoadButton kOffers[] = {
     {UIDefine::Name::SpecialOffer, "Panel/Quit"},
     {UIDefine::Name::BuyPack, "Panel/Bg1/Close"},
     {UIDefine::Name::BuyPack, "Panel/Bg2/Close"},
+    {UIDefine::Name::BuyItem, "Panel/closeBtn"},
     {UIDefine::Name::RemoveAD, "Panel/Quit"},
     {UIDefine::Name::Shop, "Top/Quit"},
 };

@@ -5,6 +5,7 @@
 
 #include "game/assets/loaders/RSpriteLoader.h"
 #include "game/data/language/LanguageManager.h"
+#include "game/data/tables/TableTemplates.h"
 #include "game/frame/context/GameSignalManager.h"
 #include "game/frame/time/SystemTimeManager.h"
 #include "game/level/models/GameModel.h"
@@ -88,6 +89,24 @@ void BuyPropsUIView::InitAfterShow() {
         if (auto* label = count->GetComponent<engine::Text>()) label->SetText("x" + std::to_string(BuyCount));
     SetLabel(CostCoinText, std::to_string(CostCount));
     SetLabel(CostCoinTextGreen, std::to_string(CostCount));
+    FillPacks();
+}
+
+void BuyPropsUIView::FillPacks() {
+    std::size_t slot = 0;
+    auto fill = [this, &slot](TableTemplateShopgift* row) {
+        if (slot >= items.size()) return;
+        if (const engine::Ref<BuyToolItem>& cell = items[slot++]) {
+            cell->Init(row);
+            MetaScreens::SetShown(cell, true);
+        }
+    };
+    if (Item == GameItem::Heart)
+        for (TableTemplateShopgift* row : TableTemplateShopgift::BuyInfiniteHeartList) fill(row);
+    for (TableTemplateShopgift* row : TableTemplateShopgift::BuyToolList)
+        if (row->ItemType == Item) fill(row);
+    // The view is reused within its cache time: a slot this item does not fill sells nothing.
+    for (; slot < items.size(); ++slot) MetaScreens::SetShown(items[slot], false);
 }
 
 void BuyPropsUIView::HeartTick(int heartvalue, std::int64_t lefttime) {

@@ -1,8 +1,10 @@
 #pragma once
 // The booster popup: one item sold for coins (3 of a booster, or 5 hearts), or one for a rewarded
-// video. It opens for a booster tapped with none left (the button holds the level first) and for
-// hearts when a level is to start without one; closing it resumes a held level.
+// video, and lists the matching packs for real money. It opens for a booster tapped with none
+// left (the button holds the level first) and for hearts when a level is to start without one;
+// closing it resumes a held level.
 #include <cstdint>
+#include <vector>
 
 #include "engine/Image.h"
 #include "engine/Object.h"
@@ -11,6 +13,7 @@
 #include "engine/Transform.h"
 #include "game/level/models/GameItem.h"
 #include "game/level/models/MatchContext.h"
+#include "game/meta/BuyToolItem.h"
 #include "game/ui/AutoUIInject.h"
 #include "game/ui/widgets/EventTriggerListener.h"
 
@@ -18,12 +21,14 @@ class BuyPropsUIView : public MatchBaseUIView {
 public:
     static constexpr int BoosterCost = 90, BoosterCount = 3;
     static constexpr int HeartCost = 60, HeartBuyCount = 5;
+    static constexpr int PackSlots = 2;
 
     engine::Ref<EventTriggerListener> Quit, BuyButton, BuyButtonGreen, AdFreeNutton;
     engine::Ref<engine::Text> CostCoinText, CostCoinTextGreen, TitleText, InfoText;
     engine::Ref<engine::SceneObject> ImageContent, HeartContent;
     engine::Ref<engine::Image> IconImage, IconImageSmall;
     engine::Ref<engine::Text> HeartCountText, HeartInfoText, HeartTimeText;
+    std::vector<engine::Ref<BuyToolItem>> items;
 
     GameItem Item = GameItem::NONE;
     int CostCount = 0;
@@ -57,7 +62,8 @@ public:
             .Field("CostCoinText", &V::CostCoinText, AutoUIInject::Path("Panel/BuyButton/CostCoinText"))
             .Field("BuyButtonGreen", &V::BuyButtonGreen, AutoUIInject::Path("Panel/BuyButtonGreen"))
             .Field("CostCoinTextGreen", &V::CostCoinTextGreen, AutoUIInject::Path("Panel/BuyButtonGreen/CostCoinTextGreen"))
-            .Field("AdFreeNutton", &V::AdFreeNutton, AutoUIInject::Path("Panel/AdFreeNutton"));
+            .Field("AdFreeNutton", &V::AdFreeNutton, AutoUIInject::Path("Panel/AdFreeNutton"))
+            .Field("items", &V::items, AutoUIInject::Range("Panel/Packs/BuyToolItem?", 1, PackSlots));
     }
 
 protected:
@@ -65,6 +71,7 @@ protected:
 
 private:
     void ListenHeartTick(bool listen);
+    void FillPacks();
     bool _listensHeartTick = false;
 };
 AUTO_UI_INJECT(BuyPropsUIView);

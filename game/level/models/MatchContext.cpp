@@ -4,6 +4,7 @@
 #include "game/level/hud/MainGameUIView.h"
 #include "game/meta/AppRaiseUIView.h"
 #include "game/meta/BarCoin.h"
+#include "game/meta/BuyItemUIView.h"
 #include "game/meta/BuyPackUIView.h"
 #include "game/meta/BuyPropsUIView.h"
 #include "game/meta/ClaimStarUIView.h"
@@ -41,6 +42,7 @@ using MatchScreens = ScreenBindings<ScreenBinding<HomeUIView, HomeUIMediator>,
                                     ScreenBinding<ShopUIView, ShopUIMediator>,
                                     ScreenBinding<SpecialOfferUIView, SpecialOfferUIMediator>,
                                     ScreenBinding<BuyPackUIView, BuyPackUIMediator>,
+                                    ScreenBinding<BuyItemUIView, BuyItemUIMediator>,
                                     ScreenBinding<RemoveADUIView, RemoveADUIMediator>,
                                     ScreenBinding<PiggyBankUIView, PiggyBankUIMediator>,
                                     ScreenBinding<AddPiggyBankUIView, AddPiggyBankUIMediator>,

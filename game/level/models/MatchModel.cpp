@@ -175,7 +175,7 @@ void MatchModel::HomeGotoNextLevel() {
 void MatchModel::CheckOpenBuyFullTool(GameItem item) {
     PlayerModel* player = PlayerModel::Instance();
     if (player->Level() < FullToolMinLevel) return;
-    // The full-pack offer sells for real money: it waits for the shop's purchases.
+    // A build without the offer's screen offers nothing.
     if (!UIDefine::IsBuilt(UIDefine::Name::BuyItem)) return;
     if (UIModel::Instance()->OpenedWindowCount > 0) return;
     if (player->GetItemCnt(item) > 0) return;

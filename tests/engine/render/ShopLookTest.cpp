@@ -12,10 +12,12 @@
 #include "engine/Screen.h"
 #include "engine/Texture.h"
 #include "game/data/save/GameRecord.h"
+#include "game/data/tables/TableTemplates.h"
 #include "game/debug/AutoPlayer.h"
 #include "game/level/board/Game3DControl.h"
 #include "game/level/models/ItemReward.h"
 #include "game/level/models/PlayerModel.h"
+#include "game/meta/BuyItemUIView.h"
 #include "game/meta/MetaScreens.h"
 #include "game/meta/ShopUIView.h"
 #include "game/meta/shop/ShopManager.h"
@@ -114,6 +116,36 @@ TEST_F(ShopLookTest, TheRewardPopupLaysItsGoodsOutInARow) {
     EXPECT_LT(xs[0] + Units({100, 0}).x, xs[1]) << "side by side, not stacked";
     EXPECT_LT(xs[1] + Units({100, 0}).x, xs[2]);
     EXPECT_NEAR((xs[0] + xs[2]) / 2, CentreOf(items).x, Units({4, 0}).x) << "the row is centred";
+}
+
+TEST_F(ShopLookTest, TheBoosterPopupsPackAndTheFullPackOfferStandOnTheirPanels) {
+    Open(Name::BuyProps, {GameItem::Hint});
+    Shoot("BuyProps");
+    // The booster's one pack in its light cell, centred on the panel, its price on an accent button.
+    const Vector2 pack = CentreOf(Name::BuyProps, "Panel/Packs/BuyToolItem1");
+    EXPECT_NEAR(pack.x, CentreOf(Name::BuyProps, "Panel").x, Units({4, 0}).x) << "a lone pack stands in the middle";
+    EXPECT_GT(Brightness(At(pack + Units({-110, 40}))), 600) << "the pack's cell";
+    EXPECT_TRUE(IsAccent(At(CentreOf(Name::BuyProps, "Panel/Packs/BuyToolItem1/BuyBtn") + Units({-100, 0})))) << "its price button";
+    EXPECT_TRUE(IsAccent(At(CentreOf(Name::BuyProps, "Panel/BuyButton") + Units({0, 40})))) << "the coin button above";
+    MetaScreens::Close(Name::BuyProps);
+    Wait(0.5f);
+
+    TableTemplateShopgift* full = nullptr;
+    for (TableTemplateShopgift* row : TableTemplateShopgift::FullToolList)
+        if (row->ItemType == GameItem::Shuffle) full = row;
+    ASSERT_NE(full, nullptr);
+    Open(Name::BuyItem, {full});
+    Shoot("BuyItem");
+    EXPECT_TRUE(IsAccent(At(CentreOf(Name::BuyItem, "Panel/buyBtn") + Units({0, 15})))) << "price button";
+    auto* view = dynamic_cast<BuyItemUIView*>(UIModel::Instance()->GetActiveUI(Name::BuyItem));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->itemPool->InUse().size(), 2u);
+    const float coins = CentreOf(view->itemPool->InUse()[0]->GetTransform()).x;
+    const float shuffles = CentreOf(view->itemPool->InUse()[1]->GetTransform()).x;
+    EXPECT_LT(coins + Units({150, 0}).x, shuffles) << "side by side";
+    EXPECT_NEAR((coins + shuffles) / 2, CentreOf(Name::BuyItem, "Panel/Items").x, Units({4, 0}).x) << "the row is centred";
+    MetaScreens::Close(Name::BuyItem);
+    Wait(0.5f);
 }
 
 }  // namespace

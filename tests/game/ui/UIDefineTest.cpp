@@ -48,7 +48,7 @@ TEST_F(UIDefineTest, ScreensWithAViewAnswerByNameAndByViewClass) {
     ASSERT_NE(names.at(UIDefine::Name::Pause).ViewType(), nullptr);
     EXPECT_EQ(names.at(UIDefine::Name::Pause).ViewType()->name, "PauseUIView");
     EXPECT_EQ(names.at(UIDefine::Name::Shop).ViewType()->name, "ShopUIView");
-    EXPECT_EQ(names.at(UIDefine::Name::BuyItem).ViewType(), nullptr);
+    EXPECT_EQ(UIDefine::ViewDefine("NoSuchUIView").ViewType(), nullptr);
 }
 
 TEST_F(UIDefineTest, AContextRecordsItselfForTheViewItBinds) {
