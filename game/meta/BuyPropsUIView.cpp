@@ -12,6 +12,7 @@
 #include "game/level/models/MatchModel.h"
 #include "game/level/models/PlayerModel.h"
 #include "game/meta/MetaScreens.h"
+#include "game/meta/shop/ShopManager.h"
 #include "game/services/analytics/SpriteManager.h"
 
 namespace {
@@ -147,13 +148,15 @@ void BuyPropsUIMediator::BuyForCoins() {
     if (!view || view->HasBought) return;
     PlayerModel* player = PlayerModel::Instance();
     if (player->GetItemCnt(GameItem::Coin) < view->CostCount) {
-        // The shop joins here once it is in the game; the prompt says why nothing was bought.
+        // The coins are in the shop; the popup stays behind it.
+        MetaScreens::Open(UIDefine::Name::Shop);
         GameModel::Instance()->ShowPopupTip(LanguageId::NotEnoughCoins);
         return;
     }
     view->HasBought = true;
     player->ChangeItemCnt(GameItem::Coin, -view->CostCount, true);
     player->ChangeItemCnt(view->Item, view->BuyCount, true);
+    ShopManager::Instance()->SendToolReport(view->Item, view->BuyCount, "buyProps");
     SpriteManager::GetSingleton()->SendSpendCoinEvent(view->CostCount, player->GetItemCnt(GameItem::Coin),
                                                       "buyProp" + ItemName(view->Item));
     if (view->IsBooster()) Signals().GameContinueSignal.Dispatch(3);
@@ -173,6 +176,7 @@ void BuyPropsUIMediator::BuyForVideo() {
             self->WaitingVideo = false;
             self->HasBought = true;
             PlayerModel::Instance()->ChangeItemCnt(item, 1, true);
+            ShopManager::Instance()->SendToolReport(item, 1, "adGetProps");
             if (self->IsBooster()) Signals().GameContinueSignal.Dispatch(3);
             MetaScreens::Close(UIDefine::Name::BuyProps);
         },
@@ -180,6 +184,29 @@ void BuyPropsUIMediator::BuyForVideo() {
             if (self) self->WaitingVideo = false;
         },
         "adGetOneTool");
+}
+
+void BuyPropsUIMediator::CloseAndOffer() {
+    BuyPropsUIView* view = View();
+    const GameItem item = view ? view->Item : GameItem::NONE;
+    MetaScreens::Close(UIDefine::Name::BuyProps);
+    TableTemplateShopgift* pack = nullptr;
+    if (item == GameItem::Heart) {
+        pack = TableTemplateShopgift::ItemPackHeart;
+    } else {
+        // Twice the booster's own pack, from the third close on the pack of all four.
+        ShopManager* shop = ShopManager::Instance();
+        if (++shop->BuyGameToolPackOpenTimes <= ToolPackOffers) {
+            for (TableTemplateShopgift* row : TableTemplateShopgift::ToolPackList)
+                if (row->ItemType == item) {
+                    pack = row;
+                    break;
+                }
+        } else {
+            pack = TableTemplateShopgift::ItemPackHintFreUndoShu;
+        }
+    }
+    if (pack) MetaScreens::Open(UIDefine::Name::BuyPack, {pack, 1});
 }
 
 void BuyPropsUIMediator::OnRegister() {
@@ -190,7 +217,7 @@ void BuyPropsUIMediator::OnRegister() {
     actions[view->BuyButton.Get()] = [this] { BuyForCoins(); };
     actions[view->BuyButtonGreen.Get()] = [this] { BuyForCoins(); };
     actions[view->AdFreeNutton.Get()] = [this] { BuyForVideo(); };
-    actions[view->Quit.Get()] = [] { MetaScreens::Close(UIDefine::Name::BuyProps); };
+    actions[view->Quit.Get()] = [this] { CloseAndOffer(); };
     actions.erase(nullptr);
     MatchBaseUIMediator::OnRegister();
 }

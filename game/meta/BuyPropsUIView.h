@@ -2,7 +2,7 @@
 // The booster popup: one item sold for coins (3 of a booster, or 5 hearts), or one for a rewarded
 // video, and lists the matching packs for real money. It opens for a booster tapped with none
 // left (the button holds the level first) and for hearts when a level is to start without one;
-// closing it resumes a held level.
+// closing it resumes a held level and offers a pack in the gift-pack popup.
 #include <cstdint>
 #include <vector>
 
@@ -84,4 +84,7 @@ private:
     BuyPropsUIView* View() const { return dynamic_cast<BuyPropsUIView*>(GetView()); }
     void BuyForCoins();
     void BuyForVideo();
+    // Closing without a buy offers a pack in the gift-pack popup.
+    void CloseAndOffer();
+    static constexpr int ToolPackOffers = 2;
 };

@@ -9,6 +9,7 @@
 #include "game/data/tables/TableTemplates.h"
 #include "game/level/models/MatchModel.h"
 #include "game/meta/BuyItemUIView.h"
+#include "game/meta/BuyPackUIView.h"
 #include "game/meta/BuyPropsUIView.h"
 #include "game/meta/MetaScreens.h"
 #include "game/meta/shop/ShopManager.h"
@@ -193,7 +194,7 @@ TEST_F(BoosterOffersTest, TheBoosterPopupListsTheBoostersPackOrTheHeartPacksAndS
     EXPECT_EQ(TextOf(Name::BuyProps, "Panel/Packs/BuyToolItem1/CountText"), "1h");
     EXPECT_EQ(TextOf(Name::BuyProps, "Panel/Packs/BuyToolItem2/CountText"), "3h");
     EXPECT_EQ(TextOf(Name::BuyProps, "Panel/Packs/BuyToolItem2/BuyBtn/Text"), "$3.99");
-    Press(Name::BuyProps, "Panel/Quit");
+    MetaScreens::Close(Name::BuyProps);
     Wait(0.5f);
 
     // The hint again: the second slot sells no heart pack. A failed purchase keeps the popup and
@@ -213,6 +214,54 @@ TEST_F(BoosterOffersTest, TheBoosterPopupListsTheBoostersPackOrTheHeartPacksAndS
     EXPECT_FALSE(Active(Name::BuyProps));
     EXPECT_EQ(Count(GameItem::Hint), 3);
     ExpectClockHeld(false);
+}
+
+TEST_F(BoosterOffersTest, ClosingTheBoosterPopupOffersThePackOfItsBoosterTwiceThenTheFourBoosterPackOverTheHeldLevel) {
+    ASSERT_NO_FATAL_FAILURE(Play(13));
+    ShopManager::Instance()->BuyGameToolPackOpenTimes = 0;
+    // The booster's own pack, where the tool packs hold one (the shipped ones sell all four).
+    TableTemplateShopgift* own = nullptr;
+    for (TableTemplateShopgift* row : TableTemplateShopgift::ToolPackList)
+        if (row->ItemType == GameItem::Hint && !own) own = row;
+    for (int close = 1; close <= 3; ++close) {
+        SCOPED_TRACE(close);
+        UseHint(0);
+        ASSERT_TRUE(Active(Name::BuyProps));
+        Press(Name::BuyProps, "Panel/Quit");
+        EXPECT_FALSE(Active(Name::BuyProps));
+        TableTemplateShopgift* expected = close <= 2 ? own : TableTemplateShopgift::ItemPackHintFreUndoShu;
+        auto* pack = dynamic_cast<BuyPackUIView*>(ViewOf(Name::BuyPack));
+        EXPECT_EQ(pack ? pack->config : nullptr, expected);
+        if (!pack) {
+            ExpectClockHeld(false);
+            continue;
+        }
+        // The offer holds the level until it is declined.
+        ExpectClockHeld(true);
+        Press(Name::BuyPack, "Panel/Bg1/Close");
+        EXPECT_FALSE(Active(Name::BuyPack));
+        ExpectClockHeld(false);
+    }
+    EXPECT_EQ(ShopManager::Instance()->BuyGameToolPackOpenTimes, 3);
+}
+
+TEST_F(BoosterOffersTest, TooFewCoinsOpenTheShopAndClosingTheHeartOfferOffersTheHeartPack) {
+    PlayerModel* player = PlayerModel::Instance();
+    player->GuideFinish(GuideID::ClickPlayButton);
+    player->SetItemCnt(GameItem::Coin, 59, true);
+    MetaScreens::Open(Name::BuyProps, {GameItem::Heart});
+    Wait(0.5f);
+    Press(Name::BuyProps, "Panel/BuyButton");
+    EXPECT_TRUE(Active(Name::Shop));
+    EXPECT_TRUE(Active(Name::BuyProps)) << "the popup stays behind the shop";
+    EXPECT_EQ(Count(GameItem::Coin), 59);
+    Press(Name::Shop, "Top/Quit");
+    Press(Name::BuyProps, "Panel/Quit");
+    EXPECT_FALSE(Active(Name::BuyProps));
+    auto* pack = dynamic_cast<BuyPackUIView*>(ViewOf(Name::BuyPack));
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(pack->config, TableTemplateShopgift::ItemPackHeart);
+    EXPECT_EQ(pack->page, 1);
 }
 
 }  // namespace

@@ -185,7 +185,10 @@ TEST_F(RoadPopupsTest, ABoosterWithNoneLeftOffersAPackThatCoinsBuyOnceAndTooFewR
             EXPECT_EQ(player->GetItemCnt(GameItem::Hint), 0);
             EXPECT_TRUE(Active(Name::BuyProps));
             EXPECT_EQ(prompts, std::vector<std::string>{"Not enough coins"});
-            // Closing resumes the level.
+            // The shop opens over it; leaving both resumes the level.
+            ASSERT_TRUE(Active(Name::Shop));
+            Press(Name::Shop, "Top/Quit");
+            EXPECT_TRUE(Active(Name::BuyProps));
             Press(Name::BuyProps, "Panel/Quit");
             EXPECT_FALSE(Active(Name::BuyProps));
             EXPECT_FALSE(GameModel::Instance()->IsPaused);

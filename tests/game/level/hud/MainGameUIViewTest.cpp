@@ -152,6 +152,9 @@ TEST_F(MainGameUIViewTest, AFreezeStopsTheClockForTenSecondsAndWithNoneLeftOffer
     Wait(4.5f);
     EXPECT_EQ(view->FreezeSeconds, 0);
     EXPECT_FALSE(ShownNow(view->FrozenTrans));
+    // From level 11 the end of the last freeze offers its full pack; closed, the clock runs.
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), Name::BuyItem), 1);
+    Press(Name::BuyItem, "Panel/closeBtn");
     Wait(3);
     EXPECT_LT(game->LeftSeconds, frozenAt);
     // None left: the level pauses for the booster offer.
