@@ -87,8 +87,8 @@ void BuyGiftBar::Init() {
 }
 
 void BuyGiftBar::InitGift() {
-    if (!PlayerModel::Instance()->IsSpecialOfferOpened()) return;
     ShopManager* shop = ShopManager::Instance();
+    if (!shop->Prefs() || !PlayerModel::Instance()->IsSpecialOfferOpened()) return;
     const bool bought1 = shop->HaveBuyGift1(), bought2 = shop->HaveBuyGift2();
     if (bought1 && bought2) return;
     int id = 0;
