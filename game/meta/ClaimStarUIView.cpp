@@ -45,7 +45,8 @@ void ClaimStarUIView::InitAfterShow() {
     MatchBaseUIView::InitAfterShow();
     MetaScreens::SetTexts(*this, {{"Panel/Ribbon/Title", LanguageId::StarsEarnedTitle},
                                   {"Panel/Claim/Text", LanguageId::Claim},
-                                  {"Panel/ClaimGreen/Text", LanguageId::Claim}});
+                                  {"Panel/ClaimGreen/Text", LanguageId::Claim},
+                                  {"Panel/giftBar/Root/Title", LanguageId::SPECIAL_OFFER}});
     GameModel* game = GameModel::Instance();
     ++ShowSerial;
     WaitingVideo = false;
@@ -68,8 +69,8 @@ void ClaimStarUIView::InitAfterShow() {
     const bool video = game->IsVideoReady();
     MetaScreens::SetShown(Claim, video);
     MetaScreens::SetShown(ClaimGreen, !video);
-    // The gift-pack bar is the shop's offer.
-    MetaScreens::SetShown(giftBar, false);
+    // Kept out on one platform only; elsewhere the bar decides itself whether it shows.
+    if (game->IsIOSVersion()) MetaScreens::SetShown(giftBar, false);
 }
 
 void ClaimStarUIView::MoveArrow(float deltaSeconds) {

@@ -67,6 +67,7 @@ void LevelCompleteUIView::InitAfterShow() {
     }
     com::velmora::ChannelSDK::GooglePlayNotificationManager::Init();
     if (WinStreakManager* streak = WinStreakManager::Instance()) streak->AddWinStreak();
+    if (BuyGiftBar && BuyGiftBar->IsShowing()) ++checkCanShowNative;
     if (checkCanShowNative == 0) game->ShowNative("levelcomplete");
 }
 

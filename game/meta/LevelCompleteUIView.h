@@ -7,6 +7,7 @@
 #include "engine/Slider.h"
 #include "engine/Text.h"
 #include "game/level/models/MatchContext.h"
+#include "game/meta/BuyGiftBar.h"
 #include "game/ui/AutoUIInject.h"
 #include "game/ui/widgets/EventTriggerListener.h"
 
@@ -16,6 +17,8 @@ public:
     engine::Ref<engine::Text> RewardText, ProgressText;
     engine::Ref<engine::Slider> ProgressBar;
     engine::Ref<engine::SceneObject> ProgressBarContainer, BoxObj;
+    // The gift-pack offer; while it shows, no native ad shows beside it.
+    engine::Ref<::BuyGiftBar> BuyGiftBar;
 
     float ToProgress = 0;
     bool NeedAddValue = false;
@@ -36,7 +39,8 @@ public:
             .Field("ProgressBarContainer", &V::ProgressBarContainer, AutoUIInject::Path("Panel/ProgressBarContainer"))
             .Field("ProgressBar", &V::ProgressBar, AutoUIInject::Path("Panel/ProgressBarContainer/ProgressBar"))
             .Field("ProgressText", &V::ProgressText, AutoUIInject::Path("Panel/ProgressBarContainer/ProgressBar/ProgressText"))
-            .Field("BoxObj", &V::BoxObj, AutoUIInject::Path("Panel/ProgressBarContainer/BoxObj"));
+            .Field("BoxObj", &V::BoxObj, AutoUIInject::Path("Panel/ProgressBarContainer/BoxObj"))
+            .Field("BuyGiftBar", &V::BuyGiftBar, AutoUIInject::Path("Panel/BuyGiftBar"));
     }
 
 private:

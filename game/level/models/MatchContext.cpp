@@ -26,6 +26,7 @@
 #include "game/meta/SelectLanguageUIView.h"
 #include "game/meta/ShopUIView.h"
 #include "game/meta/SpecialOfferUIView.h"
+#include "game/meta/StartLevelUIView.h"
 
 // The game screens and their mediators, in binding order. A screen joins this list, and only
 // this list, when it is built.
@@ -49,6 +50,7 @@ using MatchScreens = ScreenBindings<ScreenBinding<HomeUIView, HomeUIMediator>,
                                     // The tutorial overlay and the booster's explanation.
                                     ScreenBinding<GuideUIView, GuideUIMediator>,
                                     ScreenBinding<MagicWandUIView, MagicWandUIMediator>,
+                                    ScreenBinding<StartLevelUIView, StartLevelUIMediator>,
                                     // Home's events, chests and settings, and the meta message box.
                                     ScreenBinding<TodayRewardUIView, TodayRewardUIMediator>,
                                     ScreenBinding<TodayWinStreakUIView, TodayWinStreakUIMediator>,

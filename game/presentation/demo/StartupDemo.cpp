@@ -7,12 +7,14 @@
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/SceneObject.h"
+#include "engine/Text.h"
 #include "engine/Time.h"
 #include "game/data/language/LanguageManager.h"
 #include "game/data/remote/GameRemoteConfigManager.h"
 #include "game/data/tables/TableTemplates.h"
 #include "game/debug/AutoPlayer.h"
 #include "game/frame/context/GameContext.h"
+#include "game/frame/context/GameSignalManager.h"
 #include "game/frame/log/LogManager.h"
 #include "game/level/models/GameModel.h"
 #include "game/level/models/PlayerModel.h"
@@ -60,6 +62,10 @@ const std::vector<StartupDemo::Step>& StartupDemo::Timeline() {
         {"leaderboard popup opened by its name", nullptr, &D::OpenLeaderboardPopup, &D::LeaderboardPopupShown, nullptr},
         {"leaderboard popup: close", nullptr, &D::CloseLeaderboardPopup, &D::LeaderboardPopupClosed, nullptr},
         {"Home: rank entry", nullptr, &D::TapRankEntry, &D::LeaderboardShown, &D::CheckNoScreenOpened},
+        {"level start popup opened by its name", nullptr, &D::OpenStartLevel, &D::StartLevelShown, &D::CheckStartLevel},
+        {"level start popup: magic wand", nullptr, &D::OpenMagicWand, &D::MagicWandShown, nullptr},
+        {"magic wand: close", nullptr, &D::CloseMagicWand, &D::MagicWandClosed, nullptr},
+        {"level start popup: play", nullptr, &D::Play, &D::StartLevelClosed, &D::CheckMagicWandUsed},
     };
     return steps;
 }
@@ -72,7 +78,16 @@ StartupDemo* StartupDemo::Begin(bool quitWhenDone) {
     return demo;
 }
 
-void StartupDemo::Start() { StartRoutine(RunAsync(), "RunAsync"); }
+void StartupDemo::Start() {
+    auto& wand = GameSignalManager::Instance()->CommandSignalManager.UseMagicWand;
+    wand.AddListener(context::Signal<>::Listener::WithToken(this, [this] { ++_magicWandUses; }));
+    StartRoutine(RunAsync(), "RunAsync");
+}
+
+void StartupDemo::OnDestroy() {
+    auto& wand = GameSignalManager::Instance()->CommandSignalManager.UseMagicWand;
+    wand.RemoveListener(context::Signal<>::Listener::WithToken(this, [] {}));
+}
 
 engine::Routine StartupDemo::RunAsync() {
     const float bootUntil = engine::Time::Seconds() + BootTimeoutSeconds;
@@ -301,4 +316,44 @@ bool StartupDemo::LeaderboardShown() const { return sdk::GamesService::Leaderboa
 void StartupDemo::CheckNoScreenOpened() {
     LogManager::LogInfo(LogPrefix, "games service leaderboard shown");
     if (Active(UIDefine::Name::RankList)) Fail("the rank entry opened the leaderboard popup");
+}
+
+// --- the level start popup ---
+
+void StartupDemo::OpenStartLevel() {
+    _pausedBefore = GameModel::Instance()->IsPaused;
+    MetaScreens::Open(UIDefine::Name::StartLevel);
+}
+
+bool StartupDemo::StartLevelShown() const { return Active(UIDefine::Name::StartLevel); }
+
+void StartupDemo::CheckStartLevel() {
+    UIView* view = UIModel::Instance()->GetActiveUI(UIDefine::Name::StartLevel);
+    engine::Transform* label = view ? view->GetTransform()->Find("Panel/Ribbon/levelTxt") : nullptr;
+    auto* text = label ? label->GetComponent<engine::Text>() : nullptr;
+    LogManager::LogInfo(LogPrefix, "level start popup reads ", text ? text->text() : std::string("nothing"));
+    if (!text || text->text().find(std::to_string(PlayerModel::Instance()->Level())) == std::string::npos)
+        Fail("the level start popup does not show the player's level");
+}
+
+void StartupDemo::OpenMagicWand() { Tap(UIDefine::Name::StartLevel, "Panel/magicAlertBtn"); }
+
+bool StartupDemo::MagicWandShown() const { return Active(UIDefine::Name::MagicWand); }
+
+void StartupDemo::CloseMagicWand() { Tap(UIDefine::Name::MagicWand, "Panel/Quit"); }
+
+bool StartupDemo::MagicWandClosed() const { return !Active(UIDefine::Name::MagicWand) && Active(UIDefine::Name::StartLevel); }
+
+void StartupDemo::Play() {
+    _magicWandUses = 0;
+    Tap(UIDefine::Name::StartLevel, "Panel/playBtn");
+}
+
+bool StartupDemo::StartLevelClosed() const { return !Active(UIDefine::Name::StartLevel); }
+
+void StartupDemo::CheckMagicWandUsed() {
+    LogManager::LogInfo(LogPrefix, "magic wand asked for ", std::to_string(_magicWandUses), " time(s)");
+    if (_magicWandUses != 1) Fail("the play button did not ask for the magic wand once");
+    // The popup holds the level it stands over; at Home there is none to hold.
+    GameModel::Instance()->IsPaused = _pausedBefore;
 }

@@ -4,7 +4,8 @@
 // language list every time), chooses Japanese on the list when it is offered and goes back to
 // the first language through the settings, then opens the rating prompt and the leaderboard
 // popup by their names, taps through them as a player would, and taps Home's rank entry, which
-// shows the games service's leaderboard. Each step logs one line ("StartupDemo: <seconds> s
+// shows the games service's leaderboard. Last it opens the level start popup by its name, taps
+// its magic-wand button (the wand's explanation, closed again) and its play button. Each step logs one line ("StartupDemo: <seconds> s
 // <step>"); it prints "StartupDemo: done" at Home, and a demo run (`tilegame --demo startup`)
 // then quits.
 #include <cstddef>
@@ -49,6 +50,7 @@ public:
 
 protected:
     void Start() override;
+    void OnDestroy() override;
 
 private:
     engine::Routine RunAsync();
@@ -99,6 +101,16 @@ private:
     void TapRankEntry();
     bool LeaderboardShown() const;
     void CheckNoScreenOpened();
+    void OpenStartLevel();
+    bool StartLevelShown() const;
+    void CheckStartLevel();
+    void OpenMagicWand();
+    bool MagicWandShown() const;
+    void CloseMagicWand();
+    bool MagicWandClosed() const;
+    void Play();
+    bool StartLevelClosed() const;
+    void CheckMagicWandUsed();
 
     bool _quitWhenDone = false;
     bool _finished = false;
@@ -113,5 +125,7 @@ private:
     std::string _firstLanguage;
     std::size_t _urlsBefore = 0;
     int _leaderboardShowsBefore = 0;
+    int _magicWandUses = 0;
+    bool _pausedBefore = false;
 };
 ENGINE_COMPONENT(StartupDemo);

@@ -1,7 +1,8 @@
 // The popups of the road in the window: the booster guide over level 5 and the booster offer,
 // kept as PNGs in the build folder and held against their scene (the hole of the overlay shows
 // the booster button undarkened, the panel of the offer is drawn where it stands), and the
-// background music heard in the samples SDL's disk driver wrote while Home stands.
+// background music heard in the samples SDL's disk driver wrote while Home stands, and level
+// complete with its gift-pack bar under the buttons.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -28,6 +29,8 @@
 #include "game/level/models/GameModel.h"
 #include "game/data/save/GameRecord.h"
 #include "game/level/models/PlayerModel.h"
+#include "game/meta/LevelCompleteUIView.h"
+#include "game/meta/MetaScreens.h"
 #include "game/ui/screens/UIModel.h"
 #include "tests/engine/render/WindowGame.h"
 #include "tests/support/TestWorld.h"
@@ -136,6 +139,41 @@ TEST_F(RoadScreensTest, TheBackgroundMusicIsHeardWhileHomeStands) {
     EXPECT_LE(peak, 1.0f);
     // Silence before the game started: the music comes from Home, not from the device.
     EXPECT_EQ(samples[0], 0.0f);
+}
+
+TEST_F(RoadScreensTest, LevelCompleteShowsTheGiftPackBarUnderItsButtons) {
+    {
+        GameRecord owned;
+        owned.Role()->shop->isBuyRemoveAD = true;
+        owned.Role()->Level = 20;
+        owned.SaveRole();
+    }
+    Start();
+    ASSERT_NO_FATAL_FAILURE(ToHome());
+    // Home's first guide and its chain stay out of the picture.
+    PlayerModel::Instance()->GuideFinish(GuideID::ClickPlayButton);
+    for (Name popup : {Name::Guide, Name::PiggyBank, Name::SpecialOffer, Name::BuyPack, Name::TodayWinStreak})
+        if (Active(popup)) MetaScreens::Close(popup);
+    Wait(0.5f);
+    MetaScreens::Open(Name::LevelComplete);
+    ASSERT_TRUE(RunUntil([] { return Active(Name::LevelComplete); }, 120));
+    Wait(1.5f);
+    if (Active(Name::UnlockCard)) MetaScreens::Close(Name::UnlockCard);
+    Wait(0.5f);
+    auto* view = dynamic_cast<LevelCompleteUIView*>(UIModel::Instance()->GetActiveUI(Name::LevelComplete));
+    ASSERT_TRUE(view && view->BuyGiftBar && view->BuyGiftBar->IsShowing());
+    Shoot("LevelComplete-GiftBar");
+    // The bar's own tint between its reward cells and its button, the price in the accent colour,
+    // and the bar below the home button.
+    const Vector2 bar = CentreOf(Name::LevelComplete, "Panel/BuyGiftBar/Root");
+    const Color32 tint = At(bar + Units({122, -50}));
+    EXPECT_GT(tint.r, 230);
+    EXPECT_LT(tint.b, 230);
+    EXPECT_GT(tint.b, 180);
+    const Color32 buy = At(CentreOf(Name::LevelComplete, "Panel/BuyGiftBar/Root/BuyBtn") + Units({-60, 20}));
+    EXPECT_GT(buy.r, 200);
+    EXPECT_LT(buy.b, 120);
+    EXPECT_LT(bar.y + Units({0, 70}).y, CentreOf(Name::LevelComplete, "Panel/HomeGrey").y - Units({0, 42}).y);
 }
 
 }  // namespace

@@ -28,6 +28,8 @@
 #include "game/services/analytics/ThinkSDK.h"
 #include "game/services/native/GameGPManager.h"
 #include "game/meta/LevelCompleteUIView.h"
+#include "game/meta/MetaScreens.h"
+#include "game/meta/StartLevelUIView.h"
 #include "game/ui/SortingLayers.h"
 #include "game/ui/screens/UIModel.h"
 #include "game/ui/screens/UISignalManager.h"
@@ -302,6 +304,61 @@ TEST_F(LevelPopupsTest, AWonFirstLevelReportsTheScoreActivatesTheInstallAndPlans
     EXPECT_EQ(push.Pending().at(2).delaySeconds, 1800);
     // Level 2 reached: the first level's end counts for the activation.
     EXPECT_EQ(Events("GuideFinish"), 1);
+}
+
+TEST_F(LevelPopupsTest, TheLevelStartPopupShowsTheLevelOpensTheWandsExplanationAndItsPlayButtonAsksForTheWand) {
+    // Home's first guide would take the taps.
+    PlayerModel::Instance()->GuideFinish(GuideID::ClickPlayButton);
+    Wait(1);
+    if (Active(Name::Guide)) MetaScreens::Close(Name::Guide);
+    PlayerModel::Instance()->SetLevel(7);
+    int wands = 0;
+    auto& wand = GameSignalManager::Instance()->CommandSignalManager.UseMagicWand;
+    wand.AddListener(context::Signal<>::Listener::WithToken(&wands, [&wands] { ++wands; }));
+    MetaScreens::Open(Name::StartLevel);
+    Wait(0.5f);
+    ASSERT_TRUE(Active(Name::StartLevel));
+    EXPECT_EQ(TextOf(Name::StartLevel, "Panel/Ribbon/levelTxt"), "Level 7");
+    EXPECT_EQ(TextOf(Name::StartLevel, "Panel/playBtn/Text"), "Start");
+    // The wand's progress shows only with the wand feature, which is off.
+    EXPECT_FALSE(Shown(Name::StartLevel, "Panel/magicWand"));
+    EXPECT_TRUE(GameModel::Instance()->IsPaused);
+
+    Press(Name::StartLevel, "Panel/magicAlertBtn");
+    ASSERT_TRUE(Active(Name::MagicWand));
+    Press(Name::MagicWand, "Panel/Quit");
+    EXPECT_FALSE(Active(Name::MagicWand));
+    EXPECT_TRUE(Active(Name::StartLevel));
+    EXPECT_EQ(wands, 0);
+
+    Press(Name::StartLevel, "Panel/playBtn");
+    EXPECT_FALSE(Active(Name::StartLevel));
+    EXPECT_EQ(wands, 1);
+    wand.RemoveListener(context::Signal<>::Listener::WithToken(&wands, [] {}));
+    GameModel::Instance()->IsPaused = false;
+}
+
+TEST_F(LevelPopupsTest, TheWandsProgressFollowsTheWinsInARow) {
+    MetaScreens::Open(Name::StartLevel);
+    Wait(0.5f);
+    auto* view = dynamic_cast<StartLevelUIView*>(ViewOf(Name::StartLevel));
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        int wins;
+        const char* text;
+        float progress;
+        bool no;
+    };
+    for (const Case& c : {Case{0, "0/3", 0, true}, Case{1, "1/3", 0.33f, false}, Case{2, "2/3", 0.66f, false},
+                          Case{3, "3/3", 1, false}, Case{7, "3/3", 1, false}}) {
+        SCOPED_TRACE(c.wins);
+        view->ShowMagicProgress(c.wins);
+        EXPECT_EQ(view->magicValueText->text(), c.text);
+        EXPECT_FLOAT_EQ(view->magicProgressBar->Value(), c.progress);
+        EXPECT_EQ(view->magicImgNo->ActiveSelf(), c.no);
+        EXPECT_EQ(view->magicImgYes->ActiveSelf(), !c.no);
+    }
+    GameModel::Instance()->IsPaused = false;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
+#include "game/data/language/LanguageManager.h"
 #include "game/core/PathUtils.h"
 #include "game/data/save/GameRecord.h"
 #include "game/data/tables/TableTemplates.h"
@@ -20,8 +21,11 @@
 #include "game/level/board/Game3DControl.h"
 #include "game/level/models/GameModel.h"
 #include "game/level/models/PlayerModel.h"
+#include "game/meta/BuyGiftBar.h"
 #include "game/meta/BuyPackUIView.h"
+#include "game/meta/ClaimStarUIView.h"
 #include "game/meta/HomeUIView.h"
+#include "game/meta/LevelCompleteUIView.h"
 #include "game/meta/MetaScreens.h"
 #include "game/meta/PiggyBankUIView.h"
 #include "game/meta/ShopUIView.h"
@@ -399,6 +403,151 @@ TEST_F(ShopScreensTest, TheShopListsThePeriodsPacksFirstBoosterPacksFromFifteenH
     PlayerModel::Instance()->SetLevel(20);
     Press(Name::Home, "Top/shopBtn");
     EXPECT_EQ(count(TableTemplateShopgift::BuyInfiniteHeartList), static_cast<int>(TableTemplateShopgift::BuyInfiniteHeartList.size()));
+}
+
+// The offer bars of the two popups after a won level, opened over Home.
+class OfferBarTest : public ShopScreensTest {
+protected:
+    static BuyGiftBar* BarOf(Name host) {
+        UIView* view = ViewOf(host);
+        if (auto* complete = dynamic_cast<LevelCompleteUIView*>(view)) return complete->BuyGiftBar.Get();
+        auto* claim = dynamic_cast<ClaimStarUIView*>(view);
+        return claim && claim->giftBar ? claim->giftBar->GetComponent<BuyGiftBar>() : nullptr;
+    }
+    static const char* BuyPath(Name host) {
+        return host == Name::LevelComplete ? "Panel/BuyGiftBar/Root/BuyBtn" : "Panel/giftBar/Root/BuyBtn";
+    }
+    void Reopen(Name host) {
+        if (Active(host)) MetaScreens::Close(host);
+        Wait(0.5f);
+        MetaScreens::Open(host);
+        Wait(0.5f);
+        if (Active(Name::UnlockCard)) MetaScreens::Close(Name::UnlockCard);
+    }
+    static void SetBought(bool pack1, bool pack2) {
+        ShopManager::Instance()->Prefs()->HaveBuyGift1 = pack1;
+        ShopManager::Instance()->Prefs()->HaveBuyGift2 = pack2;
+    }
+    static TableTemplateShopgift* Pack(int id) {
+        for (TableTemplateShopgift* gift : TableTemplateShopgift::GiftPackList)
+            if (gift->TemplateId() == id) return gift;
+        return nullptr;
+    }
+    static int CoinsOf(const std::vector<ItemReward>& list) {
+        int coins = 0;
+        for (const ItemReward& line : list)
+            if (line.gameItem == GameItem::Coin) coins += line.value;
+        return coins;
+    }
+};
+
+TEST_F(OfferBarTest, TheBarShowsTheSpecialOfferOrThePackNotBoughtAndHidesWhenNothingIsLeftToSell) {
+    ASSERT_NO_FATAL_FAILURE(StartAt(20, false));
+    ShopManager* shop = ShopManager::Instance();
+    const int pack1 = shop->ShopGiftID1(), pack2 = shop->ShopGiftID2();
+    ASSERT_NE(Pack(pack1), nullptr);
+    ASSERT_NE(Pack(pack2), nullptr);
+    enum Offer { None, Pack1, Pack2, EitherPack, SpecialAD };
+    struct Case {
+        Name host;
+        int level;
+        bool adsRemoved, bought1, bought2;
+        Offer offer;
+    };
+    const Case cases[] = {
+        {Name::LevelComplete, 14, false, false, false, None},  // the special offer is not open yet
+        {Name::LevelComplete, 20, false, false, false, EitherPack},
+        {Name::LevelComplete, 20, true, true, false, Pack2},
+        {Name::LevelComplete, 20, false, false, true, Pack1},
+        {Name::LevelComplete, 20, false, true, true, None},
+        {Name::ClaimStar, 20, false, true, true, SpecialAD},
+        {Name::ClaimStar, 8, false, false, false, SpecialAD},
+        {Name::ClaimStar, 8, true, false, false, None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(UINameText(c.host)) + " level " + std::to_string(c.level) + " offer " + std::to_string(c.offer));
+        PlayerModel::Instance()->SetLevel(c.level);
+        shop->SetIsBuyRemoveAD(c.adsRemoved);
+        SetBought(c.bought1, c.bought2);
+        ASSERT_NO_FATAL_FAILURE(Reopen(c.host));
+        BuyGiftBar* bar = BarOf(c.host);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->IsShowing(), c.offer != None);
+        EXPECT_EQ(Shown(c.host, BuyPath(c.host)), c.offer != None);
+        if (c.host == Name::LevelComplete) {
+            // A showing bar keeps the native ad away.
+            auto* view = dynamic_cast<LevelCompleteUIView*>(ViewOf(c.host));
+            const int unlock = c.level == GameModel::Instance()->UnlockCardNextLevel ? 1 : 0;
+            EXPECT_EQ(view->checkCanShowNative, unlock + (c.offer != None ? 1 : 0));
+        }
+        if (c.offer == None) continue;
+        const std::string price = TextOf(c.host, (std::string(BuyPath(c.host)) + "/Text").c_str());
+        if (c.offer == SpecialAD) {
+            const TableTemplateShop* offer = TableTemplateShop::SpecialAD;
+            ASSERT_NE(offer, nullptr);
+            EXPECT_EQ(bar->shopConfig, offer);
+            EXPECT_EQ(price, ShopItem::PriceText(*offer));
+            int cells = 0;
+            for (const auto& item : bar->items) cells += item->ActiveSelf() ? 1 : 0;
+            EXPECT_EQ(cells, static_cast<int>(offer->rewardList.size()));
+            continue;
+        }
+        ASSERT_NE(bar->shopGiftConfig, nullptr);
+        const int shown = bar->shopGiftConfig->TemplateId();
+        if (c.offer == Pack1) EXPECT_EQ(shown, pack1);
+        if (c.offer == Pack2) EXPECT_EQ(shown, pack2);
+        if (c.offer == EitherPack) EXPECT_TRUE(shown == pack1 || shown == pack2) << shown;
+        EXPECT_EQ(bar->shopConfig, shop->GetConfig(bar->shopGiftConfig->ShopID));
+        EXPECT_EQ(price, bar->shopGiftConfig->LocalPrice());
+        EXPECT_EQ(bar->titleTxt->text(), LanguageManager::GetText(bar->shopGiftConfig->TitleLanguageID));
+        // Six reward lines: the coins take a pooled cell like the rest.
+        ASSERT_EQ(bar->shopGiftConfig->rewardList.size(), 6u);
+        EXPECT_EQ(bar->itemPool.UsedCount(), 6);
+        EXPECT_FALSE(bar->coinItem->ActiveSelf());
+    }
+}
+
+TEST_F(OfferBarTest, APackBoughtFromTheBarGrantsOnceAtItsAnswerAndAFailedOrCancelledOneChangesNothing) {
+    ASSERT_NO_FATAL_FAILURE(StartAt(20));
+    ShopManager* shop = ShopManager::Instance();
+    SetBought(true, false);
+    ASSERT_NO_FATAL_FAILURE(Reopen(Name::LevelComplete));
+    BuyGiftBar* bar = BarOf(Name::LevelComplete);
+    ASSERT_TRUE(bar && bar->IsShowing());
+    TableTemplateShopgift* pack = Pack(shop->ShopGiftID2());
+    ASSERT_EQ(bar->shopGiftConfig, pack);
+    const int packCoins = CoinsOf(pack->rewardList);
+    ASSERT_GT(packCoins, 0);
+
+    for (sdk::PurchaseAnswer answer : {sdk::PurchaseAnswer::Fail, sdk::PurchaseAnswer::Cancel}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        Answers(answer);
+        const int before = Coins();
+        Press(Name::LevelComplete, BuyPath(Name::LevelComplete));
+        Answer();
+        EXPECT_EQ(Coins(), before);
+        EXPECT_FALSE(shop->HaveBuyGift2());
+        EXPECT_FALSE(GameModel::Instance()->IsBuying);
+        EXPECT_TRUE(bar->IsShowing());
+        EXPECT_EQ(bar->shopGiftConfig, pack);
+    }
+
+    Answers(sdk::PurchaseAnswer::Ok);
+    const int before = Coins();
+    const int stored = Stored().Role()->GoldCoin;
+    Press(Name::LevelComplete, BuyPath(Name::LevelComplete));
+    Answer();
+    // A second answer drain and more frames grant nothing more.
+    sdk::PurchaseStandIn::Drain();
+    Wait(0.5f);
+    EXPECT_EQ(Coins(), before + packCoins);
+    EXPECT_EQ(Stored().Role()->GoldCoin, stored + packCoins);
+    EXPECT_TRUE(shop->HaveBuyGift2());
+    EXPECT_EQ(bar->buyCompleted, shop->GetConfig(pack->ShopID));
+    // Both packs of the period are bought: the bar has nothing left to offer.
+    EXPECT_FALSE(bar->IsShowing());
+    EXPECT_FALSE(Shown(Name::LevelComplete, BuyPath(Name::LevelComplete)));
+    EXPECT_TRUE(Active(Name::LevelComplete));
 }
 
 }  // namespace
