@@ -69,6 +69,8 @@ constexpr RoadButton kHomePopups[] = {
     {UIDefine::Name::MatchMessageBox, "Panel/Confirm"},
     {UIDefine::Name::GetReward, "Panel/claimBtn"},
     {UIDefine::Name::GetBox, "Panel/claimBtn"},
+    // Opens the box, then closes the popup with the hearts claimed.
+    {UIDefine::Name::TodayReward, "Panel/claimBtn"},
     {UIDefine::Name::TodayWinStreakHelp, "Panel/Quit"},
     {UIDefine::Name::TrailerTodayWinStreak, "Panel/Quit"},
     // Claims a waiting box, else starts the next level.

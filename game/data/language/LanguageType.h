@@ -44,6 +44,7 @@ enum class LanguageId : std::int32_t {
     WinStreakTitle = 700, WinStreakInfo = 701, WinStreakTrailerInfo = 702, HowToPlay = 703, WinStreakHelpInfo = 704,
     ChestTitle = 705, RewardTitle = 706, SettingTitle = 707, Music = 708, SoundEffects = 709, Vibration = 710,
     Language = 711, Support = 712,
+    TodayRewardTitle = 720,
 };
 GAME_ENUM(LanguageId, LEVEL, Open, HaveClaimed, HaveBought, Claim, SPECIAL_OFFER, MASTER_BUNDLE, REMOVE_ADS, FREE_GET,
           BuyFailed, SALE, PiggyBankTip300, PiggyBankTip600, Full, StartGame, OutOfBox, TimeIsUp, Add60Seconds,
@@ -58,4 +59,5 @@ GAME_ENUM(LanguageId, LEVEL, Open, HaveClaimed, HaveBought, Claim, SPECIAL_OFFER
           NotificationInfo3, NotificationInfo4, NotificationInfo5,
           SelectLanguageTitle, Confirm, Loading, RateTitle, RateInfo, RateNow, RateLater, RankListTitle,
           WinStreakTitle, WinStreakInfo, WinStreakTrailerInfo, HowToPlay, WinStreakHelpInfo, ChestTitle, RewardTitle,
-          SettingTitle, Music, SoundEffects, Vibration, Language, Support)
+          SettingTitle, Music, SoundEffects, Vibration, Language, Support,
+          TodayRewardTitle)

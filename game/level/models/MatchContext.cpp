@@ -20,6 +20,7 @@
 #include "game/meta/PauseUIView.h"
 #include "game/meta/PiggyBankUIView.h"
 #include "game/meta/SettingUIView.h"
+#include "game/meta/TodayRewardUIView.h"
 #include "game/meta/TodayWinStreakUIView.h"
 #include "game/meta/RemoteMessageUIView.h"
 #include "game/meta/RemoveADUIView.h"
@@ -53,6 +54,7 @@ using MatchScreens = ScreenBindings<ScreenBinding<HomeUIView, HomeUIMediator>,
                                     ScreenBinding<MagicWandUIView, MagicWandUIMediator>,
                                     ScreenBinding<StartLevelUIView, StartLevelUIMediator>,
                                     // Home's events, chests and settings, and the meta message box.
+                                    ScreenBinding<TodayRewardUIView, TodayRewardUIMediator>,
                                     ScreenBinding<TodayWinStreakUIView, TodayWinStreakUIMediator>,
                                     ScreenBinding<TrailerTodayWinStreakUIView, TrailerTodayWinStreakUIMediator>,
                                     ScreenBinding<TodayWinStreakHelpUIView, TodayWinStreakHelpUIMediator>,

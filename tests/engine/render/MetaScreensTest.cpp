@@ -1,7 +1,7 @@
-// Home's settings, an opened chest, the rating prompt and the leaderboard popup in the window,
-// kept as PNGs in the build folder and held against their scene: the switches drawn green while
-// on and grey once off, the chest's reward line drawn once it popped in, the popups' buttons in
-// their colours.
+// Home's settings, an opened chest, the daily reward's opened box, the rating prompt and the
+// leaderboard popup in the window, kept as PNGs in the build folder and held against their scene:
+// the switches drawn green while on and grey once off, the chest's reward line drawn once it
+// popped in, the daily hearts raised above their box, the popups' buttons in their colours.
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -18,6 +18,7 @@
 #include "game/debug/AutoPlayer.h"
 #include "game/level/board/Game3DControl.h"
 #include "game/meta/MetaScreens.h"
+#include "game/meta/events/TodayRewardManager.h"
 #include "game/ui/screens/UIModel.h"
 #include "tests/engine/render/WindowGame.h"
 #include "tests/support/TestWorld.h"
@@ -103,6 +104,21 @@ TEST_F(MetaScreensTest, TheRatingPromptAndTheLeaderboardPopupDrawTheirButtons) {
     EXPECT_TRUE(quit.r > 180 && quit.g < 120 && quit.b < 120) << "the close button in red";
     const Color32 ribbon = At(InsideLeftOf(Name::RankList, "Panel/Ribbon"));
     EXPECT_TRUE(ribbon.g > 100 && ribbon.b > 100 && ribbon.r < 90) << "the teal ribbon";
+}
+
+
+TEST_F(MetaScreensTest, TheOpenedDailyBoxRaisesItsHeartsAboveIt) {
+    MetaScreens::Open(Name::TodayReward, {12, TodayRewardManager::Instance()->GetTodayRewardConfig(12)});
+    ASSERT_TRUE(RunUntil([] { return Active(Name::TodayReward); }, 120));
+    Wait(0.5f);
+    Press(Name::TodayReward, "Panel/claimBtn");
+    Wait(2.5f);
+    Shoot("TodayReward-Opened");
+    // The heart's left lobe, clear of its label, in the hearts' red above the box.
+    const Color32 heart = At(CentreOf(Name::TodayReward, "Panel/RewardRoot/Reward") + Units({-40, 40}));
+    EXPECT_TRUE(heart.r > 200 && heart.g < 130 && heart.b < 160) << "the raised heart";
+    const Color32 claim = At(InsideLeftOf(Name::TodayReward, "Panel/claimBtn"));
+    EXPECT_TRUE(claim.r > 200 && claim.g > 90 && claim.g < 180 && claim.b < 110) << "claim in the accent";
 }
 
 }  // namespace

@@ -73,6 +73,9 @@ protected:
             GameRecord record;
             record.Role()->shop->isBuyRemoveAD = true;
             record.Role()->GuideInfo = "1,3,4";
+            // Today's daily rewards are claimed: the chain goes to the event screens.
+            record.Role()->todayRewardTime = PlayerModel::TodayKey();
+            record.Role()->todayRewardIds = "1,2,";
             if (edit) edit(*record.Role());
             record.SaveRole();
         }

@@ -494,9 +494,13 @@ TEST_F(OfferBarTest, TheBarShowsTheSpecialOfferOrThePackNotBoughtAndHidesWhenNot
         }
         ASSERT_NE(bar->shopGiftConfig, nullptr);
         const int shown = bar->shopGiftConfig->TemplateId();
-        if (c.offer == Pack1) EXPECT_EQ(shown, pack1);
-        if (c.offer == Pack2) EXPECT_EQ(shown, pack2);
-        if (c.offer == EitherPack) EXPECT_TRUE(shown == pack1 || shown == pack2) << shown;
+        if (c.offer == Pack1) {
+            EXPECT_EQ(shown, pack1);
+        } else if (c.offer == Pack2) {
+            EXPECT_EQ(shown, pack2);
+        } else if (c.offer == EitherPack) {
+            EXPECT_TRUE(shown == pack1 || shown == pack2) << shown;
+        }
         EXPECT_EQ(bar->shopConfig, shop->GetConfig(bar->shopGiftConfig->ShopID));
         EXPECT_EQ(price, bar->shopGiftConfig->LocalPrice());
         EXPECT_EQ(bar->titleTxt->text(), LanguageManager::GetText(bar->shopGiftConfig->TitleLanguageID));

@@ -157,8 +157,8 @@ TEST_F(LanguageManagerTest, LabelTextsTurnMarkupIntoLinesAndFillNumberedArgument
 
 TEST_F(LanguageManagerTest, TheTextIdsAreTheNamedRows) {
     const auto& table = EnumTableOf<LanguageId>();
-    EXPECT_EQ(table.Names().size(), 101u);
-    EXPECT_EQ(table.Values().size(), 101u);
+    EXPECT_EQ(table.Names().size(), 102u);
+    EXPECT_EQ(table.Values().size(), 102u);
     EXPECT_EQ(*table.NameOf(LanguageId::NotificationInfo5), "NotificationInfo5");
     EXPECT_EQ(static_cast<int>(LanguageId::HardLevel), 523);
 }
