@@ -6,6 +6,7 @@
 #include "game/data/language/LanguageManager.h"
 #include "game/data/tables/TableTemplates.h"
 #include "game/frame/context/GameSignalManager.h"
+#include "game/level/models/GameItem.h"
 #include "game/meta/MetaScreens.h"
 #include "game/meta/shop/ShopManager.h"
 #include "game/meta/widgets/RewardItem.h"
@@ -13,10 +14,6 @@
 namespace {
 
 GameSignalManager::CommandManager& Signals() { return GameSignalManager::Instance()->CommandSignalManager; }
-
-bool IsBooster(GameItem item) {
-    return item == GameItem::Hint || item == GameItem::Freeze || item == GameItem::Undo || item == GameItem::Shuffle;
-}
 
 }  // namespace
 

@@ -52,7 +52,7 @@ void SetIcon(const engine::Ref<engine::Image>& image, SpriteId id) {
 }  // namespace
 
 bool BuyPropsUIView::IsBooster() const {
-    return Item == GameItem::Hint || Item == GameItem::Freeze || Item == GameItem::Undo || Item == GameItem::Shuffle;
+    return ::IsBooster(Item);
 }
 
 void BuyPropsUIView::InitAfterShow() {

@@ -17,6 +17,11 @@ enum class GameItem : std::int32_t {
     RevmoveAD = 99,
 };
 
+// One of the four boosters of the level's booster row.
+constexpr bool IsBooster(GameItem item) {
+    return item == GameItem::Hint || item == GameItem::Freeze || item == GameItem::Undo || item == GameItem::Shuffle;
+}
+
 struct ItemChangeData {
     GameItem gameItem = GameItem::NONE;
     int changeBeforeValue = 0;

@@ -114,7 +114,9 @@ TEST_F(UIDynamicEffectTest, OpensPastThePerNameLimitDestroyTheOldest) {
         const auto& group = Group(UIDynamicEffectName::Prompt).Controllers;
         ASSERT_EQ(group.size(), c.kept) << c.limit;
         EXPECT_EQ(destroyed, c.opens - static_cast<int>(c.kept)) << c.limit;
-        if (c.kept > 0) EXPECT_EQ(group.back(), opened.back());
+        if (c.kept > 0) {
+            EXPECT_EQ(group.back(), opened.back());
+        }
         if (c.limit == 1) {
             EXPECT_FALSE(opened[0]->Active());
             EXPECT_TRUE(opened[1]->Active());
@@ -124,7 +126,9 @@ TEST_F(UIDynamicEffectTest, OpensPastThePerNameLimitDestroyTheOldest) {
             opened[0]->PlayDefault();
             Frames(2);
             EXPECT_EQ(Group(UIDynamicEffectName::Prompt).PrefabPool->QueuedCount(), 1);
-            if (TweenGroup* gone = opened[0]->View()) EXPECT_FALSE(gone->GetSceneObject()->ActiveSelf());
+            if (TweenGroup* gone = opened[0]->View()) {
+                EXPECT_FALSE(gone->GetSceneObject()->ActiveSelf());
+            }
             effects->Destroy(opened[0].get());  // already gone: no second destroy event
             EXPECT_EQ(destroyed, 1);
         }

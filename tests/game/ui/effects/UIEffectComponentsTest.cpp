@@ -107,7 +107,9 @@ TEST_F(UIEffectComponentsTest, ASweepRunsItsCountAtItsIntervalsAndStopsOnDisable
         engine::Vector2 offset = material->GetTextureOffset(SpriteFlowlightDelayAdditiveNewSeting::FlowlightTexName);
         if (offset.x >= 0.999f && !atEnd) ++sweeps;
         atEnd = offset.x >= 0.999f;
-        if (i == 27) EXPECT_EQ(offset, (engine::Vector2{0, 0})) << "the first sweep starts 0.2 + 0.4 s after enabling";
+        if (i == 27) {
+            EXPECT_EQ(offset, (engine::Vector2{0, 0})) << "the first sweep starts 0.2 + 0.4 s after enabling";
+        }
     }
     EXPECT_EQ(sweeps, 3);
     EXPECT_FLOAT_EQ(material->GetTextureOffset("_FlowlightTex").y, 1);
