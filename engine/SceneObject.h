@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Component.h"
@@ -83,7 +84,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroying) return t;
+            if (auto* t = Cast<T>(c.get()); t && !c->_destroying) return t;
         return nullptr;
     }
     template <class T>
@@ -103,6 +104,17 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
 private:
+    // A component as a T, or null. A final T has no subclasses: its own type is compared
+    // (a lookup of the board's tiles makes thousands of these a frame, and a failing
+    // dynamic_cast walks the whole hierarchy).
+    template <class T>
+    static T* Cast(Component* c) {
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
+
     friend class World;
     friend class Transform;
     void Attach(std::unique_ptr<Component> component);

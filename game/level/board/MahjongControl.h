@@ -16,7 +16,7 @@
 #include "engine/Vector.h"
 #include "game/level/leveldata/LevelRecords.h"
 
-class MahjongControl : public engine::Behaviour,
+class MahjongControl final : public engine::Behaviour,
                        public engine::IPointerDownHandler,
                        public engine::IPointerUpHandler,
                        public engine::IPointerExitHandler {

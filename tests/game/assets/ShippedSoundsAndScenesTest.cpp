@@ -24,8 +24,11 @@ TEST_F(ShippedContentTest, EveryAudioRowHasAClipOfItsKind) {
         auto clip = RAudioClipLoader::Load(row->ResourcePath)->Asset();
         ASSERT_NE(clip, nullptr) << row->ResourcePath;
         EXPECT_GT(clip->Length(), 0.0f);
-        if (row->IsLoop) EXPECT_GE(clip->Length(), 4.0f) << "a loop this short would be heard to repeat";
-        else EXPECT_LT(clip->Length(), 3.0f) << row->ResourcePath;
+        if (row->IsLoop) {
+            EXPECT_GE(clip->Length(), 4.0f) << "a loop this short would be heard to repeat";
+        } else {
+            EXPECT_LT(clip->Length(), 3.0f) << row->ResourcePath;
+        }
     }
     EXPECT_GE(rows, 21);
 }

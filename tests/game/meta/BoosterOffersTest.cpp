@@ -66,8 +66,11 @@ protected:
         EXPECT_EQ(game->IsPaused, held);
         const int left = game->LeftSeconds;
         Wait(3);
-        if (held) EXPECT_EQ(game->LeftSeconds, left);
-        else EXPECT_LT(game->LeftSeconds, left);
+        if (held) {
+            EXPECT_EQ(game->LeftSeconds, left);
+        } else {
+            EXPECT_LT(game->LeftSeconds, left);
+        }
     }
     static int Count(GameItem item) { return PlayerModel::Instance()->GetItemCnt(item); }
     static TableTemplateShopgift* FullHintPack() {

@@ -256,8 +256,11 @@ TEST_F(UIScrollViewContentTest, ParticlesOfElementsAreClippedToTheListMaskWhereT
         list->Init(ScrollCellPath, 20, fill, OnDestroy(), {}, {}, false);
         Frames(10);
         ASSERT_FALSE(effects.empty());
-        for (const auto& fx : effects)
-            if (fx) EXPECT_EQ(fx->SharedMaterial()->IsKeywordEnabled("CUT_BOOL"), c.clipped);
+        for (const auto& fx : effects) {
+            if (fx) {
+                EXPECT_EQ(fx->SharedMaterial()->IsKeywordEnabled("CUT_BOOL"), c.clipped);
+            }
+        }
         list->SetScrollbarValue(0.0f, 0);
         const int maskErrors = log.Count(engine::LogType::Error, "not mask component");
         EXPECT_EQ(maskErrors > 0, c.maskErrors);
