@@ -27,16 +27,22 @@
 #include "game/ui/screens/UIModel.h"
 #include "game/ui/screens/UISignalManager.h"
 #include "platform/sdk/NativeStandIns.h"
+#include "tests/game/frame/time/ClockFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
-class StartedGameTest : public WorldTest {
+class StartedGameTest : public ClockTest {
 protected:
     using Name = UIDefine::Name;
     static constexpr float kFrame = 1.0f / 60;
 
     void SetUp() override {
-        WorldTest::SetUp();
+        ClockTest::SetUp();
+        if (startsInSetUp) StartTheGame();
+    }
+
+    // The boot up to Home; `role` edits the saved player (who owns ad removal) before it is read.
+    void StartTheGame(const std::function<void(RoleSetting&)>& role = {}) {
         folder.UseAsDataFolders();
         engine::Application::SetDataPath(TILEGAME_CONTENT_DIR);
         PathUtils::Initialize();
@@ -47,6 +53,7 @@ protected:
         {
             GameRecord owned;
             owned.Role()->shop->isBuyRemoveAD = true;
+            if (role) role(*owned.Role());
             owned.SaveRole();
         }
         UISignalManager::Instance()->OpenUISignal.AddListener(context::Signal<OpenUICommandParam>::Listener::WithToken(
@@ -117,6 +124,8 @@ protected:
         return {p.x, p.y};
     }
 
+    // A fixture that sets the clock or the player first starts the game itself.
+    bool startsInSetUp = true;
     TempFolder folder;
     Game3DControl* board = nullptr;
     // Every screen asked to open, in order.

@@ -29,101 +29,50 @@
 #include "game/ui/screens/UISignalManager.h"
 #include "platform/sdk/NativeStandIns.h"
 #include "platform/skeleton/SkeletonGraphic.h"
-#include "tests/game/frame/time/ClockFixture.h"
+#include "tests/game/meta/StartedGame.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-using Name = UIDefine::Name;
-constexpr float kFrame = 1.0f / 60;
 
-class TodayRewardPopupTest : public ClockTest {
+class TodayRewardPopupTest : public StartedGameTest {
 protected:
+    TodayRewardPopupTest() { startsInSetUp = false; }
     void SetUp() override {
-        ClockTest::SetUp();
+        StartedGameTest::SetUp();
         UseZone("UTC0");
         PinLocal(2026, 3, 5, 12, 30);
     }
     // A returning player at that level; `claimed` the windows already claimed today.
-    void StartTheGame(int level, const std::string& claimed = "") {
-        folder.UseAsDataFolders();
-        engine::Application::SetDataPath(TILEGAME_CONTENT_DIR);
+    void StartAtLevel(int level, const std::string& claimed = "") {
         engine::KeyValueStore::SetMode(engine::StoreMode::File);
-        PathUtils::Initialize();
-        sdk::NativeStandIns::RegisterAll();
         engine::DescribeComponent<engine::PhysicsRaycaster>();
-        SortingLayers::Define();
-        CommonManager::SetTableStartUp([] { return CommonManager::Instance()->DataManager()->RegisterAsync(); });
-        {
-            // No interstitials (the stand-in's ads load on the wall clock).
-            GameRecord record;
-            record.Role()->shop->isBuyRemoveAD = true;
-            record.Role()->GuideInfo = "1,3,4";
-            record.Role()->Level = level;
+        ASSERT_NO_FATAL_FAILURE(StartTheGame([&](RoleSetting& role) {
+            role.GuideInfo = "1,3,4";
+            role.Level = level;
             if (!claimed.empty()) {
-                record.Role()->todayRewardTime = PlayerModel::TodayKey();
-                record.Role()->todayRewardIds = claimed;
+                role.todayRewardTime = PlayerModel::TodayKey();
+                role.todayRewardIds = claimed;
             }
-            record.SaveRole();
-        }
-        UISignalManager::Instance()->OpenUISignal.AddListener(context::Signal<OpenUICommandParam>::Listener::WithToken(
-            this, [this](const OpenUICommandParam& p) { opened.push_back(p.UIName); }));
-        ASSERT_NE(engine::SceneManager::LoadScene("Shell"), nullptr);
-        ASSERT_TRUE(RunUntil([] { return Active(Name::Home); }, 900));
+        }));
         ASSERT_TRUE(RunUntil([] { return engine::FindObjectOfType<Game3DControl>() != nullptr; }, 900));
         Wait(AutoPlayer::BoardSettleSeconds);
     }
-    void TearDown() override {
-        UISignalManager::Instance()->OpenUISignal.RemoveListener(
-            context::Signal<OpenUICommandParam>::Listener::WithToken(this, [](const OpenUICommandParam&) {}));
-        ClockTest::TearDown();
-    }
-
-    static bool Active(Name name) { return UIModel::Instance()->IsUIActive(name); }
-    static UIView* ViewOf(Name name) { return UIModel::Instance()->GetActiveUI(name); }
     static TodayRewardUIView* Popup() { return dynamic_cast<TodayRewardUIView*>(ViewOf(Name::TodayReward)); }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames && !done(); ++i) Runtime().Step(kFrame);
-        return done();
-    }
-    void Wait(float seconds) { Runtime().StepFrames(static_cast<int>(seconds / kFrame) + 1, kFrame); }
-    bool Shown(Name screen, const char* path) {
-        UIView* view = ViewOf(screen);
-        engine::Transform* t = view ? view->GetTransform()->Find(path) : nullptr;
-        return t && t->GetSceneObject()->ActiveInHierarchy();
-    }
-    void Press(Name screen, const char* path) {
-        ASSERT_TRUE(Shown(screen, path)) << UINameText(screen) << " " << path;
-        auto at = AutoPlayer::ScreenCentreOf(ViewOf(screen)->GetTransform()->Find(path));
-        ASSERT_TRUE(at);
-        engine::Input::BeginTouch(0, *at);
-        Runtime().Step(kFrame);
-        engine::Input::EndTouch(0);
-        Runtime().Step(kFrame);
-        Wait(0.3f);
-    }
-    std::string TextOf(Name screen, const char* path) {
-        UIView* view = ViewOf(screen);
-        engine::Transform* t = view ? view->GetTransform()->Find(path) : nullptr;
-        auto* text = t ? t->GetComponent<engine::Text>() : nullptr;
-        return text ? text->text() : std::string("<none>");
-    }
+    void Press(Name screen, const char* path) { StartedGameTest::Press(screen, path, 0.3f); }
     int TimesOpened(Name name) const { return static_cast<int>(std::count(opened.begin(), opened.end(), name)); }
     static std::shared_ptr<RoleSetting> Role() { return PlayerModel::Instance()->GameRecordRole(); }
-
-    TempFolder folder;
-    std::vector<Name> opened;
 };
 
 TEST_F(TodayRewardPopupTest, BelowLevelTwentyThereIsNoOffer) {
-    ASSERT_NO_FATAL_FAILURE(StartTheGame(19));
+    ASSERT_NO_FATAL_FAILURE(StartAtLevel(19));
     Wait(1.0f);
     EXPECT_EQ(TimesOpened(Name::TodayReward), 0);
     EXPECT_EQ(Role()->todayRewardTime, "");
 }
 
 TEST_F(TodayRewardPopupTest, TheNewDaysBoxOpensGrantsTwentyMinutesAndTheChainGoesOn) {
-    ASSERT_NO_FATAL_FAILURE(StartTheGame(20));
+    ASSERT_NO_FATAL_FAILURE(StartAtLevel(20));
     ASSERT_TRUE(RunUntil([] { return Active(Name::TodayReward); }, 120));
     TodayRewardUIView* popup = Popup();
     EXPECT_EQ(popup->h, 12);
@@ -172,7 +121,7 @@ TEST_F(TodayRewardPopupTest, AWindowClaimedTodayIsNotOfferedAgainUntilTheNextOne
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hour << ":" << c.minute);
         PinLocal(2026, 3, 5, c.hour, c.minute);
-        ASSERT_NO_FATAL_FAILURE(StartTheGame(20, "1,"));
+        ASSERT_NO_FATAL_FAILURE(StartAtLevel(20, "1,"));
         Wait(1.0f);
         ASSERT_EQ(Active(Name::TodayReward), c.offered);
         if (c.offered) {
@@ -187,7 +136,7 @@ TEST_F(TodayRewardPopupTest, AWindowClaimedTodayIsNotOfferedAgainUntilTheNextOne
 }
 
 TEST_F(TodayRewardPopupTest, QuitWithoutClaimingReopensOnTheChainsNextStep) {
-    ASSERT_NO_FATAL_FAILURE(StartTheGame(20));
+    ASSERT_NO_FATAL_FAILURE(StartAtLevel(20));
     ASSERT_TRUE(RunUntil([] { return Active(Name::TodayReward); }, 120));
     Press(Name::TodayReward, "Panel/Quit");
     ASSERT_TRUE(RunUntil([] { return Active(Name::TodayReward); }, 60));
@@ -200,7 +149,7 @@ TEST_F(TodayRewardPopupTest, QuitWithoutClaimingReopensOnTheChainsNextStep) {
 }
 
 TEST_F(TodayRewardPopupTest, OpenedWithoutAWindowItGrantsNothingAndShowsAgainClosed) {
-    ASSERT_NO_FATAL_FAILURE(StartTheGame(19));
+    ASSERT_NO_FATAL_FAILURE(StartAtLevel(19));
     MetaScreens::Open(Name::TodayReward);
     ASSERT_TRUE(RunUntil([] { return Active(Name::TodayReward); }, 60));
     EXPECT_EQ(TextOf(Name::TodayReward, "Panel/RewardRoot/Reward/RewardTxt"), "");
