@@ -264,21 +264,28 @@ engine::Routine Game3DControl::CreateModels() {
 
 // --- rules on the tiles ---
 
-std::vector<MahjongControl*> Game3DControl::BoardTiles() const {
+std::vector<MahjongControl*> Game3DControl::BoardTiles(std::vector<board::TileRecord>* records) const {
     std::vector<MahjongControl*> tiles;
     if (!Models) return tiles;
     tiles.reserve(Models->Children().size());
-    for (engine::Transform* child : Models->Children())
-        if (auto* tile = child->GetSceneObject()->GetComponent<MahjongControl>()) tiles.push_back(tile);
+    if (records) records->reserve(Models->Children().size());
+    // A big board's tiles lie scattered in memory, and finding a tile's component follows four
+    // pointers: transform, object, component list, component. The walk asks ahead, one step of
+    // that chain per distance, so the cache misses of several tiles overlap. (In a helper
+    // function GCC drops the prefetches once it is inlined: they stay in the loop.)
+    const std::vector<engine::Transform*>& children = Models->Children();
+    const std::size_t n = children.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) __builtin_prefetch(children[i + 8]->GetSceneObject());
+        if (i + 4 < n) __builtin_prefetch(children[i + 4]->GetSceneObject()->Components().data());
+        if (i + 2 < n)
+            for (const auto& c : children[i + 2]->GetSceneObject()->Components()) __builtin_prefetch(c.get());
+        auto* t = children[i]->GetSceneObject()->GetComponent<MahjongControl>();
+        if (!t) continue;
+        tiles.push_back(t);
+        if (records) records->push_back({t->TileId, t->TemplateId(), t->Layer, t->IndexX, t->IndexY, t->IsPicked(), t->CanPicked()});
+    }
     return tiles;
-}
-
-std::vector<board::TileRecord> Game3DControl::Records(const std::vector<MahjongControl*>& tiles) const {
-    std::vector<board::TileRecord> records;
-    records.reserve(tiles.size());
-    for (const MahjongControl* t : tiles)
-        records.push_back({t->TileId, t->TemplateId(), t->Layer, t->IndexX, t->IndexY, t->IsPicked(), t->CanPicked()});
-    return records;
 }
 
 std::vector<int> Game3DControl::TrayFaces() const {
@@ -294,21 +301,24 @@ nlohmann::json Game3DControl::TrayIds() const {
     return ids;
 }
 
-void Game3DControl::TraceFree() {
+void Game3DControl::TraceFree(std::span<const board::TileRecord> records) {
     if (!PlayTrace::IsOpen()) return;
     nlohmann::json ids = nlohmann::json::array();
-    for (MahjongControl* t : BoardTiles())
-        if (!t->IsPicked() && t->CanPicked()) ids.push_back(t->TileId);
+    for (const board::TileRecord& t : records)
+        if (!t.IsPicked && t.CanPicked) ids.push_back(t.Id);
     PlayTrace::Write("free", {{"ids", ids}});
 }
 
 void Game3DControl::CheckCanPick() {
-    std::vector<MahjongControl*> tiles = BoardTiles();
-    std::vector<board::TileRecord> records = Records(tiles);
+    std::vector<board::TileRecord> records;
+    const std::vector<MahjongControl*> tiles = BoardTiles(&records);
+    std::vector<bool> wasFree(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) wasFree[i] = records[i].CanPicked;
     board::CheckCanPick(records);
+    // Only the tiles whose state changed are visited again.
     for (std::size_t i = 0; i < tiles.size(); ++i)
-        if (!tiles[i]->IsPicked()) tiles[i]->SetCanPicked(records[i].CanPicked);
-    TraceFree();
+        if (!records[i].IsPicked && records[i].CanPicked != wasFree[i]) tiles[i]->SetCanPicked(records[i].CanPicked);
+    TraceFree(records);
 }
 
 bool Game3DControl::CheckCanDelete() {
@@ -521,10 +531,10 @@ engine::Routine Game3DControl::GuidePulse() {
 // --- boosters ---
 
 bool Game3DControl::GetHintList(bool outline) {
-    std::vector<MahjongControl*> tiles = BoardTiles();
+    std::vector<board::TileRecord> records;
+    const std::vector<MahjongControl*> tiles = BoardTiles(&records);
     if (tiles.empty()) return false;
     CancelAutoGameHint();
-    std::vector<board::TileRecord> records = Records(tiles);
     std::vector<int> tray;
     for (const auto& t : MahjongPutList) {
         auto it = std::find(tiles.begin(), tiles.end(), t.Get());

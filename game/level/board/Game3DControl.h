@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -74,10 +75,9 @@ public:
     MahjongControl* CreateOneModel(int face);
     void PutModelToPool(MahjongControl* tile);
 
-    // The tiles under Models, in board order.
-    std::vector<MahjongControl*> BoardTiles() const;
-    // The rule records of the tiles under Models, in board order.
-    std::vector<board::TileRecord> Records(const std::vector<MahjongControl*>& tiles) const;
+    // The tiles under Models, in board order; with records, their rule records too, read in
+    // the same walk (a big board's tiles are scattered in memory: each one is visited once).
+    std::vector<MahjongControl*> BoardTiles(std::vector<board::TileRecord>* records = nullptr) const;
     std::vector<int> TrayFaces() const;
 
     static void Fields(engine::FieldTable<Game3DControl>& t) {
@@ -108,7 +108,7 @@ private:
     void OpenBuyProps(GameItem item, engine::Transform* button);
     void SendSpend(GameItem item, const char* tool, const char* source);
     nlohmann::json TrayIds() const;
-    void TraceFree();
+    void TraceFree(std::span<const board::TileRecord> records);
     void Listen(bool add);
 
     std::shared_ptr<engine::Template> _tileTemplate;
