@@ -36,19 +36,48 @@ Texture2D::Texture2D(std::string name, int width, int height, TextureFormat form
       _mipmaps(mipmaps),
       _pixels(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height)) {}
 
+Texture2D::Texture2D(std::string name, int width, int height, std::shared_ptr<const Bytes> png)
+    : Texture(std::move(name), width, height), _format(TextureFormat::RGBA32), _mipmaps(false), _png(std::move(png)) {}
+
+void Texture2D::Decode() const {
+    if (!_pixels.empty() || _width == 0 || _height == 0) return;
+    _pixels.resize(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height));
+    std::string error;
+    if (!_png || !DecodeRows(*_png, _width, _height, _pixels.data(), &error)) {
+        // Its header was read when it was loaded: the rest of the file is damaged.
+        Log::Error("Texture2D: cannot decode " + Name() + ": " + error + "; it reads opaque black");
+        std::fill(_pixels.begin(), _pixels.end(), Color32{});
+        _png.reset();
+    }
+}
+
+bool Texture2D::ReleasePixels() {
+    if (!_png) return false;
+    std::vector<Color32>().swap(_pixels);
+    return true;
+}
+
+std::size_t Texture2D::MemorySize() const {
+    return sizeof(*this) + _pixels.size() * sizeof(Color32) + (_png ? _png->size() : 0);
+}
+
 Color32 Texture2D::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return {};
+    Decode();
     return _pixels[static_cast<std::size_t>(y) * _width + x];
 }
 
 void Texture2D::SetPixel(int x, int y, Color32 c) {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+    Decode();
+    _png.reset();
     if (_format == TextureFormat::RGB24) c.a = 255;
     _pixels[static_cast<std::size_t>(y) * _width + x] = c;
 }
 
 bool Texture2D::SetPixels(const std::vector<Color32>& pixels) {
-    if (pixels.size() != _pixels.size()) return false;
+    if (pixels.size() != static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height)) return false;
+    _png.reset();
     _pixels = pixels;
     if (_format == TextureFormat::RGB24)
         for (Color32& c : _pixels) c.a = 255;
@@ -103,26 +132,63 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Rect 
     return std::make_shared<Sprite>(texture->Name(), std::move(texture), rect, pivot);
 }
 
-std::shared_ptr<Texture2D> Texture2D::DecodePng(std::string name, const Bytes& png, std::string* error) {
-    png_image image;
+namespace {
+
+// The size in a PNG's header; false for anything else or a size out of range.
+bool ReadHeader(const Bytes& png, png_image& image, std::string* error) {
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    auto fail = [&](const char* what) -> std::shared_ptr<Texture2D> {
+    auto fail = [&](const char* what) {
         if (error) *error = std::string(what) + (image.message[0] ? std::string(": ") + image.message : "");
         png_image_free(&image);
-        return nullptr;
+        return false;
     };
     if (png.empty() || !png_image_begin_read_from_memory(&image, png.data(), png.size())) return fail("not a PNG image");
     // Large enough for any texture the game ships; guards the allocation against a lying header.
     if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384)
         return fail("image size out of range");
+    return true;
+}
+
+}  // namespace
+
+bool Texture2D::DecodeRows(const Bytes& png, int width, int height, Color32* out, std::string* error) {
+    png_image image;
+    if (!ReadHeader(png, image, error)) return false;
+    if (static_cast<int>(image.width) != width || static_cast<int>(image.height) != height) {
+        png_image_free(&image);
+        if (error) *error = "image size changed";
+        return false;
+    }
     image.format = PNG_FORMAT_RGBA;
-    auto tex = std::make_shared<Texture2D>(std::move(name), static_cast<int>(image.width), static_cast<int>(image.height));
     static_assert(sizeof(Color32) == 4);
     // A negative stride stores the rows bottom-up, the order of GetPixel.
     auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
-    if (!png_image_finish_read(&image, nullptr, tex->_pixels.data(), stride, nullptr)) return fail("damaged PNG data");
+    if (!png_image_finish_read(&image, nullptr, out, stride, nullptr)) {
+        if (error) *error = std::string("damaged PNG data") + (image.message[0] ? std::string(": ") + image.message : "");
+        png_image_free(&image);
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<Texture2D> Texture2D::DecodePng(std::string name, const Bytes& png, std::string* error) {
+    png_image image;
+    if (!ReadHeader(png, image, error)) return nullptr;
+    png_image_free(&image);
+    const auto w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+    auto tex = std::make_shared<Texture2D>(std::move(name), w, h);
+    if (!DecodeRows(png, w, h, tex->_pixels.data(), error)) return nullptr;
     return tex;
+}
+
+std::shared_ptr<Texture2D> Texture2D::FromPng(std::string name, Bytes png, std::string* error) {
+    png_image image;
+    if (!ReadHeader(png, image, error)) return nullptr;
+    png_image_free(&image);
+    return std::shared_ptr<Texture2D>(new Texture2D(std::move(name), static_cast<int>(image.width),
+                                                    static_cast<int>(image.height),
+                                                    std::make_shared<const Bytes>(std::move(png))));
 }
 
 Bytes Texture2D::EncodeToPng() const {
@@ -133,6 +199,7 @@ Bytes Texture2D::EncodeToPng() const {
     image.height = static_cast<png_uint_32>(_height);
     image.format = PNG_FORMAT_RGBA;
     auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
+    Decode();
     png_alloc_size_t size = 0;
     if (!png_image_write_to_memory(&image, nullptr, &size, 0, _pixels.data(), stride, nullptr)) return {};
     Bytes out(size);
@@ -145,7 +212,7 @@ std::shared_ptr<Texture2D> Texture2D::Read(const AssetFiles& files, const std::s
     std::optional<Bytes> bytes = files.Read(path + ".png");
     if (!bytes) return nullptr;
     std::string error;
-    auto tex = DecodePng(AssetNameOf(path), *bytes, &error);
+    auto tex = FromPng(AssetNameOf(path), std::move(*bytes), &error);
     if (!tex) ReadError(files, path + ".png", error);
     return tex;
 }

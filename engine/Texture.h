@@ -41,7 +41,10 @@ public:
     // writes are dropped.
     Color32 GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color32 c);
-    const std::vector<Color32>& Pixels() const { return _pixels; }
+    const std::vector<Color32>& Pixels() const {
+        Decode();
+        return _pixels;
+    }
     // The whole texture, row after row from the bottom; a list of another size is refused.
     bool SetPixels(const std::vector<Color32>& pixels);
     // A block; the parts outside the texture read opaque black and are not written.
@@ -56,19 +59,35 @@ public:
     // Hands the pixels to the renderer: each Apply counts up, the window uploads on a change.
     void Apply() { ++_version; }
     int Version() const { return _version; }
-    std::size_t MemorySize() const override { return sizeof(*this) + _pixels.size() * sizeof(Color32); }
+    std::size_t MemorySize() const override;
+
+    // A texture read from a PNG keeps the file's bytes and decodes them when its pixels are first
+    // read. Once the renderer holds them it lets the decoded pixels go; they are decoded again if
+    // read. False, and nothing let go, when the pixels were written or there is no file.
+    bool ReleasePixels();
+    bool HoldsPixels() const { return !_pixels.empty() || _width == 0 || _height == 0; }
 
     // Decodes PNG bytes; null (and the reason in `error`) for anything that is not a PNG.
     static std::shared_ptr<Texture2D> DecodePng(std::string name, const Bytes& png, std::string* error = nullptr);
+    // Reads only the size now; the pixels are decoded when first read. Null (and the reason in
+    // `error`) for anything without a PNG header of a size in range.
+    static std::shared_ptr<Texture2D> FromPng(std::string name, Bytes png, std::string* error = nullptr);
     Bytes EncodeToPng() const;
 
     static std::shared_ptr<Texture2D> Read(const AssetFiles& files, const std::string& path);
 
 private:
+    Texture2D(std::string name, int width, int height, std::shared_ptr<const Bytes> png);
+    // Decodes into width x height pixels at out; false, and why, for another size or damaged data.
+    static bool DecodeRows(const Bytes& png, int width, int height, Color32* out, std::string* error);
+    void Decode() const;
+
     TextureFormat _format;
     bool _mipmaps;
     int _version = 0;
-    std::vector<Color32> _pixels;
+    // The file the pixels are decoded from, while they are what it holds.
+    mutable std::shared_ptr<const Bytes> _png;
+    mutable std::vector<Color32> _pixels;
 };
 
 // A texture the renderer draws into; headless it keeps its size and format only.

@@ -409,6 +409,8 @@ GlRenderer::TextureRef GlRenderer::TextureOf(const std::shared_ptr<Texture2D>& t
         _uploaded = true;
     }
     _textures[texture.get()] = cached;
+    // The driver holds the pixels now; a texture read from a file decodes them again if asked.
+    texture->ReleasePixels();
     return cached.ref;
 }
 

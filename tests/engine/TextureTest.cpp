@@ -73,6 +73,43 @@ TEST_F(TextureTest, ReadPixelsTakesTheDrawnFrameClippedToIt) {
     EXPECT_EQ(part.GetPixel(1, 0), (Color32{30, 1, 0, 255}));
 }
 
+// A texture read from a PNG decodes it when first read and can let the pixels go once the
+// renderer holds them; what it reads afterwards is the same.
+TEST_F(TextureTest, APngTextureDecodesWhenReadAndLetsItsPixelsGoUntilWritten) {
+    Texture2D source("source", 3, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) source.SetPixel(x, y, {static_cast<std::uint8_t>(10 * x), static_cast<std::uint8_t>(100 + y), 7, 200});
+    const engine::Bytes png = source.EncodeToPng();
+
+    auto texture = Texture2D::FromPng("lazy", png);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->Width(), 3);
+    EXPECT_FALSE(texture->HoldsPixels());
+    EXPECT_EQ(texture->GetPixel(2, 1), (Color32{20, 101, 7, 200}));
+    EXPECT_TRUE(texture->ReleasePixels());
+    EXPECT_FALSE(texture->HoldsPixels());
+    EXPECT_EQ(texture->Pixels(), source.Pixels());
+    // Written pixels are no longer the file's: they stay.
+    texture->SetPixel(0, 0, {1, 2, 3, 4});
+    EXPECT_FALSE(texture->ReleasePixels());
+    EXPECT_EQ(texture->GetPixel(0, 0), (Color32{1, 2, 3, 4}));
+    EXPECT_FALSE(Texture2D("made", 2, 2).ReleasePixels());
+
+    // A header that holds and a body that does not: an error once, and the texture reads black.
+    engine::Bytes damaged = png;
+    const std::string text(png.begin(), png.end());
+    const std::size_t data = text.find("IDAT");
+    ASSERT_NE(data, std::string::npos);
+    for (std::size_t i = data + 4; i < data + 10; ++i) damaged[i] ^= 0x5a;
+    auto broken = Texture2D::FromPng("broken", damaged);
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->GetPixel(1, 1), (Color32{0, 0, 0, 255}));
+    EXPECT_EQ(broken->GetPixel(2, 0), (Color32{0, 0, 0, 255}));
+    EXPECT_EQ(log.Count(engine::LogType::Error, "Texture2D: cannot decode broken"), 1);
+    EXPECT_FALSE(Texture2D::FromPng("nothing", engine::Bytes{1, 2, 3}));
+    EXPECT_FALSE(Texture2D::DecodePng("half", damaged));
+}
+
 TEST_F(TextureTest, SpritesFromTextures) {
     auto texture = std::make_shared<Texture2D>("t", 8, 4);
     auto sprite = engine::Sprite::Create(texture, engine::Rect(0, 0, 8, 4), {0, 0});

@@ -257,11 +257,14 @@ protected:
 };
 
 TEST_F(GlRendererBoardTest, AFreeTileShowsItsFacePlateABlockedOneIsDarkerAndTheOutlineRingsAPressedOne) {
-    auto ivory = Plate({255, 248, 231, 255});
+    // Read from a file, as the game's faces are: once drawn, only the driver holds its pixels.
+    auto ivory = engine::Texture2D::FromPng("Face", Plate({255, 248, 231, 255})->EncodeToPng());
+    ASSERT_TRUE(ivory);
     Tile free = MakeTile({-1, 0, 0}, ivory);
     Tile blocked = MakeTile({1, 0, 0}, ivory);
     blocked.cover->SetActive(true);
     auto image = Draw();
+    EXPECT_FALSE(ivory->HoldsPixels());
     Keep(*image, "GlRendererTiles");
     // The face plate's colour where the camera projects the tile's top.
     EXPECT_TRUE(Near(Projected(*image, {-1, 0.3f, 0}), {255, 248, 231}, 4));
