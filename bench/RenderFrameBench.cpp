@@ -3,8 +3,10 @@
 // whatever OpenGL the display offers (Mesa's software renderer under Xvfb). The time of an iteration
 // is the level frame's; `bare_ms` and `ratio` set it against the bare frame. The level at rest (the
 // player thinking: the window shows the kept picture already, nothing is drawn or swapped) and with
-// a tile moving (drawn anew inside the box around the tile, copied onto the window and swapped);
-// `drawn` is the share of frames that were drawn, `redrawn` the share of the picture drawn a frame.
+// a tile moving (drawn anew inside the box around the tile; that box copied onto the window and
+// shown where the window system shows a part, else the whole picture copied and swapped); `drawn`
+// is the share of frames that were drawn, `redrawn` the share of the picture drawn a frame, and
+// `shown_in_part` the share shown in part.
 // Needs a display: run it as  xvfb-run -a -s "-screen 0 1280x1400x24" build/release/bench/RenderFrameBench
 #include <benchmark/benchmark.h>
 
@@ -142,12 +144,13 @@ void BM_DrawLevelFrame(benchmark::State& state) {
             using Clock = std::chrono::steady_clock;
             const auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
             const auto start = Clock::now();
+            renderer.SetShowsInPart(window.CanPresentPart());
             renderer.Render(window.DrawableWidth(), window.DrawableHeight(), window.GameArea());
             const auto built = Clock::now();
             benchmark::DoNotOptimize(renderer.ReadPixels(1, 1));
             const auto drawn = Clock::now();
             // At rest the window shows the frame already.
-            if (renderer.LastFrame().copied) window.Present();
+            engine::Show(window, renderer.LastFrame());
             benchmark::DoNotOptimize(renderer.ReadPixels(1, 1));
             const auto shown = Clock::now();
             split.build += seconds(start, built);
@@ -181,11 +184,13 @@ void BM_DrawLevelFrame(benchmark::State& state) {
         double level = 0;
         int drawn = 0;
         double redrawn = 0;
+        int inPart = 0;
         for (auto _ : state) {
             if (moving) tile->SetPosition(tile->Position() + engine::Vector3(drawn % 2 ? -0.01f : 0.01f, 0, 0));
             const double seconds = frame();
             drawn += renderer.LastFrame().drawn ? 1 : 0;
             redrawn += renderer.LastFrame().redrawn;
+            inPart += renderer.LastFrame().copiedInPart ? 1 : 0;
             level += seconds;
             state.SetIterationTime(seconds);
         }
@@ -200,6 +205,7 @@ void BM_DrawLevelFrame(benchmark::State& state) {
         state.counters["triangles"] = renderer.LastFrame().triangles;
         state.counters["drawn"] = drawn / frames;
         state.counters["redrawn"] = redrawn / frames;
+        state.counters["shown_in_part"] = inPart / frames;
     }
     engine::World::Reset();
 }

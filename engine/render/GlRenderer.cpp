@@ -144,10 +144,18 @@ Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b
 // Sorting layer first, then order; equal keys keep the order they were found in.
 template <class T>
 void SortBySorting(std::vector<T*>& items) {
-    std::stable_sort(items.begin(), items.end(), [](const T* a, const T* b) {
-        int la = SortingLayer::ValueOf(a->sortingLayerName), lb = SortingLayer::ValueOf(b->sortingLayerName);
-        return la != lb ? la < lb : a->sortingOrder < b->sortingOrder;
+    // Each item's layer looked up once, not at every comparison.
+    struct Keyed {
+        int layer, order;
+        T* item;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(items.size());
+    for (T* item : items) keyed.push_back({SortingLayer::ValueOf(item->sortingLayerName), item->sortingOrder, item});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
     });
+    for (std::size_t i = 0; i < items.size(); ++i) items[i] = keyed[i].item;
 }
 
 // Two drawing orders, `was` and `now`: marks the items of each that do not keep their place, so
@@ -221,7 +229,8 @@ std::uint64_t HashBytes(const void* data, std::size_t size, std::uint64_t h = 14
 enum class Look { Unlit, Lit, Transparent, Hull, Rim };
 
 Look LookOf(const Material& material) {
-    const std::string name = material.GetShader() ? material.GetShader()->Name() : std::string();
+    static const std::string none;
+    const std::string& name = material.GetShader() ? material.GetShader()->Name() : none;
     if (name == "Unlit/Outline") return Look::Hull;
     if (name == "Custom/Model/RimGlow_Additive") return Look::Rim;
     if (name == "Unlit/Transparent" || name == "Sprites/Default" || name.rfind("Particles/", 0) == 0 ||
@@ -760,6 +769,7 @@ void GlRenderer::Execute(const PixelBox* only) {
             _partCommands.push_back(c);
         });
         Send(_partCommands, 0, _partVertices, only);
+        _drawnBox = *only;
     }
     _executed = _commands.size();
 }
@@ -878,7 +888,15 @@ void GlRenderer::Render(int drawableWidth, int drawableHeight, Rect area) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _picture.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, _picture.width, _picture.height, 0, 0, _picture.width, _picture.height, GL_COLOR_BUFFER_BIT,
+    // A window that shows the last frame gets only what was drawn anew, where it can show a part.
+    PixelBox copy{0, 0, _picture.width, _picture.height};
+    if (_showsInPart && _onDrawable && !gui && _drawnBox && !_drawnBox->Meet(copy).Empty()) {
+        copy = _drawnBox->Meet(copy);
+        _last.copiedInPart = true;
+        _last.part = Rect(static_cast<float>(copy.x0), static_cast<float>(copy.y0), static_cast<float>(copy.x1 - copy.x0),
+                          static_cast<float>(copy.y1 - copy.y0));
+    }
+    glBlitFramebuffer(copy.x0, copy.y0, copy.x1, copy.y1, copy.x0, copy.y0, copy.x1, copy.y1, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, _picture.framebuffer);
     _onDrawable = true;
@@ -886,12 +904,21 @@ void GlRenderer::Render(int drawableWidth, int drawableHeight, Rect area) {
 
 void DrawAndShow(WindowHost& window, GlRenderer& renderer) {
     if (window.TakeExposed()) renderer.ShowAgain();
+    renderer.SetShowsInPart(window.CanPresentPart());
     renderer.Render(window.DrawableWidth(), window.DrawableHeight(), window.GameArea());
-    if (renderer.LastFrame().copied) window.Present();
+    Show(window, renderer.LastFrame());
+}
+
+void Show(WindowHost& window, const GlRenderer::FrameStats& frame) {
+    if (!frame.copied) return;
+    if (!frame.copiedInPart) return window.Present();
+    const Rect& r = frame.part;
+    window.PresentPart(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height));
 }
 
 void GlRenderer::DrawScene(int drawableWidth, int drawableHeight, Rect area) {
     _uploaded = false;
+    _drawnBox.reset();
     ForgetDeadTextures();
     ForgetDeadFonts();
     ForgetDeadTargets();

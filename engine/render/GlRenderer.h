@@ -68,6 +68,10 @@ public:
         // The share of the picture's pixels drawn anew: where only vertices moved, the frame is
         // drawn again inside the box around what changed, over the kept picture.
         float redrawn = 0;
+        // Copied in part: only `part` (pixels from the drawable's lower-left corner) changed on a
+        // window that showed the frame before, and only it needs showing.
+        bool copiedInPart = false;
+        Rect part;
     };
 
     GlRenderer() = default;
@@ -85,6 +89,9 @@ public:
     // The drawable no longer shows the last frame (the window was uncovered, shown or resized):
     // the next frame is copied onto it again.
     void ShowAgain() { _onDrawable = false; }
+    // The window can show a part of the drawable (WindowHost::CanPresentPart): a frame drawn in
+    // part is then copied onto the drawable in part too.
+    void SetShowsInPart(bool can) { _showsInPart = can; }
     // The frame's pixels as drawn (rows bottom-up).
     std::shared_ptr<Texture2D> ReadPixels(int width, int height) const;
     // A rectangle of them (the game area, say), in pixels from the lower-left corner.
@@ -231,6 +238,9 @@ private:
     bool _pictureValid = false;
     // The drawable shows the picture as it is (and a swap would show a stale buffer).
     bool _onDrawable = false;
+    bool _showsInPart = false;
+    // The box drawn anew this frame, when the frame was drawn in part.
+    std::optional<PixelBox> _drawnBox;
     // A texture or target was made or changed this frame: the shown drawing is not the same.
     bool _uploaded = false;
     bool _grew = false;  // a page grew: what was gathered before points at its old place
@@ -284,6 +294,8 @@ private:
 
 // One frame of the window: drawn, and shown when it differs from what the window shows.
 void DrawAndShow(WindowHost& window, GlRenderer& renderer);
+// Shows a frame the renderer drew: not at all, in part or whole, as it was copied.
+void Show(WindowHost& window, const GlRenderer::FrameStats& frame);
 
 // The camera's world-to-clip matrix for its viewport (for a viewport of that aspect, when given).
 GlRenderer::Matrix ViewProjectionOf(const Camera& camera, float aspect = 0);

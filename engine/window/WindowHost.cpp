@@ -148,6 +148,7 @@ bool WindowHost::Open(const Options& options) {
         return false;
     }
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    _subBufferCopy = SubBufferCopy::Find(_window);
     RememberPlacement();
     Refit();
     _exposed = true;
@@ -160,6 +161,7 @@ void WindowHost::Close() {
     SavePlacement(_placementFolder, _placement);
     SDL_GL_DeleteContext(_context);
     SDL_DestroyWindow(_window);
+    _subBufferCopy = {};
     _context = nullptr;
     _window = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);    // The last one out lets SDL free what it holds (its bus connection).
@@ -317,6 +319,12 @@ void WindowHost::Handle(const SDL_Event& e) {
 
 void WindowHost::Present() {
     if (_window) SDL_GL_SwapWindow(_window);
+}
+
+void WindowHost::PresentPart(int x, int y, int width, int height) {
+    if (!_window) return;
+    if (!_subBufferCopy) return Present();
+    _subBufferCopy.Copy(x, y, width, height);
 }
 
 bool WindowHost::TakeExposed() {

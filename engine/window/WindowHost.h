@@ -11,6 +11,7 @@
 
 #include "engine/Rect.h"
 #include "engine/Vector.h"
+#include "engine/window/SubBufferCopy.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -53,6 +54,12 @@ public:
     void PumpEvents();
     // Shows what was drawn.
     void Present();
+    // Shows only a rectangle of what was drawn (pixels from the drawable's lower-left corner);
+    // the rest of the window keeps what it showed. Shows all of it where CanPresentPart is false.
+    void PresentPart(int x, int y, int width, int height);
+    // The window system copies a part of the drawing onto the window (GLX's
+    // GLX_MESA_copy_sub_buffer on X11): a frame that changed in part is shown in part.
+    bool CanPresentPart() const { return static_cast<bool>(_subBufferCopy); }
     // True once after the window's pixels were lost or not shown yet (opened, uncovered, shown
     // again, resized): the next frame must be shown whether it changed or not.
     bool TakeExposed();
@@ -82,6 +89,7 @@ private:
 
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
+    SubBufferCopy _subBufferCopy;
     std::string _placementFolder;
     WindowPlacement _placement;
     int _drawableWidth = 0, _drawableHeight = 0;

@@ -14,6 +14,7 @@
 #include "engine/Mesh.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Screen.h"
+#include "tests/engine/window/ShownPixels.h"
 #include "tests/engine/window/WindowFixture.h"
 
 namespace {
@@ -503,6 +504,39 @@ TEST_F(GlRendererTest, AFrameAtRestIsTheKeptPictureAndEveryChangeDrawsAgain) {
     }
 }
 
+
+// Where the window system can show a part of the drawing, a frame drawn in part is copied and
+// shown in part: the window must then show the whole picture, the part new and the rest as before.
+TEST_F(GlRendererTest, AFrameDrawnInPartIsShownInPartAndTheWindowShowsTheWholePicture) {
+    MakeCamera({0, 0, -10}, 0, {0, 0, 1});
+    engine::SceneObject* boxObject = MakeBox({0, 0, 0}, Solid({1, 0, 0}));
+    engine::Image* image = MakeImage("Plain", {80, 500}, {60, 60});
+    Draw();
+    Draw();
+    boxObject->GetTransform()->SetPosition({0.4f, 0.2f, 0});
+    auto drawn = Draw();
+    engine::GlRenderer::FrameStats frame = renderer->LastFrame();
+    ASSERT_TRUE(frame.copied);
+    ASSERT_EQ(frame.copiedInPart, window.CanPresentPart());
+    if (!window.CanPresentPart()) GTEST_SKIP() << "the window system shows no part of a drawing";
+    EXPECT_LT(frame.part.width * frame.part.height, 0.5f * static_cast<float>(window.DrawableWidth() * window.DrawableHeight()));
+    auto shown = ShownPixels(window);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->Pixels(), drawn->Pixels());
+    // Two changes far apart: one box around both.
+    boxObject->GetTransform()->SetPosition({0, 0, 0});
+    image->GetTransform()->SetPosition(image->GetTransform()->Position() + Vector3(10, 0, 0));
+    drawn = Draw();
+    EXPECT_TRUE(renderer->LastFrame().copiedInPart);
+    EXPECT_EQ(ShownPixels(window)->Pixels(), drawn->Pixels());
+    // A window that lost its pixels is shown whole.
+    renderer->ShowAgain();
+    image->color = {0, 1, 0, 1};
+    drawn = Draw();
+    EXPECT_TRUE(renderer->LastFrame().copied);
+    EXPECT_FALSE(renderer->LastFrame().copiedInPart);
+    EXPECT_EQ(ShownPixels(window)->Pixels(), drawn->Pixels());
+}
 }  // namespace
 
 namespace {
