@@ -930,33 +930,27 @@ void GlRenderer::DrawScene(int drawableWidth, int drawableHeight, Rect area) {
         Gather(cameras, drawableWidth, drawableHeight, area);
         if (!_grew) break;
     }
-    // The picture holds this frame already when nothing drew anything new: the same commands
-    // over the same vertices, textures and targets unchanged.
+    // Camera effects lie over the picture: such a frame is drawn whole.
     const bool effects = std::any_of(cameras.begin(), cameras.end(), [](Camera* camera) {
         for (ImageEffect* effect : camera->GetSceneObject()->GetComponents<ImageEffect>())
             if (effect->IsActiveAndEnabled()) return true;
         return false;
     });
-    const bool same = _pictureValid && !_uploaded && !effects && _commands == _shownCommands &&
-                      _vertices.size() == _shownVertices.size() &&
-                      (_vertices.empty() ||
-                       std::memcmp(_vertices.data(), _shownVertices.data(), _vertices.size() * sizeof(Vertex)) == 0);
-    if (!same) {
-        const std::optional<PixelBox> changed =
-            _pictureValid && !_uploaded && !effects ? ChangedPixels() : std::nullopt;
-        Execute(changed ? &*changed : nullptr);
-        const double pixels = static_cast<double>(_picture.width) * _picture.height;
-        _frame.redrawn = !changed ? 1.0f
-                         : changed->Empty() || pixels <= 0
-                             ? 0.0f
-                             : static_cast<float>((changed->x1 - changed->x0) * static_cast<double>(changed->y1 - changed->y0) / pixels);
-        if (effects) DrawScreenEffects(area);
-        else _effectFrame.reset();
-        std::swap(_commands, _shownCommands);
-        std::swap(_vertices, _shownVertices);
-        // The effects' picture lies over the drawing: the next frame draws again.
-        _pictureValid = _picture.framebuffer != 0 && !effects;
-    }
+    // Where the frame differs from the picture: nowhere at rest (nothing is drawn), a box where
+    // only vertices moved, or everywhere (nullopt).
+    const std::optional<PixelBox> changed = _pictureValid && !_uploaded && !effects ? ChangedPixels() : std::nullopt;
+    Execute(changed ? &*changed : nullptr);
+    const double pixels = static_cast<double>(_picture.width) * _picture.height;
+    _frame.redrawn = !changed ? 1.0f
+                     : changed->Empty() || pixels <= 0
+                         ? 0.0f
+                         : static_cast<float>((changed->x1 - changed->x0) * static_cast<double>(changed->y1 - changed->y0) / pixels);
+    if (effects) DrawScreenEffects(area);
+    else _effectFrame.reset();
+    std::swap(_commands, _shownCommands);
+    std::swap(_vertices, _shownVertices);
+    // The effects' picture lies over the drawing: the next frame draws again.
+    _pictureValid = _picture.framebuffer != 0 && !effects;
     _last = _frame;
 }
 
