@@ -5,6 +5,7 @@
 #include "game/data/language/LanguageManager.h"
 #include "game/data/tables/TableTemplates.h"
 #include "game/level/models/PlayerModel.h"
+#include "game/meta/MetaScreens.h"
 #include "game/meta/RewardLine.h"
 #include "game/meta/ShopItem.h"
 #include "game/meta/shop/ShopManager.h"
@@ -15,18 +16,6 @@ namespace {
 
 // More lines than this and the coins take a pooled cell like the rest.
 constexpr std::size_t kMaxLinesWithCoinCell = 5;
-
-template <class C>
-C* ChildComponent(engine::Transform* root, const char* path) {
-    engine::Transform* child = root ? root->Find(path) : nullptr;
-    return child ? child->GetComponent<C>() : nullptr;
-}
-
-TableTemplateShopgift* GiftPack(int id) {
-    for (TableTemplateShopgift* gift : TableTemplateShopgift::GiftPackList)
-        if (gift->TemplateId() == id) return gift;
-    return nullptr;
-}
 
 }  // namespace
 
@@ -58,9 +47,9 @@ void BuyGiftBar::BindChildren() {
         return;
     }
     root = box->GetSceneObject();
-    titleTxt = ChildComponent<engine::Text>(box, "Title");
+    titleTxt = MetaScreens::ChildComponent<engine::Text>(box, "Title");
     buyBtn = EventTriggerListener::Get(box->Find("BuyBtn"));
-    buyBtnTxt = ChildComponent<engine::Text>(box, "BuyBtn/Text");
+    buyBtnTxt = MetaScreens::ChildComponent<engine::Text>(box, "BuyBtn/Text");
     if (engine::Transform* coin = box->Find("Rewards/Coin")) coinItem = coin->GetSceneObject();
     if (engine::Transform* fixed = box->Find("Items"))
         for (int i = 0; i < fixed->ChildCount(); ++i) items.emplace_back(fixed->GetChild(i)->GetSceneObject());
@@ -95,7 +84,7 @@ void BuyGiftBar::InitGift() {
     if (bought1) id = shop->ShopGiftID2();
     else if (bought2) id = shop->ShopGiftID1();
     else id = MathUtils::Random(0, 2) == 0 ? shop->ShopGiftID1() : shop->ShopGiftID2();
-    TableTemplateShopgift* gift = GiftPack(id);
+    TableTemplateShopgift* gift = TableTemplateShopgift::GiftPack(id);
     if (!gift) return;
     TableTemplateShop* row = shop->GetConfig(gift->ShopID);
     // A pack without its shop row could not be bought.

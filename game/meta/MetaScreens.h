@@ -11,6 +11,7 @@
 #include "engine/Object.h"
 #include "engine/SceneObject.h"
 #include "engine/Text.h"
+#include "engine/Transform.h"
 #include "game/data/language/LanguageType.h"
 #include "game/data/tables/TableEnums.h"
 #include "game/ui/UIDefine.h"
@@ -29,6 +30,13 @@ public:
     static void SetLabel(const engine::Ref<engine::Text>& label, const std::string& text);
     // The labels of a screen's template, by child path, in the player's language.
     static void SetTexts(const UIView& view, std::initializer_list<std::pair<const char*, LanguageId>> labels);
+
+    // A component of the child at a "/" separated path below root; null when either is missing.
+    template <class C>
+    static C* ChildComponent(engine::Transform* root, const char* path) {
+        engine::Transform* child = root ? root->Find(path) : nullptr;
+        return child ? child->GetComponent<C>() : nullptr;
+    }
 
     template <class C>
     static void SetShown(const engine::Ref<C>& c, bool shown) {

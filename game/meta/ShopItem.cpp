@@ -16,6 +16,7 @@
 #include "game/frame/time/SystemTimeManager.h"
 #include "game/level/models/GameModel.h"
 #include "game/level/models/PlayerModel.h"
+#include "game/meta/MetaScreens.h"
 #include "game/meta/RewardLine.h"
 #include "game/meta/shop/ShopManager.h"
 #include "game/services/analytics/SpriteManager.h"
@@ -27,12 +28,6 @@ constexpr float kEndlessSeconds = 2147483648.0f;
 constexpr int kSaleOff = 300;
 
 CountDownTimeManager* Countdowns() { return CommonManager::Instance()->CountDownTimeManager(); }
-
-template <class C>
-C* ChildComponent(engine::Transform* root, const char* path) {
-    engine::Transform* child = root->Find(path);
-    return child ? child->GetComponent<C>() : nullptr;
-}
 
 void SetLabel(const engine::Ref<engine::Text>& label, const std::string& text) {
     if (label) label->SetText(text);
@@ -84,15 +79,15 @@ void ShopItem::BindChildren() {
     _bound = true;
     engine::Transform* root = GetTransform();
     bgImg = GetSceneObject()->GetComponent<engine::Image>();
-    iconImg = ChildComponent<engine::Image>(root, "Icon");
-    titleTxt = ChildComponent<engine::Text>(root, "Title");
-    timeTxt = ChildComponent<engine::Text>(root, "TimeBox/TimeText");
-    timeBgImg = ChildComponent<engine::Image>(root, "TimeBox");
-    saleTxt = ChildComponent<engine::Text>(root, "SaleBox/SaleText");
+    iconImg = MetaScreens::ChildComponent<engine::Image>(root, "Icon");
+    titleTxt = MetaScreens::ChildComponent<engine::Text>(root, "Title");
+    timeTxt = MetaScreens::ChildComponent<engine::Text>(root, "TimeBox/TimeText");
+    timeBgImg = MetaScreens::ChildComponent<engine::Image>(root, "TimeBox");
+    saleTxt = MetaScreens::ChildComponent<engine::Text>(root, "SaleBox/SaleText");
     buyBtn = EventTriggerListener::Get(root->Find("BuyBtn"));
-    buyBtnTxt = ChildComponent<engine::Text>(root, "BuyBtn/Text");
+    buyBtnTxt = MetaScreens::ChildComponent<engine::Text>(root, "BuyBtn/Text");
     buyBtnGray = EventTriggerListener::Get(root->Find("BuyBtnGray"));
-    buyBtnTxtGray = ChildComponent<engine::Text>(root, "BuyBtnGray/Text");
+    buyBtnTxtGray = MetaScreens::ChildComponent<engine::Text>(root, "BuyBtnGray/Text");
     adBtn = EventTriggerListener::Get(root->Find("AdBtn"));
     if (engine::Transform* t = root->Find("TimeBox")) timeBox = t->GetSceneObject();
     if (engine::Transform* t = root->Find("SaleBox")) saleBox = t->GetSceneObject();
@@ -155,13 +150,11 @@ void ShopItem::Init(TableTemplateShop* row) {
 }
 
 bool ShopItem::Init(int shopgiftid, int packindex) {
-    for (TableTemplateShopgift* gift : TableTemplateShopgift::GiftPackList) {
-        if (gift->TemplateId() != shopgiftid) continue;
-        GiftPackUIIndex = packindex;
-        Init(gift);
-        return true;
-    }
-    return false;
+    TableTemplateShopgift* gift = TableTemplateShopgift::GiftPack(shopgiftid);
+    if (!gift) return false;
+    GiftPackUIIndex = packindex;
+    Init(gift);
+    return true;
 }
 
 void ShopItem::Init(TableTemplateShopgift* gift) {
@@ -202,7 +195,7 @@ void ShopItem::BuildRewards(const std::vector<ItemReward>& rewardList) {
         if (line.gameItem == GameItem::RevmoveAD) continue;
         if (line.gameItem == GameItem::Coin && coinItem) {
             coinItem->SetActive(true);
-            if (auto* label = ChildComponent<engine::Text>(coinItem->GetTransform(), "Count")) label->SetText("x" + std::to_string(line.value));
+            if (auto* label = MetaScreens::ChildComponent<engine::Text>(coinItem->GetTransform(), "Count")) label->SetText("x" + std::to_string(line.value));
             continue;
         }
         engine::SceneObject* cell = itemPool.Create();

@@ -31,8 +31,6 @@ public:
     void OnHide() override;
     // Opens the box and grants the window's reward, once per show.
     void OpenBox();
-    // The grant is the manager's.
-    void GetReward() {}
 
     static void InjectFields(AutoUIInjectTable<TodayRewardUIView>& t) {
         using V = TodayRewardUIView;

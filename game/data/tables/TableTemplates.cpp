@@ -296,6 +296,12 @@ void TableTemplateShopgift::MapData(ITableSerializer& serializer) {
         .Parse(_lineIndex, Source);
 }
 
+TableTemplateShopgift* TableTemplateShopgift::GiftPack(int id) {
+    for (TableTemplateShopgift* gift : GiftPackList)
+        if (gift->TemplateId() == id) return gift;
+    return nullptr;
+}
+
 void TableTemplateShopgift::PostImportData() {
     switch (Type) {
         case ShopGiftType::BuyTool: BuyToolList.push_back(this); break;

@@ -353,6 +353,8 @@ public:
     static inline TableTemplateShopgift* ItemPackHintFreUndoShu = nullptr;
     static inline TableTemplateShopgift* ItemPackMagnetClock = nullptr;
     static inline TableTemplateShopgift* ItemPackHeart = nullptr;
+    // The gift pack of that id, or null.
+    static TableTemplateShopgift* GiftPack(int id);
 
     using TableTemplateBase::TableTemplateBase;
     void MapData(ITableSerializer& serializer) override;

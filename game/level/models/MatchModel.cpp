@@ -187,11 +187,7 @@ void MatchModel::CheckOpenBuyFullTool(GameItem item) {
 }
 
 void MatchModel::ShowGift(int giftId, int page) {
-    for (TableTemplateShopgift* row : TableTemplateShopgift::GiftPackList) {
-        if (row->TemplateId() != giftId) continue;
-        OpenUI(UIDefine::Name::BuyPack, {row, page});
-        return;
-    }
+    if (TableTemplateShopgift* row = TableTemplateShopgift::GiftPack(giftId)) OpenUI(UIDefine::Name::BuyPack, {row, page});
 }
 
 // --- the Home popup chain ---
