@@ -16,7 +16,7 @@ namespace {
 
 std::filesystem::path SourceRoot() {
     if (const char* dir = std::getenv("TILEGAME_SOURCE_DIR")) return dir;
-    return std::filesystem::path(__FILE__).parent_path().parent_path();
+    return TILEGAME_SOURCE_ROOT;
 }
 
 void BM_ReInitShippedConfigs(benchmark::State& state) {
