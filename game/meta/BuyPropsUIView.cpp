@@ -41,9 +41,6 @@ std::string ItemName(GameItem item) {
     return std::to_string(static_cast<int>(item));
 }
 
-void SetLabel(const engine::Ref<engine::Text>& label, const std::string& text) {
-    if (label) label->SetText(text);
-}
 
 void SetIcon(const engine::Ref<engine::Image>& image, SpriteId id) {
     if (image) RSpriteLoader::SetSprite(image.Get(), id);
@@ -66,11 +63,11 @@ void BuyPropsUIView::InitAfterShow() {
     const bool heart = Item == GameItem::Heart;
     for (const ItemRow& row : kRows) {
         if (row.item != Item) continue;
-        SetLabel(TitleText, LanguageManager::GetText(row.title));
+        MetaScreens::SetLabel(TitleText, LanguageManager::GetText(row.title));
         if (heart) {
-            SetLabel(HeartInfoText, LanguageManager::GetText(row.info));
+            MetaScreens::SetLabel(HeartInfoText, LanguageManager::GetText(row.info));
         } else {
-            SetLabel(InfoText, LanguageManager::GetText(row.info));
+            MetaScreens::SetLabel(InfoText, LanguageManager::GetText(row.info));
             SetIcon(IconImage, row.icon);
         }
         SetIcon(IconImageSmall, row.icon);
@@ -82,14 +79,14 @@ void BuyPropsUIView::InitAfterShow() {
     MetaScreens::SetShown(ImageContent, !heart);
     if (heart) {
         HeartCount = PlayerModel::Instance()->GetItemCnt(GameItem::Heart);
-        SetLabel(HeartCountText, std::to_string(HeartCount));
+        MetaScreens::SetLabel(HeartCountText, std::to_string(HeartCount));
         HeartTick(MatchModel::Instance()->IsInfinityHeart ? MatchModel::InfiniteHeartCount : HeartCount, 0);
         ListenHeartTick(true);
     }
     if (engine::Transform* count = GetTransform()->Find("Panel/BuyButton/BuyCountText"))
         if (auto* label = count->GetComponent<engine::Text>()) label->SetText("x" + std::to_string(BuyCount));
-    SetLabel(CostCoinText, std::to_string(CostCount));
-    SetLabel(CostCoinTextGreen, std::to_string(CostCount));
+    MetaScreens::SetLabel(CostCoinText, std::to_string(CostCount));
+    MetaScreens::SetLabel(CostCoinTextGreen, std::to_string(CostCount));
     FillPacks();
 }
 
@@ -113,13 +110,13 @@ void BuyPropsUIView::FillPacks() {
 void BuyPropsUIView::HeartTick(int heartvalue, std::int64_t lefttime) {
     if (heartvalue != HeartCount) {
         HeartCount = PlayerModel::Instance()->GetItemCnt(GameItem::Heart);
-        SetLabel(HeartCountText, std::to_string(HeartCount));
+        MetaScreens::SetLabel(HeartCountText, std::to_string(HeartCount));
     }
     if (heartvalue > kFullHearts - 1) {
-        SetLabel(HeartTimeText, LanguageManager::GetText(LanguageId::Full));
+        MetaScreens::SetLabel(HeartTimeText, LanguageManager::GetText(LanguageId::Full));
     } else {
         const int left = static_cast<int>(std::clamp<std::int64_t>(lefttime, 0, INT32_MAX));
-        SetLabel(HeartTimeText, SystemTimeManager::GetTimeHourMinuteSecondFormat(left));
+        MetaScreens::SetLabel(HeartTimeText, SystemTimeManager::GetTimeHourMinuteSecondFormat(left));
     }
 }
 

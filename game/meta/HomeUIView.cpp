@@ -28,6 +28,7 @@
 #include "game/level/models/MatchModel.h"
 #include "game/level/models/PlayerModel.h"
 #include "game/meta/ButtonOpenUI.h"
+#include "game/meta/MetaScreens.h"
 #include "game/meta/events/WinStreakManager.h"
 #include "game/meta/shop/ShopManager.h"
 #include "game/services/analytics/SpriteManager.h"
@@ -51,13 +52,6 @@ GameConstantsConfig Constants() {
     return constants ? *constants : GameConstantsConfig{};
 }
 
-void OpenUI(UIDefine::Name name, std::vector<std::any> params = {}) {
-    OpenUICommandParam param;
-    param.UIName = name;
-    param.ShowParams = std::move(params);
-    UISignalManager::Instance()->OpenUISignal.Dispatch(param);
-}
-
 template <class C>
 void SetShown(const engine::Ref<C>& c, bool shown) {
     if (!c) return;
@@ -66,10 +60,6 @@ void SetShown(const engine::Ref<C>& c, bool shown) {
     } else {
         EngineEx::MySetActive(c->GetSceneObject(), shown);
     }
-}
-
-void SetLabel(const engine::Ref<engine::Text>& label, const std::string& text) {
-    if (label) label->SetText(text);
 }
 
 std::string Progress(float value, float maximum) {
@@ -139,8 +129,8 @@ void HomeUIView::InitAfterShow() {
     com::velmora::ChannelSDK::AllSDKManager::InitSDK();
     if (WinStreakManager* streak = WinStreakManager::Instance()) streak->CheckWinStreakReset();
     RefreshLevel();
-    SetLabel(levelChestOpenTxt, LanguageManager::GetText(LanguageId::Open));
-    SetLabel(starChestOpenTxt, LanguageManager::GetText(LanguageId::Open));
+    MetaScreens::SetLabel(levelChestOpenTxt, LanguageManager::GetText(LanguageId::Open));
+    MetaScreens::SetLabel(starChestOpenTxt, LanguageManager::GetText(LanguageId::Open));
     CheckLevelChest();
     CheckStarChest();
     Signals().Stop3DGameSignal.Dispatch();
@@ -159,8 +149,8 @@ void HomeUIView::InitAfterShow() {
         player->SetTodayAppLaunchCount(2);
     }
     const std::string sale = CompositeFormat::Format(LanguageManager::ToContent(LanguageId::SALE), SaleOff);
-    SetLabel(specialSaleTxt1, sale);
-    SetLabel(specialSaleTxt2, sale);
+    MetaScreens::SetLabel(specialSaleTxt1, sale);
+    MetaScreens::SetLabel(specialSaleTxt2, sale);
     CheckGuide();
     CheckRemoteMessage();
     if (EffectPos) GameModel::Instance()->CoinEffectPos = EffectPos->GetTransform()->Position();
@@ -218,16 +208,16 @@ void HomeUIView::OnResetHomeUI(bool needcheckopen) { ResetUI(needcheckopen); }
 void HomeUIView::RefreshLevel() { RefreshLevel(PlayerModel::Instance()->Level()); }
 
 void HomeUIView::RefreshLevel(int level) {
-    SetLabel(levelText, CompositeFormat::Format(LanguageManager::ToContent(LanguageId::LEVEL), level));
+    MetaScreens::SetLabel(levelText, CompositeFormat::Format(LanguageManager::ToContent(LanguageId::LEVEL), level));
 }
 
 void HomeUIView::RefreshTexts() {
     RefreshLevel();
-    SetLabel(levelChestOpenTxt, LanguageManager::GetText(LanguageId::Open));
-    SetLabel(starChestOpenTxt, LanguageManager::GetText(LanguageId::Open));
+    MetaScreens::SetLabel(levelChestOpenTxt, LanguageManager::GetText(LanguageId::Open));
+    MetaScreens::SetLabel(starChestOpenTxt, LanguageManager::GetText(LanguageId::Open));
     const std::string sale = CompositeFormat::Format(LanguageManager::ToContent(LanguageId::SALE), SaleOff);
-    SetLabel(specialSaleTxt1, sale);
-    SetLabel(specialSaleTxt2, sale);
+    MetaScreens::SetLabel(specialSaleTxt1, sale);
+    MetaScreens::SetLabel(specialSaleTxt2, sale);
     const int hearts = PlayerModel::Instance()->GetItemCnt(GameItem::Heart);
     if (hearts >= kFullHearts && hearts != MatchModel::InfiniteHeartCount) HeartTickHandler(hearts, 0);
 }
@@ -256,7 +246,7 @@ void HomeUIView::CheckLevelChest() {
         levelChestSlider->SetMaxValue(static_cast<float>(threshold));
         levelChestSlider->SetValue(static_cast<float>(level));
     }
-    SetLabel(levelChestSliderTxt, Progress(static_cast<float>(level), static_cast<float>(threshold)));
+    MetaScreens::SetLabel(levelChestSliderTxt, Progress(static_cast<float>(level), static_cast<float>(threshold)));
     CanOpenLevelChest = level >= threshold;
     SetShown(levelChestSlider, !CanOpenLevelChest);
     // The chest opens on its own screen: without it there is nothing to open.
@@ -272,7 +262,7 @@ void HomeUIView::CheckStarChest() {
         starChestSlider->SetMaxValue(static_cast<float>(threshold));
         starChestSlider->SetValue(static_cast<float>(stars));
     }
-    SetLabel(starChestSliderTxt, Progress(static_cast<float>(stars), static_cast<float>(threshold)));
+    MetaScreens::SetLabel(starChestSliderTxt, Progress(static_cast<float>(stars), static_cast<float>(threshold)));
     CanOpenStarChest = stars >= threshold;
     SetShown(starChestSlider, !CanOpenStarChest);
     SetShown(starChestOpenBtn, CanOpenStarChest && UIDefine::IsBuilt(UIDefine::Name::GetBox));
@@ -368,8 +358,8 @@ void HomeUIView::ResetSpecial() {
 
 void HomeUIView::SpecialTick(int secondsLeft) {
     const std::string text = SystemTimeManager::GetTimeHHMMSSFormat(std::max(secondsLeft, 0));
-    SetLabel(specialTxt1, text);
-    SetLabel(specialTxt2, text);
+    MetaScreens::SetLabel(specialTxt1, text);
+    MetaScreens::SetLabel(specialTxt2, text);
     if (secondsLeft > 0) return;
     SetShown(specialBtn1, false);
     SetShown(specialBtn2, false);
@@ -388,9 +378,9 @@ void HomeUIView::HeartTickHandler(int heartvalue, std::int64_t secondsLeft) {
     // The heart bar keeps the count; the infinite icon stands in for it.
     SetShown(HeartValueText, !infinite);
     if (infinite || heartvalue < kFullHearts)
-        SetLabel(HeartTimeText, SystemTimeManager::GetTimeHourMinuteSecondFormat(left));
+        MetaScreens::SetLabel(HeartTimeText, SystemTimeManager::GetTimeHourMinuteSecondFormat(left));
     else
-        SetLabel(HeartTimeText, LanguageManager::GetText(LanguageId::Full));
+        MetaScreens::SetLabel(HeartTimeText, LanguageManager::GetText(LanguageId::Full));
     SetShown(HeartAddButton, !infinite && heartvalue < kFullHearts && UIDefine::IsBuilt(UIDefine::Name::BuyProps));
 }
 
@@ -428,12 +418,12 @@ void HomeUIView::PreInitGame3DHandler() {
 // --- mediator ---
 
 void HomeUIMediator::OpenLevelChest() {
-    OpenUI(UIDefine::Name::GetBox, {ChestType::LevelChest});
+    MetaScreens::Open(UIDefine::Name::GetBox, {ChestType::LevelChest});
     PlayerModel::Instance()->GuideFinish(GuideID::ClickLevelChest);
 }
 
 void HomeUIMediator::OpenStarChest() {
-    OpenUI(UIDefine::Name::GetBox, {ChestType::StarChest});
+    MetaScreens::Open(UIDefine::Name::GetBox, {ChestType::StarChest});
     PlayerModel::Instance()->GuideFinish(GuideID::ClickStarChest);
 }
 
@@ -475,14 +465,14 @@ void HomeUIMediator::OnRegister() {
         events->SendNormalEvent("NoAds_Show", "noadsButton");
         shop->OpenBuyRemoveADS("noadsButton");
     };
-    actions[view->RemoteMessageBtn.Get()] = [] { OpenUI(UIDefine::Name::RemoteMessage); };
+    actions[view->RemoteMessageBtn.Get()] = [] { MetaScreens::Open(UIDefine::Name::RemoteMessage); };
     actions[view->specialBtn1.Get()] = [] { MatchModel::Instance()->ShowGift(ShopManager::Instance()->ShopGiftID1(), 1); };
     actions[view->specialBtn2.Get()] = [] { MatchModel::Instance()->ShowGift(ShopManager::Instance()->ShopGiftID2(), 2); };
     actions[view->EventBtn.Get()] = [] {
         if (WinStreakManager* streak = WinStreakManager::Instance()) streak->OpenTodayWinStreak(false);
     };
-    actions[view->giftRemoveAD.Get()] = [] { OpenUI(UIDefine::Name::SpecialOffer); };
-    actions[view->settingBtn.Get()] = [] { OpenUI(UIDefine::Name::Setting); };
+    actions[view->giftRemoveAD.Get()] = [] { MetaScreens::Open(UIDefine::Name::SpecialOffer); };
+    actions[view->settingBtn.Get()] = [] { MetaScreens::Open(UIDefine::Name::Setting); };
     actions.erase(nullptr);
 
     if (view->levelChestSlider) view->levelChestSlider->onValueChanged += engine::Event<float>::Handler::Bind(this, &HomeUIMediator::OnLevelChestSlider);
@@ -516,12 +506,12 @@ void HomeUIMediator::OnRemove() {
 
 void HomeUIMediator::OnLevelChestSlider(float value) {
     HomeUIView* view = View();
-    if (view && view->levelChestSlider) SetLabel(view->levelChestSliderTxt, Progress(value, view->levelChestSlider->MaxValue()));
+    if (view && view->levelChestSlider) MetaScreens::SetLabel(view->levelChestSliderTxt, Progress(value, view->levelChestSlider->MaxValue()));
 }
 
 void HomeUIMediator::OnStarChestSlider(float value) {
     HomeUIView* view = View();
-    if (view && view->starChestSlider) SetLabel(view->starChestSliderTxt, Progress(value, view->starChestSlider->MaxValue()));
+    if (view && view->starChestSlider) MetaScreens::SetLabel(view->starChestSliderTxt, Progress(value, view->starChestSlider->MaxValue()));
     LogManager::Log("OnStarChestSlider");
 }
 

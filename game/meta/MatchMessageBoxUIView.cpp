@@ -6,9 +6,6 @@
 
 namespace {
 
-void SetLabel(const engine::Ref<engine::Text>& label, const std::string& text) {
-    if (label) label->SetText(text);
-}
 
 // The button's only click handler from now on.
 void OnlyHandler(const engine::Ref<EventTriggerListener>& button, MatchMessageBoxUIView* view, void (MatchMessageBoxUIView::*action)()) {
@@ -25,9 +22,9 @@ void OnlyHandler(const engine::Ref<EventTriggerListener>& button, MatchMessageBo
 
 void MatchMessageBoxUIView::InitAfterShow() {
     MatchBaseUIView::InitAfterShow();
-    SetLabel(Title, ShowParams.GetParam<std::string>(0, DefaultTitle));
-    SetLabel(Content, ShowParams.GetParam<std::string>(1, ""));
-    SetLabel(ConfirmText, ShowParams.GetParam<std::string>(2, DefaultConfirm));
+    MetaScreens::SetLabel(Title, ShowParams.GetParam<std::string>(0, DefaultTitle));
+    MetaScreens::SetLabel(Content, ShowParams.GetParam<std::string>(1, ""));
+    MetaScreens::SetLabel(ConfirmText, ShowParams.GetParam<std::string>(2, DefaultConfirm));
     _confirm = ShowParams.GetParam<Action>(3, nullptr);
     _cancel = ShowParams.GetParam<Action>(4, nullptr);
     _closeOnConfirm = ShowParams.GetParam<bool>(5, false);

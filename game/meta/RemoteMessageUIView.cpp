@@ -36,17 +36,14 @@ void FillCell(engine::SceneObject* cell, const ItemReward& line) {
 
 int Status() { return PlayerModel::Instance()->RemoteMessageStatus(); }
 
-void SetLabel(const engine::Ref<engine::Text>& label, const std::string& text) {
-    if (engine::Text* l = label.Get()) l->SetText(text);
-}
 
 }  // namespace
 
 void RemoteMessageUIView::InitAfterShow() {
     MatchBaseUIView::InitAfterShow();
     RemoteMessageManager* message = RemoteMessageManager::Instance();
-    SetLabel(TitleText, message->Title);
-    SetLabel(InfoText, "    " + message->Info);
+    MetaScreens::SetLabel(TitleText, message->Title);
+    MetaScreens::SetLabel(InfoText, "    " + message->Info);
     if (message->IsNormal) {
         MetaScreens::SetShown(ClaimBtn, false);
         MetaScreens::SetShown(itemRoot, false);
@@ -93,7 +90,7 @@ void RemoteMessageUIView::OnHide() {
 
 void RemoteMessageUIView::ShowClaimed(bool claimed) {
     MetaScreens::SetInteractable(ClaimBtn, !claimed);
-    SetLabel(ClaimBtnText, LanguageManager::GetText(claimed ? LanguageId::HaveClaimed : LanguageId::Claim));
+    MetaScreens::SetLabel(ClaimBtnText, LanguageManager::GetText(claimed ? LanguageId::HaveClaimed : LanguageId::Claim));
 }
 
 void RemoteMessageUIView::ClaimReward() {

@@ -29,9 +29,6 @@ constexpr int kSaleOff = 300;
 
 CountDownTimeManager* Countdowns() { return CommonManager::Instance()->CountDownTimeManager(); }
 
-void SetLabel(const engine::Ref<engine::Text>& label, const std::string& text) {
-    if (label) label->SetText(text);
-}
 
 template <class C>
 void Show(const engine::Ref<C>& c, bool shown) {
@@ -116,7 +113,7 @@ void ShopItem::Init(TableTemplateShop* row) {
     SetGray(false);
     const auto type = static_cast<ShopType>(row->Type);
     if (type == ShopType::BuyRemoveAD) {
-        SetLabel(titleTxt, LanguageManager::GetText(LanguageId::REMOVE_ADS));
+        MetaScreens::SetLabel(titleTxt, LanguageManager::GetText(LanguageId::REMOVE_ADS));
         BuildRewards({});
         SetShown(timeBox, false);
         if (ShopManager::Instance()->IsBuyRemoveAD()) {
@@ -126,7 +123,7 @@ void ShopItem::Init(TableTemplateShop* row) {
     } else {
         BuildRewards(row->rewardList);
         SetShown(timeBox, false);
-        SetLabel(titleTxt, LanguageManager::GetText(row->TitleLanguageID));
+        MetaScreens::SetLabel(titleTxt, LanguageManager::GetText(row->TitleLanguageID));
         if (type == ShopType::BuyGift) {
             const ShopRes* look = ShopRes::res.Get();
             const int count = look ? static_cast<int>(look->icons.size()) : 0;
@@ -141,9 +138,9 @@ void ShopItem::Init(TableTemplateShop* row) {
         }
     }
     const std::string price = PriceText(*row);
-    SetLabel(buyBtnTxt, price);
-    SetLabel(buyBtnTxtGray, price);
-    if (type == ShopType::TimeCoin) SetLabel(buyBtnTxt, LanguageManager::GetText(LanguageId::FREE_GET));
+    MetaScreens::SetLabel(buyBtnTxt, price);
+    MetaScreens::SetLabel(buyBtnTxtGray, price);
+    if (type == ShopType::TimeCoin) MetaScreens::SetLabel(buyBtnTxt, LanguageManager::GetText(LanguageId::FREE_GET));
     Show(adBtn, showAd);
     if (!showBuy) Show(buyBtn, false);
     StartTime(countdown);
@@ -165,11 +162,11 @@ void ShopItem::Init(TableTemplateShopgift* gift) {
     if (!gift) return;
     SetShown(timeBox, true);
     SetShown(saleBox, false);
-    SetLabel(titleTxt, LanguageManager::GetText(gift->TitleLanguageID));
+    MetaScreens::SetLabel(titleTxt, LanguageManager::GetText(gift->TitleLanguageID));
     BuildRewards(gift->rewardList);
     SetGray(false);
-    SetLabel(buyBtnTxt, gift->LocalPrice());
-    SetLabel(buyBtnTxtGray, gift->LocalPrice());
+    MetaScreens::SetLabel(buyBtnTxt, gift->LocalPrice());
+    MetaScreens::SetLabel(buyBtnTxtGray, gift->LocalPrice());
     Show(adBtn, false);
     StartTime(static_cast<float>(ShopManager::Instance()->GetSpecialTime()));
     const ShopRes* look = ShopRes::res.Get();
@@ -183,7 +180,7 @@ void ShopItem::Init(TableTemplateShopgift* gift) {
     const std::size_t iconIndex = GiftPackUIIndex == 0 ? 5 : 4;
     if (look && look->itemDatas.size() > lookIndex)
         SetSelfItem(look->itemDatas[lookIndex], iconIndex < look->icons.size() ? look->icons[iconIndex] : std::string());
-    SetLabel(saleTxt, CompositeFormat::Format(LanguageManager::ToContent(LanguageId::SALE), kSaleOff));
+    MetaScreens::SetLabel(saleTxt, CompositeFormat::Format(LanguageManager::ToContent(LanguageId::SALE), kSaleOff));
     SetShown(saleBox, true);
 }
 
@@ -249,11 +246,11 @@ void ShopItem::RefreshTime(int) {
     if (configGift) {
         if (configGift->Type != ShopGiftType::GiftPack) return;
         _time = shop->GetSpecialTime();
-        SetLabel(timeTxt, SystemTimeManager::GetTimeHHMMSSFormat(static_cast<int>(std::min<std::int64_t>(_time, INT32_MAX))));
+        MetaScreens::SetLabel(timeTxt, SystemTimeManager::GetTimeHHMMSSFormat(static_cast<int>(std::min<std::int64_t>(_time, INT32_MAX))));
     } else if (config) {
         if (static_cast<ShopType>(config->Type) != ShopType::TimeCoin) return;
         _time = shop->GetTimeCoin();
-        SetLabel(buyBtnTxt, _time > 0 ? SystemTimeManager::GetTimeHHMMSSFormat(static_cast<int>(std::min<std::int64_t>(_time, INT32_MAX)))
+        MetaScreens::SetLabel(buyBtnTxt, _time > 0 ? SystemTimeManager::GetTimeHHMMSSFormat(static_cast<int>(std::min<std::int64_t>(_time, INT32_MAX)))
                                      : LanguageManager::GetText(LanguageId::FREE_GET));
     } else {
         return;

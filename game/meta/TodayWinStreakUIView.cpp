@@ -34,9 +34,6 @@ void Animate(const engine::Ref<ObjToggle>& toggle, bool play) {
     else animation->KillActing();
 }
 
-void SetLabel(const engine::Ref<engine::Text>& label, const std::string& text) {
-    if (label) label->SetText(text);
-}
 
 }  // namespace
 
@@ -86,7 +83,7 @@ void TodayWinStreakUIView::RefreshBar(float v) {
         }
     }
     const int whole = static_cast<int>(v);
-    SetLabel(maxTipTxt, CompositeFormat::Format(LanguageManager::ToContent(LanguageId::Max), whole));
+    MetaScreens::SetLabel(maxTipTxt, CompositeFormat::Format(LanguageManager::ToContent(LanguageId::Max), whole));
     if (engine::Transform* tip = maxTipTxt ? maxTipTxt->GetTransform()->Parent() : nullptr) tip->GetSceneObject()->SetActive(v >= 1);
     if (playBtn)
         MetaScreens::SetTexts(*this, {{"Panel/playBtn/Text", isGetReward ? LanguageId::Claim : LanguageId::StartGame}});
@@ -116,7 +113,7 @@ void TodayWinStreakUIView::StartCountDown() {
 
 void TodayWinStreakUIView::CountDownTick() {
     _time = Streak()->GetTodayWinStreakOverTime(false);
-    SetLabel(timeTxt, SystemTimeManager::GetTimeHHMMSSFormat(static_cast<int>(std::max<std::int64_t>(_time, 0))));
+    MetaScreens::SetLabel(timeTxt, SystemTimeManager::GetTimeHHMMSSFormat(static_cast<int>(std::max<std::int64_t>(_time, 0))));
     if (_time > 0) return;
     if (CountDownTimeManager* countdowns = Countdowns()) countdowns->RemoveFromTimeCalc(countDownKey);
     MetaScreens::Close(UIDefine::Name::TodayWinStreak);
@@ -171,7 +168,7 @@ void TrailerTodayWinStreakUIView::InitAfterShow() {
     MatchBaseUIView::InitAfterShow();
     MetaScreens::SetTexts(*this, {{"Panel/Ribbon/Title", LanguageId::WinStreakTitle}, {"Panel/Info", LanguageId::WinStreakTrailerInfo}});
     const auto [start, end] = WinStreakManager::Instance()->GetTrailerTime();
-    SetLabel(timeTxt, CompositeFormat::Format("{0}:00-{1}:00", start, end));
+    MetaScreens::SetLabel(timeTxt, CompositeFormat::Format("{0}:00-{1}:00", start, end));
 }
 
 void TrailerTodayWinStreakUIView::OnHide() {

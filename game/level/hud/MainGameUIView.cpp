@@ -22,6 +22,7 @@
 #include "game/level/models/GameModel.h"
 #include "game/level/models/MatchModel.h"
 #include "game/level/models/PlayerModel.h"
+#include "game/meta/MetaScreens.h"
 #include "game/meta/shop/ShopManager.h"
 #include "game/services/analytics/SpriteManager.h"
 #include "game/ui/screens/UIModel.h"
@@ -36,31 +37,6 @@ namespace {
 GameSignalManager::CommandManager& Signals() { return GameSignalManager::Instance()->CommandSignalManager; }
 
 CountDownTimeManager* Countdowns() { return CommonManager::Instance()->CountDownTimeManager(); }
-
-void OpenUI(UIDefine::Name name, std::vector<std::any> params = {}) {
-    OpenUICommandParam param;
-    param.UIName = name;
-    param.ShowParams = std::move(params);
-    UISignalManager::Instance()->OpenUISignal.Dispatch(param);
-}
-
-void PlaySound(AudioId id) {
-    if (AudioManager* audio = ManagerMediator::AudioManager()) audio->PlayAudio(id);
-}
-
-template <class C>
-void SetShown(const engine::Ref<C>& c, bool shown) {
-    if (!c) return;
-    if constexpr (std::is_same_v<C, engine::SceneObject>) {
-        c->SetActive(shown);
-    } else {
-        c->GetSceneObject()->SetActive(shown);
-    }
-}
-
-void SetLabel(const engine::Ref<engine::Text>& label, const std::string& text) {
-    if (label) label->SetText(text);
-}
 
 // One booster's widgets, as InitToolButtons and ResetItemCount walk them.
 struct ToolWidgets {
@@ -140,8 +116,8 @@ void MainGameUIView::InitAfterShow() {
     HaveInited = true;
     StartGame(Level());
     const std::string banner = LanguageManager::ToContent(LanguageId::HardLevel);
-    SetLabel(HardLevelText, banner);
-    SetLabel(HardLevelTextText, banner);
+    MetaScreens::SetLabel(HardLevelText, banner);
+    MetaScreens::SetLabel(HardLevelTextText, banner);
     // The fits are relative to the template's own scale and place: once per view.
     if (!_screenFitted) {
         _screenFitted = true;
@@ -155,7 +131,7 @@ void MainGameUIView::InitAfterShow() {
             }
         }
     }
-    SetShown(HintImageGlow, false);
+    MetaScreens::SetShown(HintImageGlow, false);
 }
 
 void MainGameUIView::ResetFrozenTrans() {
@@ -182,7 +158,7 @@ void MainGameUIView::StartGame(int) {
         // The show hook and the start signal of one open: the level starts once; the second
         // call only takes the level row's seconds, which the board may have raised meanwhile.
         if (game->CurrentLevelData) game->LeftSeconds = game->CurrentLevelData->Seconds;
-        SetLabel(TimeText, SystemTimeManager::GetTimeHourMinuteSecondFormat(game->LeftSeconds));
+        MetaScreens::SetLabel(TimeText, SystemTimeManager::GetTimeHourMinuteSecondFormat(game->LeftSeconds));
         return;
     }
     _startFrame = frame;
@@ -190,9 +166,9 @@ void MainGameUIView::StartGame(int) {
 
     GameIsFinish = false;
     Signals().ShowUnlockMahjongSignal.Dispatch(false, {});
-    for (const auto& button : {Pause, NoADButton, HintButton, FrozenButton, UndoButton, ShuffleButton}) SetShown(button, false);
+    for (const auto& button : {Pause, NoADButton, HintButton, FrozenButton, UndoButton, ShuffleButton}) MetaScreens::SetShown(button, false);
     InitToolButtons();
-    SetLabel(LevelText, CompositeFormat::Format(LanguageManager::ToContent(LanguageId::LEVEL), Level()));
+    MetaScreens::SetLabel(LevelText, CompositeFormat::Format(LanguageManager::ToContent(LanguageId::LEVEL), Level()));
     game->StarCount = 0;
     game->StarMultiple = 1;
     MaxCountDownTime = GetMaxCountDownTime();
@@ -200,16 +176,16 @@ void MainGameUIView::StartGame(int) {
     IsPlaying = true;
     ResetValue();
     game->LeftSeconds = game->CurrentLevelData ? game->CurrentLevelData->Seconds : 0;
-    SetLabel(TimeText, SystemTimeManager::GetTimeHourMinuteSecondFormat(game->LeftSeconds));
+    MetaScreens::SetLabel(TimeText, SystemTimeManager::GetTimeHourMinuteSecondFormat(game->LeftSeconds));
     if (Level() == 1) {
-        SetShown(TimeObj, false);
-        SetShown(HintButton, false);
-        SetShown(FrozenButton, false);
+        MetaScreens::SetShown(TimeObj, false);
+        MetaScreens::SetShown(HintButton, false);
+        MetaScreens::SetShown(FrozenButton, false);
     } else {
-        SetShown(TimeObj, true);
+        MetaScreens::SetShown(TimeObj, true);
     }
     ResetItemCount();
-    SetShown(HintImageGlow, false);
+    MetaScreens::SetShown(HintImageGlow, false);
     ShowGlow(false);
     SpriteManager::GetSingleton()->SendLevelStartEvent();
 }
@@ -226,22 +202,22 @@ void MainGameUIView::ShowHardLevelEffect() {
 }
 
 engine::Routine MainGameUIView::HardLevelRoutine() {
-    SetShown(HardLevel, true);
-    SetShown(HardLevelAnim, true);
+    MetaScreens::SetShown(HardLevel, true);
+    MetaScreens::SetShown(HardLevelAnim, true);
     if (HardLevelAnim)
         if (auto* anim = HardLevelAnim->GetComponent<skeleton::SkeletonGraphic>()) {
             anim->startingAnimation = "animation";
             if (!anim->IsValid()) RSkeletonDataAssetLoader::SetSkeletonDataAsset(anim, HardLevelSkeletonPath, nullptr);
             anim->Initialize(true);
         }
-    PlaySound(AudioId::HardLevel);
+    MetaScreens::PlaySound(AudioId::HardLevel);
     co_await engine::WaitForSeconds{0.2f};
-    SetShown(HardLevelText, true);
+    MetaScreens::SetShown(HardLevelText, true);
     co_await engine::WaitForSeconds{2.0f};
-    SetShown(HardLevelText, false);
+    MetaScreens::SetShown(HardLevelText, false);
     co_await engine::WaitForSeconds{0.5f};
-    SetShown(HardLevel, false);
-    SetShown(HardLevelAnim, false);
+    MetaScreens::SetShown(HardLevel, false);
+    MetaScreens::SetShown(HardLevelAnim, false);
     StartPlayEnd();
 }
 
@@ -253,12 +229,12 @@ void MainGameUIView::StartPlayEnd() {
         } else {
             StartClock();
         }
-        for (const auto& button : {Pause, NoADButton, HintButton, FrozenButton, UndoButton, ShuffleButton}) SetShown(button, true);
+        for (const auto& button : {Pause, NoADButton, HintButton, FrozenButton, UndoButton, ShuffleButton}) MetaScreens::SetShown(button, true);
         RefreshRemoveAD();
         NoPickSeconds = 0;
     }
     game->IsPaused = false;
-    SetShown(Pause, true);
+    MetaScreens::SetShown(Pause, true);
     game->HideNative();
     GameIsFinish = false;
     if (Level() == 5 || Level() == 10) ShowGuide();
@@ -287,14 +263,14 @@ void MainGameUIView::IntDelegate(int secondsLeft) {
     }
     GameModel* game = GameModel::Instance();
     game->LeftSeconds = secondsLeft;
-    SetLabel(TimeText, SystemTimeManager::GetTimeHourMinuteSecondFormat(secondsLeft));
+    MetaScreens::SetLabel(TimeText, SystemTimeManager::GetTimeHourMinuteSecondFormat(secondsLeft));
     if (game->LeftSeconds <= 0 && !game->IsPaused) {
         game->IsPaused = true;
         game->Status = GameStatus::Failed;
         Countdowns()->RemoveFromTimeCalc(CountDownKey);
-        OpenUI(UIDefine::Name::OutOfBox, {1});
+        MetaScreens::Open(UIDefine::Name::OutOfBox, {1});
     } else if (game->LeftSeconds <= 10 && !game->IsPaused) {
-        PlaySound(AudioId::TickTime);
+        MetaScreens::PlaySound(AudioId::TickTime);
     }
     const int level = Level();
     if (level > 1 && level <= 6 && NoPickSeconds == 4) Signals().AutoHintSignal.Dispatch();
@@ -310,10 +286,10 @@ void MainGameUIView::PickOneModel(MahjongControl*, bool) {
 void MainGameUIView::ShowGlow(bool show) {
     if (NoPickSeconds <= 9 || Level() <= 4 || GameIsFinish || !GameModel::Instance()->IsUnlockItemHint()) return;
     if (!show) {
-        SetShown(HintImageGlow, false);
+        MetaScreens::SetShown(HintImageGlow, false);
         return;
     }
-    SetShown(HintImageGlow, true);
+    MetaScreens::SetShown(HintImageGlow, true);
     PulseHintGlow();
 }
 
@@ -362,8 +338,8 @@ void MainGameUIView::UpdateView(float deltaSeconds) {
 void MainGameUIView::ResetValue() {
     GameModel* game = GameModel::Instance();
     if (TimeProgressBar) TimeProgressBar->SetValue(0);
-    SetLabel(StarText, std::to_string(game->StarCount));
-    SetLabel(TimeProgressBarText, "X" + std::to_string(game->StarMultiple));
+    MetaScreens::SetLabel(StarText, std::to_string(game->StarCount));
+    MetaScreens::SetLabel(TimeProgressBarText, "X" + std::to_string(game->StarMultiple));
 }
 
 engine::Vector2 MainGameUIView::ScreenPointOf(engine::SceneObject* go) const {
@@ -469,7 +445,7 @@ void MainGameUIView::GameFinish() {
                                                          game->CurrentLevelData ? game->CurrentLevelData->PairCount : 0);
     // The win is saved as it is declared: a quit or a kill while the stars fly keeps it.
     PlayerModel::Instance()->SetLevel(MathUtils::SafeAddInt(won, 1));
-    PlaySound(AudioId::PassLevel);
+    MetaScreens::PlaySound(AudioId::PassLevel);
     if (won > 2) {
         int n = game->LeftSeconds < 110 ? game->LeftSeconds / 10 : 10;
         n = std::max(n, 1);
@@ -487,12 +463,12 @@ void MainGameUIView::GotoNextlevel() {
     // not built yet is passed over, so that a won level always leads on.
     if (level >= 6 && UIDefine::IsBuilt(UIDefine::Name::AddPiggyBank)) {
         game->ResetUnlockCard();
-        OpenUI(UIDefine::Name::AddPiggyBank);
+        MetaScreens::Open(UIDefine::Name::AddPiggyBank);
     } else if (level >= 4 && UIDefine::IsBuilt(UIDefine::Name::ClaimStar)) {
         game->ResetUnlockCard();
-        OpenUI(UIDefine::Name::ClaimStar);
+        MetaScreens::Open(UIDefine::Name::ClaimStar);
     } else {
-        OpenUI(UIDefine::Name::LevelComplete);
+        MetaScreens::Open(UIDefine::Name::LevelComplete);
     }
     GameReportManager::Instance()->AddLevel();
     SpriteManager::GetSingleton()->SendLevelUpEvent(level);
@@ -539,13 +515,13 @@ void MainGameUIView::FrozenGame() {
     PlayerModel* player = PlayerModel::Instance();
     if (player->GetItemCnt(GameItem::Freeze) <= 0) {
         PauseGame();
-        OpenUI(UIDefine::Name::BuyProps, {GameItem::Freeze, FrozenButton ? FrozenButton->GetTransform() : nullptr});
+        MetaScreens::Open(UIDefine::Name::BuyProps, {GameItem::Freeze, FrozenButton ? FrozenButton->GetTransform() : nullptr});
         return;
     }
     Countdowns()->RemoveFromTimeCalc(CountDownKey);
     FreezeSeconds = FreezeDurationSeconds;
-    SetShown(FrozenTrans, true);
-    SetShown(FrozenImageGrey, true);
+    MetaScreens::SetShown(FrozenTrans, true);
+    MetaScreens::SetShown(FrozenImageGrey, true);
     player->ChangeItemCnt(GameItem::Freeze, -1, true);
     SpriteManager::GetSingleton()->SendSpendToolEvent(1, player->GetItemCnt(GameItem::Freeze), "freeze", "useFreeze");
     ResetItemCount();
@@ -574,9 +550,9 @@ void MainGameUIView::FreezeTick(int secondsLeft) {
     if (secondsLeft > 0) return;
     FreezeSeconds = 0;
     Countdowns()->RemoveFromTimeCalc(FreezeKey);
-    SetShown(FrozenTrans, false);
+    MetaScreens::SetShown(FrozenTrans, false);
     if (!GameModel::Instance()->IsPaused) StartClock();
-    SetShown(FrozenImageGrey, false);
+    MetaScreens::SetShown(FrozenImageGrey, false);
     MatchModel::Instance()->CheckOpenBuyFullTool(GameItem::Freeze);
 }
 
@@ -591,13 +567,13 @@ void MainGameUIView::InitToolButtons() {
         {GameItem::Shuffle, game->IsUnlockItemShuffle(), ShuffleText, ShuffleImage, nullptr, ShuffleAddImage, ShuffleLock, ShuffleLockText, "Lv 13"},
     };
     for (const ToolWidgets& tool : tools) {
-        SetShown(tool.label, tool.unlocked);
+        MetaScreens::SetShown(tool.label, tool.unlocked);
         const bool iconShown = tool.unlocked && (tool.item != GameItem::Undo || game->PickedCount > 0);
-        SetShown(tool.icon, iconShown);
-        if (tool.glow) SetShown(*tool.glow, tool.unlocked);
-        SetShown(tool.add, false);
-        SetShown(tool.lock, !tool.unlocked);
-        if (!tool.unlocked) SetLabel(tool.lockText, tool.lockLabel);
+        MetaScreens::SetShown(tool.icon, iconShown);
+        if (tool.glow) MetaScreens::SetShown(*tool.glow, tool.unlocked);
+        MetaScreens::SetShown(tool.add, false);
+        MetaScreens::SetShown(tool.lock, !tool.unlocked);
+        if (!tool.unlocked) MetaScreens::SetLabel(tool.lockText, tool.lockLabel);
     }
 }
 
@@ -619,14 +595,14 @@ void MainGameUIView::ResetItemCount() {
                                                 : item == GameItem::Freeze ? FrozenAddImage
                                                                            : ShuffleAddImage;
         const int count = player->GetItemCnt(item);
-        SetLabel(label, player->GetHaveUse(item) ? std::to_string(count) : LanguageManager::ToContent(LanguageId::FREE_GET));
-        SetShown(add, count == 0);
+        MetaScreens::SetLabel(label, player->GetHaveUse(item) ? std::to_string(count) : LanguageManager::ToContent(LanguageId::FREE_GET));
+        MetaScreens::SetShown(add, count == 0);
     }
 }
 
 void MainGameUIView::GamePickedCountChange(int count) {
     if (!GameModel::Instance()->IsUnlockItemUndo()) return;
-    SetShown(UndoImage, count > 0);
+    MetaScreens::SetShown(UndoImage, count > 0);
     ShowUndoGlow();
 }
 
@@ -647,7 +623,7 @@ void MainGameUIView::ShowUndoGlow() {
 
 void MainGameUIView::RefreshRemoveAD() {
     // The entry opens the ad-removal offer, so it needs that screen.
-    SetShown(NoADButton, !ShopManager::Instance()->IsBuyRemoveAD() && Level() != 1 &&
+    MetaScreens::SetShown(NoADButton, !ShopManager::Instance()->IsBuyRemoveAD() && Level() != 1 &&
                              UIDefine::IsBuilt(UIDefine::Name::RemoveAD));
 }
 

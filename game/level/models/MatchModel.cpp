@@ -7,6 +7,7 @@
 #include "game/frame/time/DateTime.h"
 #include "game/level/leveldata/GameDataManager.h"
 #include "game/level/models/GameModel.h"
+#include "game/meta/MetaScreens.h"
 #include "game/meta/events/TodayRewardManager.h"
 #include "game/meta/events/WinStreakManager.h"
 #include "game/meta/shop/ShopManager.h"
@@ -19,13 +20,6 @@
 #include "game/ui/screens/UISignalManager.h"
 
 namespace {
-
-void OpenUI(UIDefine::Name name, std::vector<std::any> params = {}) {
-    OpenUICommandParam param;
-    param.UIName = name;
-    param.ShowParams = std::move(params);
-    UISignalManager::Instance()->OpenUISignal.Dispatch(param);
-}
 
 void HeartTick(int hearts, std::int64_t seconds) {
     GameSignalManager::Instance()->CommandSignalManager.HeartTickEvent.Dispatch(hearts, seconds);
@@ -147,7 +141,7 @@ bool MatchModel::CanUseHeart() { return IsFreeStart() || PlayerModel::Instance()
 
 bool MatchModel::CanGotoNextLevel() {
     if (!PlayerModel::Instance()->IsHeartOpened() || CanUseHeart()) return true;
-    OpenUI(UIDefine::Name::BuyProps, {GameItem::Heart});
+    MetaScreens::Open(UIDefine::Name::BuyProps, {GameItem::Heart});
     return false;
 }
 
@@ -155,7 +149,7 @@ bool MatchModel::CanGotoNextLevel() {
 
 void MatchModel::HomeGotoNextLevel() {
     if (!UseHeart()) {
-        OpenUI(UIDefine::Name::BuyProps, {GameItem::Heart});
+        MetaScreens::Open(UIDefine::Name::BuyProps, {GameItem::Heart});
         return;
     }
     PlayerModel* player = PlayerModel::Instance();
@@ -165,7 +159,7 @@ void MatchModel::HomeGotoNextLevel() {
     game->IsRestart = 0;
     if (!game->CurrentLevelData) player->SetLevel(player->Level());
     game->IsDesktop = false;
-    OpenUI(UIDefine::Name::MainGame);
+    MetaScreens::Open(UIDefine::Name::MainGame);
     GameSignalManager::Instance()->CommandSignalManager.Start3DGameSignal.Dispatch(player->Level());
     player->GuideFinish(GuideID::ClickPlayButton);
 }
@@ -181,13 +175,13 @@ void MatchModel::CheckOpenBuyFullTool(GameItem item) {
     if (player->GetItemCnt(item) > 0) return;
     for (TableTemplateShopgift* row : TableTemplateShopgift::FullToolList) {
         if (row->ItemType != item) continue;
-        OpenUI(UIDefine::Name::BuyItem, {row});
+        MetaScreens::Open(UIDefine::Name::BuyItem, {row});
         return;
     }
 }
 
 void MatchModel::ShowGift(int giftId, int page) {
-    if (TableTemplateShopgift* row = TableTemplateShopgift::GiftPack(giftId)) OpenUI(UIDefine::Name::BuyPack, {row, page});
+    if (TableTemplateShopgift* row = TableTemplateShopgift::GiftPack(giftId)) MetaScreens::Open(UIDefine::Name::BuyPack, {row, page});
 }
 
 // --- the Home popup chain ---
@@ -218,11 +212,11 @@ void MatchModel::CheckOpenUI() {
     auto role = player->GameRecordRole();
     if (!role->PiggyHaveOpened && player->IsPiggyBankOpened() && player->PiggyCoin() >= 300 &&
         UIDefine::IsBuilt(UIDefine::Name::PiggyBank)) {
-        OpenUI(UIDefine::Name::PiggyBank);
+        MetaScreens::Open(UIDefine::Name::PiggyBank);
         role->PiggyHaveOpened = true;
     } else if (!role->RemoveADHaveOpened && com::velmora::ChannelSDK::GameFeaturesManager::Instance()->CanShowInterstitialAd() &&
                !shop->IsBuyRemoveAD() && UIDefine::IsBuilt(UIDefine::Name::SpecialOffer)) {
-        OpenUI(UIDefine::Name::SpecialOffer);
+        MetaScreens::Open(UIDefine::Name::SpecialOffer);
         role->RemoveADHaveOpened = true;
     } else if (!UIDefine::IsBuilt(UIDefine::Name::BuyPack) || shop->GetSpecialTime() <= 0) {
         // No pack offer in this build, or no period running: its pack would close as it opens.

@@ -1,3 +1,4 @@
+#include "game/meta/MetaScreens.h"
 #include "game/meta/events/WinStreakManager.h"
 
 #include <algorithm>
@@ -10,17 +11,6 @@
 #include "game/meta/shop/ShopManager.h"
 #include "game/ui/UIDefine.h"
 #include "game/ui/screens/UISignalManager.h"
-
-namespace {
-
-void OpenUI(UIDefine::Name name, std::vector<std::any> params = {}) {
-    OpenUICommandParam param;
-    param.UIName = name;
-    param.ShowParams = std::move(params);
-    UISignalManager::Instance()->OpenUISignal.Dispatch(param);
-}
-
-}  // namespace
 
 // --- the record ---
 
@@ -147,7 +137,7 @@ bool WinStreakManager::GetTodayWinStreakReward(int winCnt) {
     Save();
     // The reward screen grants at its claim; without it the box's goods are granted here.
     if (UIDefine::IsBuilt(UIDefine::Name::GetReward))
-        OpenUI(UIDefine::Name::GetReward, {(*row)->RewardList});
+        MetaScreens::Open(UIDefine::Name::GetReward, {(*row)->RewardList});
     else
         ShopManager::Instance()->AddItems((*row)->RewardList, "", 1);
     return true;
@@ -161,7 +151,7 @@ bool WinStreakManager::OpenTodayWinStreak(bool isCheckFirstOpen) {
         if (isCheckFirstOpen && isFirstOpenUnStary) return false;
         if (!UIDefine::IsBuilt(UIDefine::Name::TrailerTodayWinStreak)) return false;
         if (isCheckFirstOpen) isFirstOpenUnStary = true;
-        OpenUI(UIDefine::Name::TrailerTodayWinStreak);
+        MetaScreens::Open(UIDefine::Name::TrailerTodayWinStreak);
         return true;
     }
     if (isCheckFirstOpen && isFirstOpen) {
@@ -171,7 +161,7 @@ bool WinStreakManager::OpenTodayWinStreak(bool isCheckFirstOpen) {
     }
     if (!UIDefine::IsBuilt(UIDefine::Name::TodayWinStreak)) return false;
     if (isCheckFirstOpen) isFirstOpen = true;
-    OpenUI(UIDefine::Name::TodayWinStreak);
+    MetaScreens::Open(UIDefine::Name::TodayWinStreak);
     return true;
 }
 

@@ -1,3 +1,4 @@
+#include "game/meta/MetaScreens.h"
 #include "game/meta/shop/ShopManager.h"
 
 #include <algorithm>
@@ -24,13 +25,6 @@ namespace {
 
 // The one listener of the store's results, whichever instance is current.
 const int kStoreListenerToken = 0;
-
-void OpenUI(UIDefine::Name name, std::vector<std::any> params = {}) {
-    OpenUICommandParam param;
-    param.UIName = name;
-    param.ShowParams = std::move(params);
-    UISignalManager::Instance()->OpenUISignal.Dispatch(param);
-}
 
 void CloseUI(UIDefine::Name name) { UISignalManager::Instance()->CloseUISignal.Dispatch(name); }
 
@@ -289,7 +283,7 @@ void ShopManager::GrantReward(TableTemplateShop* row, bool isclicked, TableTempl
             CloseUI(UIDefine::Name::PiggyBank);
             // The bank is paid out and saved as the purchase succeeds; the payout screen shows it.
             const int bank = bought ? PayOutPiggyBank() : 0;
-            if (UIDefine::IsBuilt(UIDefine::Name::GetPiggyBank)) OpenUI(UIDefine::Name::GetPiggyBank, {bank});
+            if (UIDefine::IsBuilt(UIDefine::Name::GetPiggyBank)) MetaScreens::Open(UIDefine::Name::GetPiggyBank, {bank});
             showReward = false;
             break;
         }
@@ -304,7 +298,7 @@ void ShopManager::GrantReward(TableTemplateShop* row, bool isclicked, TableTempl
     // them; the screen then only shows them (parameter 2). Without the screen everything is
     // granted now.
     if (bought || !screen) AddItems(list, source, 1);
-    if (screen) OpenUI(UIDefine::Name::GetReward, {list, source, bought});
+    if (screen) MetaScreens::Open(UIDefine::Name::GetReward, {list, source, bought});
 
     if (gift) {
         switch (gift->Type) {
@@ -378,5 +372,5 @@ void ShopManager::OpenBuyRemoveADS(const std::string& source, std::function<void
         shop->RemoveADUICallback = nullptr;
         if (stored) stored();
     };
-    OpenUI(UIDefine::Name::RemoveAD, {closed, source});
+    MetaScreens::Open(UIDefine::Name::RemoveAD, {closed, source});
 }
