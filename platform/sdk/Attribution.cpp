@@ -133,24 +133,8 @@ int Attribution::Connects() {
     return g_state.connects;
 }
 
-void Attribution::Drain() {
-    StandInWorker* worker = nullptr;
-    {
-        std::lock_guard lock(g_mutex);
-        worker = g_state.worker.get();
-    }
-    if (worker) worker->Drain();
-}
+void Attribution::Drain() { DrainStandIn(g_mutex, g_state); }
 
-void Attribution::ResetForTests() {
-    std::unique_ptr<StandInWorker> worker;
-    {
-        std::lock_guard lock(g_mutex);
-        worker = std::move(g_state.worker);
-    }
-    worker.reset();
-    std::lock_guard lock(g_mutex);
-    g_state = State{};
-}
+void Attribution::ResetForTests() { ResetStandIn(g_mutex, g_state); }
 
 }  // namespace sdk

@@ -234,27 +234,8 @@ int PurchaseStandIn::Unanswered() {
     return g_state.unanswered;
 }
 
-void PurchaseStandIn::Drain() {
-    StandInWorker* worker = nullptr;
-    {
-        std::lock_guard lock(g_mutex);
-        worker = g_state.worker.get();
-    }
-    if (worker) worker->Drain();
-}
+void PurchaseStandIn::Drain() { DrainStandIn(g_mutex, g_state); }
 
-void PurchaseStandIn::ResetForTests() {
-    std::unique_ptr<StandInWorker> worker;
-    int hook = 0;
-    {
-        std::lock_guard lock(g_mutex);
-        worker = std::move(g_state.worker);
-        hook = g_state.hook;
-    }
-    worker.reset();
-    if (hook) engine::Runtime::Get().RemoveHook(hook);
-    std::lock_guard lock(g_mutex);
-    g_state = State{};
-}
+void PurchaseStandIn::ResetForTests() { ResetStandIn(g_mutex, g_state); }
 
 }  // namespace sdk

@@ -318,15 +318,7 @@ void RemoteConfig::AnswerFromUrl(std::string url) {
     g_state.source = HttpSource{std::move(url)};
 }
 
-void RemoteConfig::Drain() {
-    StandInWorker* worker = nullptr;
-    {
-        std::lock_guard lock(g_mutex);
-        worker = g_state.worker.get();
-    }
-    // The worker lives until a reset, which tests do not run while draining.
-    if (worker) worker->Drain();
-}
+void RemoteConfig::Drain() { DrainStandIn(g_mutex, g_state); }
 
 int RemoteConfig::Fetches() {
     std::lock_guard lock(g_mutex);
@@ -338,18 +330,6 @@ int RemoteConfig::Unanswered() {
     return static_cast<int>(g_state.unanswered.size());
 }
 
-void RemoteConfig::ResetForTests() {
-    std::unique_ptr<StandInWorker> worker;
-    int hook = 0;
-    {
-        std::lock_guard lock(g_mutex);
-        worker = std::move(g_state.worker);
-        hook = g_state.hook;
-    }
-    worker.reset();  // joins; its last answers land in the state cleared below
-    if (hook) engine::Runtime::Get().RemoveHook(hook);
-    std::lock_guard lock(g_mutex);
-    g_state = State{};
-}
+void RemoteConfig::ResetForTests() { ResetStandIn(g_mutex, g_state); }
 
 }  // namespace sdk

@@ -4,8 +4,11 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
+
+#include "engine/Runtime.h"
 
 namespace sdk {
 
@@ -36,5 +39,36 @@ private:
     bool _stop = false;
     std::thread _thread;
 };
+
+// A stand-in's state holds its worker (and, where its answers reach the game on the frame, the
+// runtime hook that hands them over) under the stand-in's lock.
+
+// Blocks until the stand-in's worker has run every task posted so far.
+template <class State>
+void DrainStandIn(std::mutex& mutex, State& state) {
+    StandInWorker* worker = nullptr;
+    {
+        std::lock_guard lock(mutex);
+        worker = state.worker.get();
+    }
+    // The worker lives until a reset, which tests do not run while draining.
+    if (worker) worker->Drain();
+}
+
+// Joins the worker outside the lock (its last tasks take it), removes the hook, clears the state.
+template <class State>
+void ResetStandIn(std::mutex& mutex, State& state) {
+    std::unique_ptr<StandInWorker> worker;
+    int hook = 0;
+    {
+        std::lock_guard lock(mutex);
+        worker = std::move(state.worker);
+        if constexpr (requires { state.hook; }) hook = state.hook;
+    }
+    worker.reset();  // its last answers land in the state cleared below
+    if (hook) engine::Runtime::Get().RemoveHook(hook);
+    std::lock_guard lock(mutex);
+    state = State{};
+}
 
 }  // namespace sdk
