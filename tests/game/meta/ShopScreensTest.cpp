@@ -2,22 +2,15 @@
 // entries and the level screen, bought through the purchase stand-in by taps on their buttons.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
 #include "engine/Find.h"
-#include "engine/Input.h"
-#include "engine/Scene.h"
 #include "engine/Text.h"
 #include "game/data/language/LanguageManager.h"
-#include "game/core/PathUtils.h"
 #include "game/data/save/GameRecord.h"
 #include "game/data/tables/TableTemplates.h"
 #include "game/debug/AutoPlayer.h"
-#include "game/frame/CommonManager.h"
 #include "game/level/board/Game3DControl.h"
 #include "game/level/models/GameModel.h"
 #include "game/level/models/PlayerModel.h"
@@ -31,45 +24,30 @@
 #include "game/meta/ShopUIView.h"
 #include "game/meta/shop/ShopManager.h"
 #include "game/services/analytics/ThinkSDK.h"
-#include "game/ui/SortingLayers.h"
 #include "game/ui/screens/UIModel.h"
-#include "platform/sdk/NativeStandIns.h"
 #include "platform/sdk/PurchaseStandIn.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/TestWorld.h"
+#include "tests/game/meta/StartedGame.h"
 
 namespace {
 
-using Name = UIDefine::Name;
-constexpr float kFrame = 1.0f / 60;
-
-class ShopScreensTest : public WorldTest {
+class ShopScreensTest : public StartedGameTest {
 protected:
+    ShopScreensTest() { startsInSetUp = false; }
     void SetUp() override {
-        WorldTest::SetUp();
-        folder.UseAsDataFolders();
-        engine::Application::SetDataPath(TILEGAME_CONTENT_DIR);
-        PathUtils::Initialize();
-        sdk::NativeStandIns::RegisterAll();
-        SortingLayers::Define();
-        CommonManager::SetTableStartUp([] { return CommonManager::Instance()->DataManager()->RegisterAsync(); });
+        StartedGameTest::SetUp();
         Answers(sdk::PurchaseAnswer::Ok);
     }
 
     // Home of a returning player at a level, with no popup of the chain over it.
     void StartAt(int level, bool adsRemoved = true) {
-        {
-            GameRecord earlier;
-            earlier.Role()->shop->isBuyRemoveAD = adsRemoved;
-            earlier.Role()->Level = level;
-            earlier.Role()->GoldCoin = 500;
-            earlier.Role()->HaveUseCoin = true;
-            earlier.Role()->PiggyHaveOpened = true;
-            earlier.Role()->RemoveADHaveOpened = true;
-            earlier.SaveRole();
-        }
-        ASSERT_NE(engine::SceneManager::LoadScene("Shell"), nullptr);
-        ASSERT_TRUE(RunUntil([] { return Active(Name::Home); }, 900));
+        ASSERT_NO_FATAL_FAILURE(StartTheGame([&](RoleSetting& role) {
+            role.shop->isBuyRemoveAD = adsRemoved;
+            role.Level = level;
+            role.GoldCoin = 500;
+            role.HaveUseCoin = true;
+            role.PiggyHaveOpened = true;
+            role.RemoveADHaveOpened = true;
+        }));
         ThinkSDK::Instance()->Init();
         ASSERT_TRUE(RunUntil([] { return ShopManager::Instance()->HaveInit(); }, 900));
         ASSERT_TRUE(RunUntil([] { return engine::FindObjectOfType<Game3DControl>() != nullptr; }, 900));
@@ -99,42 +77,6 @@ protected:
         Press(Name::GetReward, "Panel/claimBtn");
     }
 
-    static bool Active(Name name) { return UIModel::Instance()->IsUIActive(name); }
-    static UIView* ViewOf(Name name) { return UIModel::Instance()->GetActiveUI(name); }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Runtime().Step(kFrame);
-        }
-        return done();
-    }
-    void Wait(float seconds) { Runtime().StepFrames(static_cast<int>(seconds / kFrame) + 1, kFrame); }
-    void TapOn(engine::Transform* button) {
-        ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(button->GetSceneObject()->ActiveInHierarchy()) << button->GetSceneObject()->Name();
-        auto at = AutoPlayer::ScreenCentreOf(button);
-        ASSERT_TRUE(at);
-        engine::Input::BeginTouch(0, *at);
-        Runtime().Step(kFrame);
-        engine::Input::EndTouch(0);
-        Runtime().Step(kFrame);
-        Wait(0.5f);
-    }
-    void Press(Name screen, const char* path) {
-        UIView* view = ViewOf(screen);
-        ASSERT_NE(view, nullptr) << static_cast<int>(screen);
-        TapOn(view->GetTransform()->Find(path));
-    }
-    bool Shown(Name screen, const char* path) {
-        UIView* view = ViewOf(screen);
-        engine::Transform* t = view ? view->GetTransform()->Find(path) : nullptr;
-        return t && t->GetSceneObject()->ActiveInHierarchy();
-    }
-    std::string TextOf(Name screen, const char* path) {
-        UIView* view = ViewOf(screen);
-        engine::Transform* t = view ? view->GetTransform()->Find(path) : nullptr;
-        return t ? t->GetComponent<engine::Text>()->text() : std::string("<none>");
-    }
     static ShopUIView* Shop() { return dynamic_cast<ShopUIView*>(ViewOf(Name::Shop)); }
     // The shown shop cell of a shop row.
     static ShopItem* CellOfRow(int id) {
@@ -152,8 +94,6 @@ protected:
     static int Coins() { return PlayerModel::Instance()->GetItemCnt(GameItem::Coin); }
     // The player record as the store keeps it: what a restart after a kill would read.
     static GameRecord Stored() { return GameRecord(); }
-
-    TempFolder folder;
 };
 
 TEST_F(ShopScreensTest, ACoinPackIsBoughtFromHomesShopEntryAndAFailedOrCancelledOneChangesNothing) {
@@ -181,7 +121,7 @@ TEST_F(ShopScreensTest, ACoinPackIsBoughtFromHomesShopEntryAndAFailedOrCancelled
         Answers(c.answer);
         const int before = Coins();
         const int stored = Stored().Role()->GoldCoin;
-        TapOn(CellOfRow(3)->buyBtn->GetTransform());
+        Press(CellOfRow(3)->buyBtn->GetTransform());
         Answer();
         EXPECT_EQ(Coins(), before + c.coins);
         EXPECT_EQ(Stored().Role()->GoldCoin, stored + c.coins);
@@ -245,10 +185,7 @@ TEST_F(ShopScreensTest, TheLevelScreensNoAdsButtonOpensTheOfferWhoseBuyEndsTheAd
     ASSERT_NO_FATAL_FAILURE(StartAt(3, false));
     Press(Name::Home, "Bottom/playBtn");
     ASSERT_TRUE(RunUntil([] { return Active(Name::MainGame); }, 300));
-    ASSERT_TRUE(RunUntil([] {
-        auto* board = engine::FindObjectOfType<Game3DControl>();
-        return board && !board->IsStarting && !GameModel::Instance()->IsPaused;
-    }, 900));
+    ASSERT_NO_FATAL_FAILURE(WaitPlayable());
     ASSERT_TRUE(Shown(Name::MainGame, "Top/NoADButton"));
     Press(Name::MainGame, "Top/NoADButton");
     ASSERT_TRUE(Active(Name::RemoveAD));
@@ -341,10 +278,7 @@ TEST_F(ShopScreensTest, AToolPackOverALevelHoldsItsClockAndAPackOfAnEndedPeriodC
     Press(Name::Home, "Bottom/playBtn");
     ASSERT_TRUE(RunUntil([] { return Active(Name::MainGame); }, 300));
     GameModel* game = GameModel::Instance();
-    ASSERT_TRUE(RunUntil([] {
-        auto* board = engine::FindObjectOfType<Game3DControl>();
-        return board && !board->IsStarting && !GameModel::Instance()->IsPaused;
-    }, 900));
+    ASSERT_NO_FATAL_FAILURE(WaitPlayable());
     ASSERT_FALSE(TableTemplateShopgift::ToolPackList.empty());
     MetaScreens::Open(Name::BuyPack, {TableTemplateShopgift::ToolPackList.front(), 1});
     Wait(0.5f);
@@ -384,7 +318,7 @@ TEST_F(ShopScreensTest, TheShopListsThePeriodsPacksFirstBoosterPacksFromFifteenH
 
     // Pack 1 bought: the list is rebuilt without it.
     const int coins = Coins();
-    TapOn(cells[0]->buyBtn->GetTransform());
+    Press(cells[0]->buyBtn->GetTransform());
     Answer();
     EXPECT_TRUE(shop->HaveBuyGift1());
     EXPECT_GT(Coins(), coins);
@@ -396,7 +330,7 @@ TEST_F(ShopScreensTest, TheShopListsThePeriodsPacksFirstBoosterPacksFromFifteenH
     ASSERT_NE(free, nullptr);
     ASSERT_GT(shop->GetTimeCoin(), 0);
     const int before = Coins();
-    TapOn(free->buyBtn->GetTransform());
+    Press(free->buyBtn->GetTransform());
     EXPECT_EQ(Coins(), before);
 
     Press(Name::Shop, "Top/Quit");

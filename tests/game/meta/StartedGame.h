@@ -87,13 +87,19 @@ protected:
         engine::Transform* t = view ? view->GetTransform()->Find(path) : nullptr;
         return t && t->GetSceneObject()->ActiveInHierarchy();
     }
-    // A tap on a screen's button by its path, then a moment for the screens to follow.
-    void Press(Name screen, const char* path, float settleSeconds = 0.5f) {
-        ASSERT_TRUE(Shown(screen, path)) << UINameText(screen) << " " << path;
-        auto at = AutoPlayer::ScreenCentreOf(ViewOf(screen)->GetTransform()->Find(path));
-        ASSERT_TRUE(at);
+    // A tap on a shown button, then a moment for the screens to follow.
+    void Press(engine::Transform* button, float settleSeconds = 0.5f) {
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->GetSceneObject()->ActiveInHierarchy()) << button->Name();
+        auto at = AutoPlayer::ScreenCentreOf(button);
+        ASSERT_TRUE(at) << button->Name();
         TapAt(*at);
         Wait(settleSeconds);
+    }
+    // The same by the button's path on a screen.
+    void Press(Name screen, const char* path, float settleSeconds = 0.5f) {
+        ASSERT_TRUE(Shown(screen, path)) << UINameText(screen) << " " << path;
+        Press(ViewOf(screen)->GetTransform()->Find(path), settleSeconds);
     }
     std::string TextOf(Name screen, const char* path) {
         UIView* view = ViewOf(screen);
