@@ -41,8 +41,9 @@ protected:
         if (startsInSetUp) StartTheGame();
     }
 
-    // The boot up to Home; `role` edits the saved player (who owns ad removal) before it is read.
-    void StartTheGame(const std::function<void(RoleSetting&)>& role = {}) {
+    // The boot up to Home; `role` edits the saved player (who owns ad removal) before it is read,
+    // and `beforeBoot` runs last before the shell loads, with the stand-ins and the player in place.
+    void StartTheGame(const std::function<void(RoleSetting&)>& role = {}, const std::function<void()>& beforeBoot = {}) {
         folder.UseAsDataFolders();
         engine::Application::SetDataPath(TILEGAME_CONTENT_DIR);
         PathUtils::Initialize();
@@ -56,6 +57,7 @@ protected:
             if (role) role(*owned.Role());
             owned.SaveRole();
         }
+        if (beforeBoot) beforeBoot();
         UISignalManager::Instance()->OpenUISignal.AddListener(context::Signal<OpenUICommandParam>::Listener::WithToken(
             this, [this](const OpenUICommandParam& p) { opened.push_back(p.UIName); }));
         ASSERT_NE(engine::SceneManager::LoadScene("Shell"), nullptr);
@@ -65,22 +67,26 @@ protected:
     static bool Active(Name name) { return UIModel::Instance()->IsUIActive(name); }
     static UIView* ViewOf(Name name) { return UIModel::Instance()->GetActiveUI(name); }
 
+    // One frame; a fixture whose stand-ins answer on a worker hands their answers over first.
+    virtual void Step() { Runtime().Step(kFrame); }
     // Steps frames until done; on failure the log is printed.
     bool RunUntil(const std::function<bool()>& done, int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
-            Runtime().Step(kFrame);
+            Step();
         }
         if (done()) return true;
         for (const std::string& m : log.Messages()) std::printf("%s\n", m.c_str());
         return false;
     }
-    void Wait(float seconds) { Runtime().StepFrames(static_cast<int>(seconds / kFrame) + 1, kFrame); }
+    void Wait(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame) + 1; ++i) Step();
+    }
     void TapAt(engine::Vector2 at) {
         engine::Input::BeginTouch(0, at);
-        Runtime().Step(kFrame);
+        Step();
         engine::Input::EndTouch(0);
-        Runtime().Step(kFrame);
+        Step();
     }
     bool Shown(Name screen, const char* path) {
         UIView* view = ViewOf(screen);

@@ -4,21 +4,14 @@
 
 #include <any>
 #include <chrono>
-#include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/Application.h"
-#include "engine/Input.h"
-#include "engine/Scene.h"
 #include "engine/Text.h"
-#include "game/core/PathUtils.h"
 #include "game/data/language/LanguageManager.h"
 #include "game/data/remote/RemoteMessageManager.h"
 #include "game/data/save/GameRecord.h"
-#include "game/debug/AutoPlayer.h"
-#include "game/frame/CommonManager.h"
 #include "game/frame/context/GameSignalManager.h"
 #include "game/level/models/GameModel.h"
 #include "game/level/models/GuideID.h"
@@ -30,107 +23,47 @@
 #include "game/services/ads/AdHelper.h"
 #include "game/services/analytics/ThinkSDK.h"
 #include "game/services/native/GameGPManager.h"
-#include "game/ui/SortingLayers.h"
 #include "game/ui/screens/UIModel.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/GamesService.h"
 #include "platform/sdk/NativeStandIns.h"
 #include "platform/sdk/RemoteConfig.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/TestWorld.h"
+#include "tests/game/meta/StartedGame.h"
 #include "toolkit/Message.h"
 #include "toolkit/MsgType.h"
 
 namespace {
 
-using Name = UIDefine::Name;
-constexpr float kFrame = 1.0f / 60;
-
-class StartupAndSocialScreensTest : public WorldTest {
+class StartupAndSocialScreensTest : public StartedGameTest {
 protected:
+    StartupAndSocialScreensTest() { startsInSetUp = false; }
     void SetUp() override {
-        WorldTest::SetUp();
-        folder.UseAsDataFolders();
-        engine::Application::SetDataPath(TILEGAME_CONTENT_DIR);
-        PathUtils::Initialize();
-        sdk::NativeStandIns::RegisterAll();
-        sdk::AdSdkSettings ads;
+        StartedGameTest::SetUp();
         ads.fill = 1.0;
         ads.initMs = ads.loadMs = 0;
-        sdk::NativeStandIns::Ads().SetSettings(ads);
-        SortingLayers::Define();
-        CommonManager::SetTableStartUp([] { return CommonManager::Instance()->DataManager()->RegisterAsync(); });
-        EarlierRun("ENGLISH");
         Message::AddListener(MsgType::ShowLangADFinish,
                              engine::Delegate<void(const std::any&)>::WithToken(this, [this](const std::any&) { ++langClosed; }));
     }
 
-    // A returning player (Home without the play button's guide) with that language.
-    static void EarlierRun(const std::string& language) {
-        GameRecord earlier;
-        earlier.Role()->GuideInfo = std::to_string(static_cast<int>(GuideID::ClickPlayButton));
-        earlier.Role()->Language = language;
-        earlier.SaveRole();
-    }
-
-    // The app's boot to Home, on the record the test wrote before.
-    void Boot() {
-        ASSERT_NE(engine::SceneManager::LoadScene("Shell"), nullptr);
-        ASSERT_TRUE(RunUntil([] { return Active(Name::Home); }, 900));
+    // The app's boot to Home, for a returning player (Home without the play button's guide) with
+    // that language.
+    void Boot(const std::string& language = "ENGLISH") {
+        ASSERT_NO_FATAL_FAILURE(StartTheGame(
+            [&](RoleSetting& role) {
+                role.shop->isBuyRemoveAD = false;
+                role.GuideInfo = std::to_string(static_cast<int>(GuideID::ClickPlayButton));
+                role.Language = language;
+            },
+            [this] { sdk::NativeStandIns::Ads().SetSettings(ads); }));
         ThinkSDK::Instance()->Init();
         Wait(0.5f);
     }
 
-    static bool Active(Name name) { return UIModel::Instance()->IsUIActive(name); }
-    static UIView* ViewOf(Name name) { return UIModel::Instance()->GetActiveUI(name); }
-
-    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Step();
-        }
-        if (done()) return true;
-        for (const std::string& m : log.Messages()) std::printf("%s\n", m.c_str());
-        return false;
-    }
     // The stand-ins' answers reach the main thread before the frame.
-    void Step() {
+    void Step() override {
         sdk::NativeStandIns::Ads().Drain();
         sdk::GamesService::Drain();
-        Runtime().Step(kFrame);
-    }
-    void Wait(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame) + 1; ++i) Step();
-    }
-    void TapAt(engine::Vector2 at) {
-        engine::Input::BeginTouch(0, at);
-        Step();
-        engine::Input::EndTouch(0);
-        Step();
-    }
-    void Press(engine::Transform* button) {
-        ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(button->GetSceneObject()->ActiveInHierarchy()) << button->Name();
-        auto at = AutoPlayer::ScreenCentreOf(button);
-        ASSERT_TRUE(at) << button->Name();
-        TapAt(*at);
-        Wait(0.5f);
-    }
-    void Press(Name screen, const char* path) {
-        UIView* view = ViewOf(screen);
-        ASSERT_NE(view, nullptr) << UINameText(screen);
-        ASSERT_NO_FATAL_FAILURE(Press(view->GetTransform()->Find(path)));
-    }
-    bool Shown(Name screen, const char* path) {
-        UIView* view = ViewOf(screen);
-        engine::Transform* t = view ? view->GetTransform()->Find(path) : nullptr;
-        return t && t->GetSceneObject()->ActiveInHierarchy();
-    }
-    std::string TextOf(Name screen, const char* path) {
-        UIView* view = ViewOf(screen);
-        engine::Transform* t = view ? view->GetTransform()->Find(path) : nullptr;
-        engine::Text* label = t ? t->GetComponent<engine::Text>() : nullptr;
-        return label ? label->text() : std::string("<none>");
+        StartedGameTest::Step();
     }
     void Open(Name name) {
         MetaScreens::Open(name);
@@ -161,7 +94,8 @@ protected:
         return n;
     }
 
-    TempFolder folder;
+    // The ad stand-in's settings at the boot.
+    sdk::AdSdkSettings ads;
     int langClosed = 0;
 };
 
@@ -207,8 +141,7 @@ class KeptLanguageTest : public StartupAndSocialScreensTest,
                          public testing::WithParamInterface<std::pair<const char*, const char*>> {};
 
 TEST_P(KeptLanguageTest, TheNextStartShowsHomeInTheKeptLanguage) {
-    EarlierRun(GetParam().first);
-    ASSERT_NO_FATAL_FAILURE(Boot());
+    ASSERT_NO_FATAL_FAILURE(Boot(GetParam().first));
     EXPECT_EQ(TextOf(Name::Home, "Bottom/playBtn/levelText"), GetParam().second);
 }
 
@@ -250,15 +183,11 @@ class PreloadTest : public StartupAndSocialScreensTest, public testing::WithPara
 TEST_P(PreloadTest, OffersTheLanguageListByTheRemoteChanceOnlyWhenItsAdIsLoaded) {
     const PreloadCase& k = GetParam();
     sdk::RemoteConfig::AnswerWith({{"AutoShowLang", k.autoShowLang}, {"IsLoadSuccess", "true"}});
-    {
-        // The stand-ins answer at once, and every frame waits for their answers: frames on the
-        // manual clock would outrun real milliseconds.
-        sdk::AdSdkSettings ads = sdk::NativeStandIns::Ads().Settings();
-        ads.initMs = 0;
-        ads.loadMs = 0;
-        if (!k.adLoaded) ads.fill = 0;
-        sdk::NativeStandIns::Ads().SetSettings(ads);
-    }
+    // The stand-ins answer at once, and every frame waits for their answers: frames on the
+    // manual clock would outrun real milliseconds.
+    ads.initMs = 0;
+    ads.loadMs = 0;
+    if (!k.adLoaded) ads.fill = 0;
     ASSERT_NO_FATAL_FAILURE(Boot());
     GameModel* game = GameModel::Instance();
     ASSERT_TRUE(RunUntil([game] {
@@ -268,7 +197,6 @@ TEST_P(PreloadTest, OffersTheLanguageListByTheRemoteChanceOnlyWhenItsAdIsLoaded)
     }, 1800));
     EXPECT_EQ(ZqSDK::AdHelper::Instance()->IsAvabile(ZqSDK::ZqAdType::MREC_Lang), k.adLoaded);
     // The failed ad's retries stay unanswered from here: only the test's messages settle it.
-    sdk::AdSdkSettings ads = sdk::NativeStandIns::Ads().Settings();
     ads.never = true;
     sdk::NativeStandIns::Ads().SetSettings(ads);
     EXPECT_FALSE(PlayerModel::Instance()->GameRecordRole()->HaveSetLang);
@@ -378,20 +306,20 @@ TEST_F(StartupAndSocialScreensTest, AGiftMessageIsReadOnItsFirstShowAndItsClaimG
 TEST_F(StartupAndSocialScreensTest, TheRatingPromptOpensTheStorePageOrWaitsAndTheLeaderboardPopupCloses) {
     ASSERT_NO_FATAL_FAILURE(Boot());
     engine::Application::SetIdentifier("com.example.tilegame");
-    const std::size_t opened = engine::Application::OpenedURLs().size();
+    const std::size_t urls = engine::Application::OpenedURLs().size();
     ASSERT_NO_FATAL_FAILURE(Open(Name::AppRaise));
     EXPECT_EQ(Events("Rate_Show", "auto"), 1);
     EXPECT_EQ(TextOf(Name::AppRaise, "Panel/rateBtn/Text"), "Rate now");
     ASSERT_NO_FATAL_FAILURE(Press(Name::AppRaise, "Panel/laterBtn"));
     ASSERT_TRUE(RunUntil([] { return !Active(Name::AppRaise); }, 60));
     EXPECT_EQ(Events("Rate_Later", "laterButton"), 1);
-    EXPECT_EQ(engine::Application::OpenedURLs().size(), opened);
+    EXPECT_EQ(engine::Application::OpenedURLs().size(), urls);
 
     ASSERT_NO_FATAL_FAILURE(Open(Name::AppRaise));
     ASSERT_NO_FATAL_FAILURE(Press(Name::AppRaise, "Panel/rateBtn"));
     ASSERT_TRUE(RunUntil([] { return !Active(Name::AppRaise); }, 60));
     EXPECT_EQ(Events("Rate_Yes", "rateButton"), 1);
-    ASSERT_EQ(engine::Application::OpenedURLs().size(), opened + 1);
+    ASSERT_EQ(engine::Application::OpenedURLs().size(), urls + 1);
     EXPECT_EQ(engine::Application::OpenedURLs().back(), std::string(AppRaiseUIView::DefaultStoreUrl) + "?id=com.example.tilegame");
 
     ASSERT_NO_FATAL_FAILURE(Open(Name::RankList));
