@@ -11,16 +11,12 @@
 
 #include "engine/Application.h"
 #include "engine/Find.h"
-#include "engine/Input.h"
 #include "engine/KeyValueStore.h"
 #include "engine/PhysicsRaycaster.h"
-#include "engine/Scene.h"
 #include "engine/Text.h"
 #include "game/assets/audio/AudioManager.h"
-#include "game/core/PathUtils.h"
 #include "game/data/save/GameRecord.h"
 #include "game/debug/AutoPlayer.h"
-#include "game/frame/CommonManager.h"
 #include "game/frame/ManagerMediator.h"
 #include "game/frame/time/CountDownTimeManager.h"
 #include "game/level/board/Game3DControl.h"
@@ -38,50 +34,38 @@
 #include "game/meta/widgets/AutoToggle.h"
 #include "game/meta/widgets/SceneObjectPool.h"
 #include "game/services/report/GameReportManager.h"
-#include "game/ui/SortingLayers.h"
 #include "game/ui/screens/UIModel.h"
 #include "platform/sdk/Haptics.h"
-#include "platform/sdk/NativeStandIns.h"
-#include "tests/game/frame/time/ClockFixture.h"
-#include "tests/support/TempFolder.h"
+#include "tests/game/meta/StartedGame.h"
 #include "toolkit/VibrationHelper.h"
 
 namespace {
 
-using Name = UIDefine::Name;
 using Box = WinStreakManager::BoxStatus;
-constexpr float kFrame = 1.0f / 60;
 
-class HomeEventsTest : public ClockTest {
+class HomeEventsTest : public StartedGameTest {
 protected:
+    HomeEventsTest() { startsInSetUp = false; }
     void SetUp() override {
-        ClockTest::SetUp();
+        StartedGameTest::SetUp();
         UseZone("UTC0");
         PinLocal(2024, 5, 1, 19);
     }
+    // A returning player on the file store; `streak` the win-streak record before the boot.
     void StartTheGame(const std::function<void(RoleSetting&)>& edit = nullptr, const std::string& streak = "") {
-        folder.UseAsDataFolders();
-        engine::Application::SetDataPath(TILEGAME_CONTENT_DIR);
         engine::KeyValueStore::SetMode(engine::StoreMode::File);
-        PathUtils::Initialize();
-        sdk::NativeStandIns::RegisterAll();
         engine::DescribeComponent<engine::PhysicsRaycaster>();
-        SortingLayers::Define();
-        CommonManager::SetTableStartUp([] { return CommonManager::Instance()->DataManager()->RegisterAsync(); });
-        {
-            // No interstitials (the stand-in's ads load on the wall clock); a returning player.
-            GameRecord record;
-            record.Role()->shop->isBuyRemoveAD = true;
-            record.Role()->GuideInfo = "1,3,4";
-            // Today's daily rewards are claimed: the chain goes to the event screens.
-            record.Role()->todayRewardTime = PlayerModel::TodayKey();
-            record.Role()->todayRewardIds = "1,2,";
-            if (edit) edit(*record.Role());
-            record.SaveRole();
-        }
-        if (!streak.empty()) engine::KeyValueStore::Main()->SetString(WinStreakManager::PrefsKey, streak);
-        ASSERT_NE(engine::SceneManager::LoadScene("Shell"), nullptr);
-        ASSERT_TRUE(RunUntil([] { return Active(Name::Home); }, 900));
+        ASSERT_NO_FATAL_FAILURE(StartedGameTest::StartTheGame(
+            [&](RoleSetting& role) {
+                role.GuideInfo = "1,3,4";
+                // Today's daily rewards are claimed: the chain goes to the event screens.
+                role.todayRewardTime = PlayerModel::TodayKey();
+                role.todayRewardIds = "1,2,";
+                if (edit) edit(role);
+            },
+            [&] {
+                if (!streak.empty()) engine::KeyValueStore::Main()->SetString(WinStreakManager::PrefsKey, streak);
+            }));
         ASSERT_TRUE(RunUntil([] { return engine::FindObjectOfType<Game3DControl>() != nullptr; }, 900));
         Wait(AutoPlayer::BoardSettleSeconds);
     }
@@ -93,38 +77,11 @@ protected:
         StartTheGame();
     }
 
-    static bool Active(Name name) { return UIModel::Instance()->IsUIActive(name); }
-    static UIView* ViewOf(Name name) { return UIModel::Instance()->GetActiveUI(name); }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames && !done(); ++i) Runtime().Step(kFrame);
-        return done();
-    }
-    void Wait(float seconds) { Runtime().StepFrames(static_cast<int>(seconds / kFrame) + 1, kFrame); }
-    bool Shown(Name screen, const char* path) {
-        UIView* view = ViewOf(screen);
-        engine::Transform* t = view ? view->GetTransform()->Find(path) : nullptr;
-        return t && t->GetSceneObject()->ActiveInHierarchy();
-    }
-    void Press(Name screen, const char* path) {
-        ASSERT_TRUE(Shown(screen, path)) << UINameText(screen) << " " << path;
-        auto at = AutoPlayer::ScreenCentreOf(ViewOf(screen)->GetTransform()->Find(path));
-        ASSERT_TRUE(at);
-        engine::Input::BeginTouch(0, *at);
-        Runtime().Step(kFrame);
-        engine::Input::EndTouch(0);
-        Runtime().Step(kFrame);
-        Wait(0.3f);
-    }
+    void Press(Name screen, const char* path) { StartedGameTest::Press(screen, path, 0.3f); }
     // Home's chain goes on to the offers once an event screen is left; a player turns the pack down.
     void TurnDownThePack() {
         for (const char* close : {"Panel/Bg1/Close", "Panel/Bg2/Close"})
             if (Active(Name::BuyPack) && Shown(Name::BuyPack, close)) Press(Name::BuyPack, close);
-    }
-    std::string TextOf(Name screen, const char* path) {
-        UIView* view = ViewOf(screen);
-        engine::Transform* t = view ? view->GetTransform()->Find(path) : nullptr;
-        auto* text = t ? t->GetComponent<engine::Text>() : nullptr;
-        return text ? text->text() : std::string("<none>");
     }
     static WinStreakManager* Streak() { return WinStreakManager::Instance(); }
     // A player at level 25 with today's wins and claimed boxes; the chain at Home opens the
@@ -149,8 +106,6 @@ protected:
             if (s->AudioSouce) all = all && s->AudioSouce->mute;
         return all;
     }
-
-    TempFolder folder;
 };
 using AudioType = AudioManager::AudioTypeSource::AudioType;
 
@@ -182,12 +137,7 @@ TEST_F(HomeEventsTest, TheEventScreenAtSevenShowsTheBoxesAndClaimsTheFirstWaitin
     const int before = player->GetItemCnt(GameItem::Hint) + player->GetItemCnt(GameItem::Shuffle) + player->GetItemCnt(GameItem::Coin);
     EXPECT_EQ(before, hints + shuffles + coins) << "nothing is granted before the claim";
     const auto at = *AutoPlayer::ScreenCentreOf(reward->GetTransform()->Find("Panel/claimBtn"));
-    for (int i = 0; i < 2; ++i) {
-        engine::Input::BeginTouch(0, at);
-        Runtime().Step(kFrame);
-        engine::Input::EndTouch(0);
-        Runtime().Step(kFrame);
-    }
+    for (int i = 0; i < 2; ++i) TapAt(at);
     Wait(0.5f);
     EXPECT_FALSE(Active(Name::GetReward));
     int granted = 0;
