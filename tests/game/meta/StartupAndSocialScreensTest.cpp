@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/Application.h"
-#include "engine/Text.h"
 #include "game/data/language/LanguageManager.h"
 #include "game/data/remote/RemoteMessageManager.h"
 #include "game/data/save/GameRecord.h"
