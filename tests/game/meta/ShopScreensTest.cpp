@@ -84,13 +84,6 @@ protected:
             if (cell->config && !cell->configGift && cell->config->TemplateId() == id) return cell;
         return nullptr;
     }
-    // The shop list scrolled so that the cell stands in the middle of the screen.
-    void ScrollTo(ShopItem* cell) {
-        auto* content = Shop()->scrollRect->content.Get();
-        auto* rect = dynamic_cast<engine::RectTransform*>(cell->GetTransform());
-        content->SetAnchoredPosition({0, -rect->AnchoredPosition().y - 300});
-        Runtime().Step(kFrame);
-    }
     static int Coins() { return PlayerModel::Instance()->GetItemCnt(GameItem::Coin); }
     // The player record as the store keeps it: what a restart after a kill would read.
     static GameRecord Stored() { return GameRecord(); }
