@@ -5,6 +5,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Component.h"
@@ -91,7 +92,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroying) out.push_back(t);
+            if (auto* t = Cast<T>(c.get()); t && !c->_destroying) out.push_back(t);
         return out;
     }
     template <class T>
@@ -104,15 +105,24 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
 private:
-    // A component as a T, or null. A final T has no subclasses: its own type is compared
-    // (a lookup of the board's tiles makes thousands of these a frame, and a failing
-    // dynamic_cast walks the whole hierarchy).
+    // A component as a T, or null. Lookups of the board's tiles and the renderer's walk over the
+    // scene make thousands of these a frame, and a failing dynamic_cast walks the whole
+    // hierarchy comparing type names. A final T has no subclasses: its own type is compared.
+    // For the rest, whether a component type is a T is asked of dynamic_cast once per type (and
+    // thread); a component that is one is then cast down, or across for an interface.
     template <class T>
     static T* Cast(Component* c) {
-        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
             return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
-        else
-            return dynamic_cast<T*>(c);
+        } else {
+            thread_local std::unordered_map<const std::type_info*, bool> isA;
+            const std::type_info* type = &typeid(*c);
+            auto it = isA.find(type);
+            if (it == isA.end()) it = isA.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
+            if (!it->second) return nullptr;
+            if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+            else return dynamic_cast<T*>(c);
+        }
     }
 
     friend class World;
