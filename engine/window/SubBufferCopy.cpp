@@ -30,6 +30,7 @@ SubBufferCopy SubBufferCopy::Find(SDL_Window* window) {
         copy._function = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
         copy._display = display;
         copy._drawable = info.info.x11.window;
+        break;
     }
 #else
     (void)window;

@@ -41,7 +41,6 @@ std::string ItemName(GameItem item) {
     return std::to_string(static_cast<int>(item));
 }
 
-
 void SetIcon(const engine::Ref<engine::Image>& image, SpriteId id) {
     if (image) RSpriteLoader::SetSprite(image.Get(), id);
 }

@@ -34,7 +34,6 @@
 #include "game/services/analytics/SpriteManager.h"
 #include "game/services/native/AllSDKManager.h"
 #include "game/ui/screens/UIModel.h"
-#include "game/ui/screens/UISignalManager.h"
 #include "platform/tween/Shortcuts.h"
 #include "platform/tween/Tween.h"
 #include "toolkit/Message.h"

@@ -6,7 +6,6 @@
 
 namespace {
 
-
 // The button's only click handler from now on.
 void OnlyHandler(const engine::Ref<EventTriggerListener>& button, MatchMessageBoxUIView* view, void (MatchMessageBoxUIView::*action)()) {
     if (!button) return;

@@ -36,7 +36,6 @@ void FillCell(engine::SceneObject* cell, const ItemReward& line) {
 
 int Status() { return PlayerModel::Instance()->RemoteMessageStatus(); }
 
-
 }  // namespace
 
 void RemoteMessageUIView::InitAfterShow() {

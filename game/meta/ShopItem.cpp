@@ -29,7 +29,6 @@ constexpr int kSaleOff = 300;
 
 CountDownTimeManager* Countdowns() { return CommonManager::Instance()->CountDownTimeManager(); }
 
-
 template <class C>
 void Show(const engine::Ref<C>& c, bool shown) {
     if (c) c->GetSceneObject()->SetActive(shown);

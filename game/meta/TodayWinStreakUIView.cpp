@@ -34,7 +34,6 @@ void Animate(const engine::Ref<ObjToggle>& toggle, bool play) {
     else animation->KillActing();
 }
 
-
 }  // namespace
 
 void TodayWinStreakUIView::InjectFields(AutoUIInjectTable<TodayWinStreakUIView>& t) {

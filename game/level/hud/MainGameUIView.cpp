@@ -8,14 +8,12 @@
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
-#include "game/assets/audio/AudioManager.h"
 #include "game/assets/loaders/RSkeletonDataAssetLoader.h"
 #include "game/data/language/LanguageManager.h"
 #include "game/core/MathUtils.h"
 #include "game/core/TextForm.h"
 #include "game/data/tables/TableTemplates.h"
 #include "game/frame/CommonManager.h"
-#include "game/frame/ManagerMediator.h"
 #include "game/frame/context/GameSignalManager.h"
 #include "game/frame/time/CountDownTimeManager.h"
 #include "game/frame/time/SystemTimeManager.h"
@@ -26,7 +24,6 @@
 #include "game/meta/shop/ShopManager.h"
 #include "game/services/analytics/SpriteManager.h"
 #include "game/ui/screens/UIModel.h"
-#include "game/ui/screens/UISignalManager.h"
 #include "game/ui/tween/TweenBase.h"
 #include "game/services/report/GameReportManager.h"
 #include "platform/skeleton/SkeletonGraphic.h"
@@ -624,7 +621,7 @@ void MainGameUIView::ShowUndoGlow() {
 void MainGameUIView::RefreshRemoveAD() {
     // The entry opens the ad-removal offer, so it needs that screen.
     MetaScreens::SetShown(NoADButton, !ShopManager::Instance()->IsBuyRemoveAD() && Level() != 1 &&
-                             UIDefine::IsBuilt(UIDefine::Name::RemoveAD));
+                                          UIDefine::IsBuilt(UIDefine::Name::RemoveAD));
 }
 
 void MainGameUIView::ShowGuide() {

@@ -10,7 +10,6 @@
 #include "game/level/models/PlayerModel.h"
 #include "game/meta/shop/ShopManager.h"
 #include "game/ui/UIDefine.h"
-#include "game/ui/screens/UISignalManager.h"
 
 // --- the record ---
 

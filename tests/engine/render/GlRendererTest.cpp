@@ -504,7 +504,6 @@ TEST_F(GlRendererTest, AFrameAtRestIsTheKeptPictureAndEveryChangeDrawsAgain) {
     }
 }
 
-
 // Where the window system can show a part of the drawing, a frame drawn in part is copied and
 // shown in part: the window must then show the whole picture, the part new and the rest as before.
 TEST_F(GlRendererTest, AFrameDrawnInPartIsShownInPartAndTheWindowShowsTheWholePicture) {
@@ -537,6 +536,7 @@ TEST_F(GlRendererTest, AFrameDrawnInPartIsShownInPartAndTheWindowShowsTheWholePi
     EXPECT_FALSE(renderer->LastFrame().copiedInPart);
     EXPECT_EQ(ShownPixels(window)->Pixels(), drawn->Pixels());
 }
+
 }  // namespace
 
 namespace {
